@@ -1,0 +1,133 @@
+#pragma once
+
+#include "engine/CRecursiveFilterBiquad.h"
+#include "engine/OxJuceObserverLevelMeter.h"
+#include "engine/TruePeakOversampler.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace lumox
+{
+
+/**
+    The per-channel front end of the loudness engine. For every sample of its channel it adds a
+    tiny noise against denormals, measures the 4x-oversampled true peak, K-weights the sample and
+    adds its square to the energy of the current block.
+
+    Only the audio thread writes the analyser. The readers' registers and flags are read and
+    cleared on other threads; a flag set between a reader's read and its clear can be lost.
+*/
+class ChannelLoudnessAnalyser
+{
+public:
+    static constexpr int numReaders = 2;
+
+    /** Builds the filters and the true-peak holder, then configures for 44.1 kHz and 10 ms.
+        Not the audio thread. */
+    ChannelLoudnessAnalyser();
+
+    /** Designs the K-weighting for the rate, sets the block length (trunc(fs * ms / 1000)) and
+        resets; the block is emptied, the weight becomes 1 and the clip level 0 dBTP. Never while
+        the channel is processed. */
+    void configure(float sampleRate, float blockMs);
+
+    /** Clears reader registers and flags, the true-peak maximum and the filter histories; the
+        block counters stay. Never while the channel is processed. */
+    void reset();
+
+    /** True-peak maximum := -100 dBTP. Never while the channel is processed. */
+    void resetTruePeakMax() { m_truePeakMax = -100.0f; }
+
+    /** Analyses count samples; the caller never crosses a block boundary. A null pointer does
+        nothing. Audio thread; no allocation. */
+    void processWithTruePeak(const float* samples, int count);
+
+    //==============================================================================
+    /** Samples added to the current block. Audio thread. */
+    int getSamplesInBlock() const { return m_samplesInBlock; }
+
+    /** Sum of the squared K-weighted samples of the current block. Audio thread. */
+    float getBlockEnergy() const { return m_blockEnergy; }
+
+    /** Starts the next block: energy and sample count := 0. Audio thread. */
+    void clearBlock()
+    {
+        m_samplesInBlock = 0;
+        m_blockEnergy = 0.0f;
+    }
+
+    int getBlockLength() const { return m_blockLength; }
+
+    /** Power weight of the channel in the block sum. Owner's thread. */
+    void setWeight(float weight) { m_weight = weight; }
+    float getWeight() const { return m_weight; }
+
+    /** Clip level in dBTP. Message thread. */
+    void setClipLevel(float dbtp) { m_clipLevel = dbtp; }
+    float getClipLevel() const { return m_clipLevel; }
+
+    //==============================================================================
+    /** Highest true peak in dBTP since the last reset, -100 after it. Any thread. */
+    float getTruePeakMax() const { return m_truePeakMax; }
+
+    /** The holder whose peak field receives the linear true peak. */
+    OxJuceObserverLevelMeter& getTruePeakHolder() { return m_truePeakHolder; }
+
+    /** Linear true-peak maximum since the reader's register was last taken. Any thread. */
+    float getReaderTruePeak(int reader) const;
+
+    /** Returns the reader's register and clears it. Any thread. */
+    float takeReaderTruePeak(int reader);
+
+    /** Returns and clears the clip flag that the engine's overload poll consumes. Any thread. */
+    bool consumeClipFlag() { return m_clipFlag.exchange(false); }
+
+    /** Returns and clears one reader's clip flag. Any thread. */
+    bool consumeReaderClipFlag(int reader);
+
+    const CRecursiveFilterBiquad<float>& getShelfStage() const { return m_stage1; }
+    const CRecursiveFilterBiquad<float>& getHighPassStage() const { return m_stage2; }
+
+private:
+    /** One K-weighting stage run inline: y = b0 x + b1 x1 + a1 y1 + b2 x2 + a2 y2. */
+    struct BiquadState
+    {
+        float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
+        float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+
+        void load(const CRecursiveFilter<float>& f);
+        void clear() { x1 = x2 = y1 = y2 = 0.0f; }
+
+        float process(float x)
+        {
+            const float y = b0 * x + b1 * x1 + a1 * y1 + b2 * x2 + a2 * y2;
+            x2 = x1;
+            x1 = x;
+            y2 = y1;
+            y1 = y;
+            return y;
+        }
+    };
+
+    float nextNoise();
+
+    int m_samplesInBlock = 0;
+    float m_blockEnergy = 0.0f;
+    int m_blockLength = 0;
+    float m_weight = 1.0f;
+    CRecursiveFilterBiquadHighShelf<float> m_stage1;
+    CRecursiveFilterBiquadHighPass<float> m_stage2;
+    BiquadState m_kStage1;
+    BiquadState m_kStage2;
+    TruePeakOversampler m_truePeak;
+    OxJuceObserverLevelMeter m_truePeakHolder;
+    std::atomic<float> m_readerTruePeak[numReaders];
+    float m_truePeakMax = -100.0f;
+    std::atomic<bool> m_clipFlag{false};
+    std::atomic<bool> m_readerClipFlags[numReaders];
+    float m_clipLevel = 0.0f;
+    uint32_t m_noiseState = 859;
+};
+
+} // namespace lumox

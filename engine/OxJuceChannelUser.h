@@ -1,0 +1,11 @@
+#pragma once
+
+namespace lumox
+{
+
+/** Empty common base of the library's own classes. */
+class OxJuceChannelUser
+{
+};
+
+} // namespace lumox

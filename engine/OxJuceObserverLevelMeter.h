@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/OxJuceObserver.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include <atomic>
+
+namespace lumox
+{
+
+/**
+    Holds one level for a meter. A producer writes linear peak amplitudes; a reader takes the level
+    in dB with fall-off ballistics applied since its previous read.
+
+    Each read consumes the peak: a reader sees the highest peak written since its previous read,
+    or, when nothing new came, the level falling from its previous value towards the last latched
+    peak, never below it. Two readers of one holder share the fall-off.
+
+    The producer writes on the audio thread without a lock; a peak written between a reader's load
+    and its reset can be lost, and the next block's peak replaces it.
+*/
+class OxJuceObserverLevelMeter : public OxJuceObserverTimeDomainLevelSingleChannel
+{
+public:
+    /** Ballistics type 1 (1.5 s fall), then reset. Any thread. */
+    OxJuceObserverLevelMeter();
+
+    /** Peaks of the observed channel; with no channel set, nothing. Audio thread. */
+    virtual void observe(const juce::AudioSampleBuffer& buffer);
+
+    /** The level in dB with ballistics applied since the previous read. Message or render
+        thread. */
+    virtual float getLevelDb();
+
+    /** The same, with the current time given by the caller. Message or render thread. */
+    float getLevelDbAt(juce::Time now);
+
+    /** Displayed level -1000, peak and latched peak 0. Any reader's thread. */
+    virtual void reset();
+
+    /** The latched peak in dB plus the offset, -1e10 (plus offset) below 1e-10; no side effects.
+        Any thread. */
+    virtual float getPeakDb();
+
+    /** Fall time by ballistics type: 1 → 1.5 s, 2 and 3 → 1.7 s, 4 → 2.3 s, others 0.2 s.
+        Message thread. */
+    void setBallistics(int type);
+    int getBallistics() const { return m_ballisticsType; }
+
+    /** 0 s: instant; 1e6 s: hold; otherwise 20 dB in the given time. Message thread. */
+    void setFallTime(float seconds);
+
+    /** peak := max(peak, amplitude). Audio thread. */
+    void writePeak(float amplitude)
+    {
+        if (amplitude > m_peak.load(std::memory_order_relaxed))
+            m_peak.store(amplitude, std::memory_order_relaxed);
+    }
+
+    /** The raw peak field (the nothing-new marker after a read). Any thread. */
+    float getPeak() const { return m_peak.load(std::memory_order_relaxed); }
+
+    static constexpr float nothingNewMarker = -1000.0f;
+    static constexpr float instantRate = 1.0e6f;
+
+private:
+    std::atomic<float> m_peak{0.0f};
+    juce::Time m_lastReadTime;
+    float m_displayedLevel = -1000.0f;
+    float m_resetPeak = 0.0f;
+    float m_latchedPeak = 0.0f;
+    float m_fallRate = 0.0f;
+    float m_direction = 1.0f;
+    int m_ballisticsType = 1;
+};
+
+} // namespace lumox
