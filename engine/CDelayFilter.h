@@ -14,23 +14,23 @@ template <typename T> class CDelayFilter
 public:
     /** Allocates the ring; the delay is the maximum when startFull, else 0. Not the audio
         thread. */
-    CDelayFilter(int maximumDelay, bool startFull);
+    CDelayFilter (int maximumDelay, bool startFull);
     virtual ~CDelayFilter() = default;
 
     /** Every entry := 0, write position 0. Owner's thread. */
     void clear();
 
     /** Every entry := value, write position 0. Owner's thread. */
-    void fill(T value);
+    void fill (T value);
 
     /** Sets the delay, clamped to 0..maximum. Owner's thread. */
-    void setDelay(int delay);
+    void setDelay (int delay);
 
     int getDelay() const { return m_delay; }
     int getMaximumDelay() const { return m_maximumDelay; }
 
     /** Stores one sample and returns the one written `delay` pushes earlier. Audio thread. */
-    T process(T x)
+    T process (T x)
     {
         if (++m_writePos > m_maximumDelay)
             m_writePos = 0;

@@ -24,21 +24,21 @@ public:
 
     /** Builds a filter with the given numerator and feedback orders and clears everything.
         Any thread. */
-    CRecursiveFilter(int numeratorOrder, int denominatorOrder);
+    CRecursiveFilter (int numeratorOrder, int denominatorOrder);
     virtual ~CRecursiveFilter() = default;
 
     /** Sets every coefficient, both rings and the write position to 0. Owner's thread. */
     void clearAll();
 
     /** Stores numerator coefficient b[index]; index must lie in 0..30. Owner's thread. */
-    void setB(int index, T value);
+    void setB (int index, T value);
 
     /** Stores the (already negated, normalised) feedback coefficient a[index], index in 0..30.
         Owner's thread. */
-    void setA(int index, T value);
+    void setA (int index, T value);
 
-    T getB(int index) const { return m_b[index]; }
-    T getA(int index) const { return m_a[index]; }
+    T getB (int index) const { return m_b[index]; }
+    T getA (int index) const { return m_a[index]; }
     int getNumeratorOrder() const { return m_nb; }
     int getDenominatorOrder() const { return m_na; }
 
@@ -47,16 +47,16 @@ public:
 
     /** Makes this a 12-tap FIR: numerator order 11, no feedback, b[0..11] := coefficients.
         Owner's thread. */
-    void loadFir12(const T* coefficients);
+    void loadFir12 (const T* coefficients);
 
     /** Filters one sample by the difference equation and returns the output. Audio thread. */
-    T process(T x)
+    T process (T x)
     {
         T y = m_b[0] * x;
         const int taps = m_nb > m_na ? m_nb : m_na;
         for (int k = 1; k <= taps; ++k)
         {
-            const int pos = ringIndex(k - 1);
+            const int pos = ringIndex (k - 1);
             if (k <= m_nb)
                 y += m_b[k] * m_in[pos];
             if (k <= m_na)
@@ -71,7 +71,7 @@ public:
 
 private:
     /** Ring position of the entry `back` samples before the write position. */
-    int ringIndex(int back) const
+    int ringIndex (int back) const
     {
         const int pos = m_writePos - back;
         return pos < 0 ? pos + ringSize : pos;

@@ -16,11 +16,11 @@ public:
     static constexpr int typeHighShelf = 2;
     static constexpr int typeHighPass = 4;
 
-    explicit CRecursiveFilterBiquad(int filterType);
+    explicit CRecursiveFilterBiquad (int filterType);
 
     /** Designs the coefficients for frequency f (Hz), quality Q, sample rate fs (Hz) and linear
         shelf amplitude A. Owner's thread, never while the filter runs. */
-    void design(T frequency, T q, T sampleRate, T gain);
+    void design (T frequency, T q, T sampleRate, T gain);
 
     int getFilterType() const { return m_type; }
     T getFrequency() const { return m_frequency; }
@@ -30,14 +30,14 @@ private:
     void designHighShelf();
     void designHighPass();
 
-    T m_q = T(0);
-    T m_w0 = T(0);
-    T m_cosW0 = T(0);
-    T m_alpha = T(0);
-    T m_gain = T(1);
+    T m_q = T (0);
+    T m_w0 = T (0);
+    T m_cosW0 = T (0);
+    T m_alpha = T (0);
+    T m_gain = T (1);
     int m_type;
-    T m_frequency = T(0);
-    T m_sampleRate = T(0);
+    T m_frequency = T (0);
+    T m_sampleRate = T (0);
 };
 
 /** The first K-weighting stage: a high shelf. */
@@ -45,7 +45,7 @@ template <typename T> class CRecursiveFilterBiquadHighShelf : public CRecursiveF
 {
 public:
     CRecursiveFilterBiquadHighShelf()
-        : CRecursiveFilterBiquad<T>(CRecursiveFilterBiquad<T>::typeHighShelf)
+        : CRecursiveFilterBiquad<T> (CRecursiveFilterBiquad<T>::typeHighShelf)
     {
     }
 };
@@ -55,7 +55,7 @@ template <typename T> class CRecursiveFilterBiquadHighPass : public CRecursiveFi
 {
 public:
     CRecursiveFilterBiquadHighPass()
-        : CRecursiveFilterBiquad<T>(CRecursiveFilterBiquad<T>::typeHighPass)
+        : CRecursiveFilterBiquad<T> (CRecursiveFilterBiquad<T>::typeHighPass)
     {
     }
 };

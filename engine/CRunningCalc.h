@@ -10,7 +10,9 @@ namespace lumox
 class CRunningCalc
 {
 public:
-    CRunningCalc(int length, float initialValue) : m_length(length), m_initialValue(initialValue) {}
+    CRunningCalc (int length, float initialValue) : m_length (length), m_initialValue (initialValue)
+    {
+    }
     virtual ~CRunningCalc() = default;
 
     /** Refills the window with the initial value. Owner's thread. */

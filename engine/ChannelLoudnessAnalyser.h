@@ -30,7 +30,7 @@ public:
     /** Designs the K-weighting for the rate, sets the block length (trunc(fs * ms / 1000)) and
         resets; the block is emptied, the weight becomes 1 and the clip level 0 dBTP. Never while
         the channel is processed. */
-    void configure(float sampleRate, float blockMs);
+    void configure (float sampleRate, float blockMs);
 
     /** Clears reader registers and flags, the true-peak maximum and the filter histories; the
         block counters stay. Never while the channel is processed. */
@@ -41,7 +41,7 @@ public:
 
     /** Analyses count samples; the caller never crosses a block boundary. A null pointer does
         nothing. Audio thread; no allocation. */
-    void processWithTruePeak(const float* samples, int count);
+    void processWithTruePeak (const float* samples, int count);
 
     //==============================================================================
     /** Samples added to the current block. Audio thread. */
@@ -60,11 +60,11 @@ public:
     int getBlockLength() const { return m_blockLength; }
 
     /** Power weight of the channel in the block sum. Owner's thread. */
-    void setWeight(float weight) { m_weight = weight; }
+    void setWeight (float weight) { m_weight = weight; }
     float getWeight() const { return m_weight; }
 
     /** Clip level in dBTP. Message thread. */
-    void setClipLevel(float dbtp) { m_clipLevel = dbtp; }
+    void setClipLevel (float dbtp) { m_clipLevel = dbtp; }
     float getClipLevel() const { return m_clipLevel; }
 
     //==============================================================================
@@ -75,16 +75,16 @@ public:
     OxJuceObserverLevelMeter& getTruePeakHolder() { return m_truePeakHolder; }
 
     /** Linear true-peak maximum since the reader's register was last taken. Any thread. */
-    float getReaderTruePeak(int reader) const;
+    float getReaderTruePeak (int reader) const;
 
     /** Returns the reader's register and clears it. Any thread. */
-    float takeReaderTruePeak(int reader);
+    float takeReaderTruePeak (int reader);
 
     /** Returns and clears the clip flag that the engine's overload poll consumes. Any thread. */
-    bool consumeClipFlag() { return m_clipFlag.exchange(false); }
+    bool consumeClipFlag() { return m_clipFlag.exchange (false); }
 
     /** Returns and clears one reader's clip flag. Any thread. */
-    bool consumeReaderClipFlag(int reader);
+    bool consumeReaderClipFlag (int reader);
 
     const CRecursiveFilterBiquad<float>& getShelfStage() const { return m_stage1; }
     const CRecursiveFilterBiquad<float>& getHighPassStage() const { return m_stage2; }
@@ -96,10 +96,10 @@ private:
         float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
         float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 
-        void load(const CRecursiveFilter<float>& f);
+        void load (const CRecursiveFilter<float>& f);
         void clear() { x1 = x2 = y1 = y2 = 0.0f; }
 
-        float process(float x)
+        float process (float x)
         {
             const float y = b0 * x + b1 * x1 + a1 * y1 + b2 * x2 + a2 * y2;
             x2 = x1;

@@ -22,7 +22,7 @@ class OxJuceObserverTimeDomainLevel : public OxJuceObserverTimeDomain
 {
 public:
     /** dB added to every level reported. Message thread. */
-    void setLevelOffset(float offsetDb) { m_levelOffset = offsetDb; }
+    void setLevelOffset (float offsetDb) { m_levelOffset = offsetDb; }
     float getLevelOffset() const { return m_levelOffset; }
 
 protected:
@@ -35,7 +35,7 @@ class OxJuceObserverTimeDomainLevelSingleChannel : public OxJuceObserverTimeDoma
 public:
     /** Stops observing any channel. Message thread. */
     void clearChannel() { m_channel = -1; }
-    void setChannel(int channel) { m_channel = channel; }
+    void setChannel (int channel) { m_channel = channel; }
     int getChannel() const { return m_channel; }
 
 protected:

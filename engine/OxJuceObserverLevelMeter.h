@@ -27,14 +27,14 @@ public:
     OxJuceObserverLevelMeter();
 
     /** Peaks of the observed channel; with no channel set, nothing. Audio thread. */
-    virtual void observe(const juce::AudioSampleBuffer& buffer);
+    virtual void observe (const juce::AudioSampleBuffer& buffer);
 
     /** The level in dB with ballistics applied since the previous read. Message or render
         thread. */
     virtual float getLevelDb();
 
     /** The same, with the current time given by the caller. Message or render thread. */
-    float getLevelDbAt(juce::Time now);
+    float getLevelDbAt (juce::Time now);
 
     /** Displayed level -1000, peak and latched peak 0. Any reader's thread. */
     virtual void reset();
@@ -45,21 +45,21 @@ public:
 
     /** Fall time by ballistics type: 1 → 1.5 s, 2 and 3 → 1.7 s, 4 → 2.3 s, others 0.2 s.
         Message thread. */
-    void setBallistics(int type);
+    void setBallistics (int type);
     int getBallistics() const { return m_ballisticsType; }
 
     /** 0 s: instant; 1e6 s: hold; otherwise 20 dB in the given time. Message thread. */
-    void setFallTime(float seconds);
+    void setFallTime (float seconds);
 
     /** peak := max(peak, amplitude). Audio thread. */
-    void writePeak(float amplitude)
+    void writePeak (float amplitude)
     {
-        if (amplitude > m_peak.load(std::memory_order_relaxed))
-            m_peak.store(amplitude, std::memory_order_relaxed);
+        if (amplitude > m_peak.load (std::memory_order_relaxed))
+            m_peak.store (amplitude, std::memory_order_relaxed);
     }
 
     /** The raw peak field (the nothing-new marker after a read). Any thread. */
-    float getPeak() const { return m_peak.load(std::memory_order_relaxed); }
+    float getPeak() const { return m_peak.load (std::memory_order_relaxed); }
 
     static constexpr float nothingNewMarker = -1000.0f;
     static constexpr float instantRate = 1.0e6f;

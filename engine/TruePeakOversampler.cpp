@@ -26,7 +26,7 @@ constexpr float interpolationPhases[4][12] = {
 TruePeakOversampler::TruePeakOversampler()
 {
     for (int p = 0; p < 4; ++p)
-        m_phases[p].loadFir12(interpolationPhases[p]);
+        m_phases[p].loadFir12 (interpolationPhases[p]);
 }
 
 void TruePeakOversampler::resetHistory()
@@ -35,7 +35,7 @@ void TruePeakOversampler::resetHistory()
         phase.resetHistory();
 }
 
-const float* TruePeakOversampler::phaseCoefficients(int phase)
+const float* TruePeakOversampler::phaseCoefficients (int phase)
 {
     return interpolationPhases[phase];
 }

@@ -11,7 +11,7 @@ namespace lumox
 template <typename T> class CRecursiveFilter_12_0 : public CRecursiveFilter<T>
 {
 public:
-    CRecursiveFilter_12_0() : CRecursiveFilter<T>(12, 0) {}
+    CRecursiveFilter_12_0() : CRecursiveFilter<T> (12, 0) {}
 };
 
 /**
@@ -27,12 +27,12 @@ struct TruePeakOversampler
     TruePeakOversampler();
 
     /** Returns the largest absolute interpolated value for the next input sample. Audio thread. */
-    float process(float sample)
+    float process (float sample)
     {
         float peak = 0.0f;
         for (auto& phase : m_phases)
         {
-            const float v = std::fabs(phase.process(sample));
+            const float v = std::fabs (phase.process (sample));
             peak = v > peak ? v : peak;
         }
         return peak;
@@ -42,7 +42,7 @@ struct TruePeakOversampler
     void resetHistory();
 
     /** The twelve coefficients of phase p (0..3) of the interpolation filter. */
-    static const float* phaseCoefficients(int phase);
+    static const float* phaseCoefficients (int phase);
 
     CRecursiveFilter_12_0<float> m_phases[4];
 };

@@ -6,42 +6,42 @@ using namespace lumox;
 
 namespace
 {
-juce::Time at(juce::int64 ms)
+juce::Time at (juce::int64 ms)
 {
-    return juce::Time(ms);
+    return juce::Time (ms);
 }
 } // namespace
 
-TEST(OxJuceObserverLevelMeter, FirstReadAfterResetIsSilenceWithOffset)
+TEST (OxJuceObserverLevelMeter, FirstReadAfterResetIsSilenceWithOffset)
 {
     OxJuceObserverLevelMeter meter;
-    meter.setFallTime(0.0f); // as the engine's holders are
-    meter.setLevelOffset(3.0f);
-    meter.writePeak(0.5f);
-    meter.getLevelDbAt(at(0));
+    meter.setFallTime (0.0f); // as the engine's holders are
+    meter.setLevelOffset (3.0f);
+    meter.writePeak (0.5f);
+    meter.getLevelDbAt (at (0));
     meter.reset();
-    EXPECT_EQ(meter.getLevelDbAt(at(1000)), -1.0e10f + 3.0f);
-    EXPECT_EQ(meter.getPeakDb(), -1.0e10f + 3.0f);
+    EXPECT_EQ (meter.getLevelDbAt (at (1000)), -1.0e10f + 3.0f);
+    EXPECT_EQ (meter.getPeakDb(), -1.0e10f + 3.0f);
 }
 
-TEST(OxJuceObserverLevelMeter, FallsTowardsNewPeakButNeverBelowTheLatchedPeak)
+TEST (OxJuceObserverLevelMeter, FallsTowardsNewPeakButNeverBelowTheLatchedPeak)
 {
     OxJuceObserverLevelMeter meter; // type 1: 1.5 s for 20 dB
-    meter.getLevelDbAt(at(0));
-    meter.writePeak(1.0f);
-    EXPECT_NEAR(meter.getLevelDbAt(at(100)), 0.0f, 1e-6);
+    meter.getLevelDbAt (at (0));
+    meter.writePeak (1.0f);
+    EXPECT_NEAR (meter.getLevelDbAt (at (100)), 0.0f, 1e-6);
 
     // Nothing new: the latched 0 dB peak holds the level up.
-    EXPECT_NEAR(meter.getLevelDbAt(at(400)), 0.0f, 1e-6);
+    EXPECT_NEAR (meter.getLevelDbAt (at (400)), 0.0f, 1e-6);
 
-    meter.writePeak(0.1f);
-    EXPECT_NEAR(meter.getLevelDbAt(at(700)), -4.0f, 1e-3);
-    EXPECT_NEAR(meter.getLevelDbAt(at(1000)), -8.0f, 1e-3);
-    EXPECT_NEAR(meter.getLevelDbAt(at(5000)), -20.0f, 1e-4);
-    EXPECT_NEAR(meter.getPeakDb(), -20.0f, 1e-4);
+    meter.writePeak (0.1f);
+    EXPECT_NEAR (meter.getLevelDbAt (at (700)), -4.0f, 1e-3);
+    EXPECT_NEAR (meter.getLevelDbAt (at (1000)), -8.0f, 1e-3);
+    EXPECT_NEAR (meter.getLevelDbAt (at (5000)), -20.0f, 1e-4);
+    EXPECT_NEAR (meter.getPeakDb(), -20.0f, 1e-4);
 }
 
-TEST(OxJuceObserverLevelMeter, FallTimesAndInstantMode)
+TEST (OxJuceObserverLevelMeter, FallTimesAndInstantMode)
 {
     struct Case
     {
@@ -55,36 +55,36 @@ TEST(OxJuceObserverLevelMeter, FallTimesAndInstantMode)
     for (const auto& c : cases)
     {
         OxJuceObserverLevelMeter meter;
-        meter.setBallistics(c.type);
-        meter.getLevelDbAt(at(-1000));
-        meter.writePeak(1.0f);
-        meter.getLevelDbAt(at(0));
-        meter.writePeak(1.0e-6f);
-        EXPECT_NEAR(meter.getLevelDbAt(at(100)), c.dbAfter100ms, 1e-3) << "type " << c.type;
+        meter.setBallistics (c.type);
+        meter.getLevelDbAt (at (-1000));
+        meter.writePeak (1.0f);
+        meter.getLevelDbAt (at (0));
+        meter.writePeak (1.0e-6f);
+        EXPECT_NEAR (meter.getLevelDbAt (at (100)), c.dbAfter100ms, 1e-3) << "type " << c.type;
     }
 
     OxJuceObserverLevelMeter instant;
-    instant.setFallTime(0.0f);
-    instant.writePeak(1.0f);
-    instant.getLevelDbAt(at(0));
-    instant.writePeak(0.01f);
-    EXPECT_NEAR(instant.getLevelDbAt(at(1)), -40.0f, 1e-4);
+    instant.setFallTime (0.0f);
+    instant.writePeak (1.0f);
+    instant.getLevelDbAt (at (0));
+    instant.writePeak (0.01f);
+    EXPECT_NEAR (instant.getLevelDbAt (at (1)), -40.0f, 1e-4);
 }
 
-TEST(OxJuceObserverLevelMeter, HoldKeepsTheLevel)
+TEST (OxJuceObserverLevelMeter, HoldKeepsTheLevel)
 {
     OxJuceObserverLevelMeter meter;
-    meter.setFallTime(1.0e6f);
-    meter.writePeak(1.0f);
-    meter.getLevelDbAt(at(0));
-    meter.writePeak(0.001f);
-    EXPECT_NEAR(meter.getLevelDbAt(at(60000)), 0.0f, 1e-6);
+    meter.setFallTime (1.0e6f);
+    meter.writePeak (1.0f);
+    meter.getLevelDbAt (at (0));
+    meter.writePeak (0.001f);
+    EXPECT_NEAR (meter.getLevelDbAt (at (60000)), 0.0f, 1e-6);
 }
 
-TEST(OxJuceObserverLevelMeter, ClockGoingBackwardsDoesNotRaiseTheLevel)
+TEST (OxJuceObserverLevelMeter, ClockGoingBackwardsDoesNotRaiseTheLevel)
 {
     OxJuceObserverLevelMeter meter;
-    meter.writePeak(0.1f);
-    meter.getLevelDbAt(at(10000));
-    EXPECT_NEAR(meter.getLevelDbAt(at(5000)), -20.0f, 1e-4);
+    meter.writePeak (0.1f);
+    meter.getLevelDbAt (at (10000));
+    EXPECT_NEAR (meter.getLevelDbAt (at (5000)), -20.0f, 1e-4);
 }

@@ -1,0 +1,324 @@
+#include "engine/LoudnessHistogram.h"
+
+#include <cmath>
+#include <limits>
+
+namespace lumox
+{
+
+namespace
+{
+constexpr float lowestLevel = -100.0f;
+constexpr float highestLevel = 20.0f;
+constexpr float highestBinnedLevel = 19.99f;
+constexpr float ln10Over10 = 0.230258509299404568f;
+constexpr float silentEnergy = 1.0e-10f;
+
+float energyOf (float level)
+{
+    return std::exp (level * ln10Over10);
+}
+
+float levelOf (float meanEnergy)
+{
+    return std::log (meanEnergy) / ln10Over10;
+}
+
+bool isValidEnergy (float energy)
+{
+    return std::isfinite (energy) && energy >= 0.0f;
+}
+
+/** Takes one value's energy off a sum; an emptied sum is exactly 0 so rounding leaves no rest. */
+float lessEnergy (float sum, float energy, juce::int64 remaining)
+{
+    return remaining == 0 ? 0.0f : juce::jmax (0.0f, sum - energy);
+}
+} // namespace
+
+LoudnessHistogram::LoudnessHistogram()
+{
+    for (int i = 0; i < numBins; ++i)
+        m_bins[(size_t)i].lowerEdge = (float)(i - 100);
+    reset();
+}
+
+void LoudnessHistogram::reset()
+{
+    const juce::ScopedLock sl (m_lock);
+    m_count = 0;
+    m_energy = 0.0f;
+    for (auto& bin : m_bins)
+    {
+        bin.energy = 0.0f;
+        bin.count = 0;
+        bin.subCounts.fill (0);
+        bin.subEnergies.fill (0.0f);
+    }
+}
+
+void LoudnessHistogram::locate (float level, int& bin, int& subBin)
+{
+    const float c = juce::jlimit (lowestLevel, highestBinnedLevel, level);
+    // Rounding near a bin edge can land one step outside; keep the indexes in range.
+    bin = juce::jlimit (0, numBins - 1, (int)(c - lowestLevel));
+    subBin = juce::jlimit (0, numSubBins - 1, (int)((c - (float)(bin - 100)) * 10.0f));
+}
+
+void LoudnessHistogram::addValue (float level)
+{
+    const float e = energyOf (level);
+    if (!std::isfinite (level) || !std::isfinite (e))
+        return;
+
+    int i = 0, j = 0;
+    locate (level, i, j);
+
+    const juce::ScopedLock sl (m_lock);
+    if (m_count == std::numeric_limits<int>::max())
+        return;
+    auto& bin = m_bins[(size_t)i];
+    m_count += 1;
+    m_energy += e;
+    bin.count += 1;
+    bin.energy += e;
+    bin.subCounts[(size_t)j] += 1;
+    bin.subEnergies[(size_t)j] += e;
+}
+
+void LoudnessHistogram::removeValue (float level)
+{
+    const float e = energyOf (level);
+    if (!std::isfinite (level) || !std::isfinite (e))
+        return;
+
+    int i = 0, j = 0;
+    locate (level, i, j);
+
+    const juce::ScopedLock sl (m_lock);
+    auto& bin = m_bins[(size_t)i];
+    if (bin.subCounts[(size_t)j] == 0)
+        return;
+    m_count -= 1;
+    bin.count -= 1;
+    bin.subCounts[(size_t)j] -= 1;
+    m_energy = lessEnergy (m_energy, e, m_count);
+    bin.energy = lessEnergy (bin.energy, e, bin.count);
+    bin.subEnergies[(size_t)j] =
+        lessEnergy (bin.subEnergies[(size_t)j], e, bin.subCounts[(size_t)j]);
+}
+
+LoudnessHistogram::Sum LoudnessHistogram::sumAbove (float level) const
+{
+    Sum sum;
+    // Written as negations so that NaN counts as outside.
+    if (!(level >= lowestLevel) || !(level < highestLevel))
+        return sum;
+    const int i = (int)(level - lowestLevel);
+    if (i >= numBins)
+        return sum;
+    const int j = juce::jmax (0, (int)((level - (float)(i - 100)) * 10.0f));
+
+    const juce::ScopedLock sl (m_lock);
+    const auto& first = m_bins[(size_t)i];
+    for (int k = j; k < numSubBins; ++k)
+    {
+        sum.count += first.subCounts[(size_t)k];
+        sum.energy += first.subEnergies[(size_t)k];
+    }
+    for (int k = i + 1; k < numBins; ++k)
+    {
+        sum.count += m_bins[(size_t)k].count;
+        sum.energy += m_bins[(size_t)k].energy;
+    }
+    return sum;
+}
+
+juce::uint32 LoudnessHistogram::countAbove (float level) const
+{
+    return (juce::uint32)sumAbove (level).count;
+}
+
+float LoudnessHistogram::energyAbove (float level) const
+{
+    return sumAbove (level).energy;
+}
+
+float LoudnessHistogram::levelAtRank (int rank) const
+{
+    const juce::ScopedLock sl (m_lock);
+    juce::int64 r = rank;
+    for (const auto& bin : m_bins)
+    {
+        if (bin.count == 0)
+            continue;
+        if (r > (juce::int64)bin.count)
+        {
+            r -= bin.count;
+            continue;
+        }
+        for (int j = 0; j < numSubBins; ++j)
+        {
+            r -= bin.subCounts[(size_t)j];
+            if (r < 1)
+                return bin.lowerEdge + 0.1f * (float)j;
+        }
+        return bin.lowerEdge + 0.9f;
+    }
+    return m_count > 0 ? highestLevel : lowestLevel;
+}
+
+float LoudnessHistogram::ungatedLoudness() const
+{
+    const juce::ScopedLock sl (m_lock);
+    if (m_count <= 0 || m_energy < silentEnergy)
+        return lowestLevel;
+    return levelOf (m_energy / (float)m_count);
+}
+
+float LoudnessHistogram::gatedLoudness() const
+{
+    const juce::ScopedLock sl (m_lock);
+    const float gate = juce::jlimit (lowestLevel, highestLevel, ungatedLoudness() - m_relativeGate);
+    const Sum passed = sumAbove (gate);
+    if (passed.count == 0 || !(passed.energy > 0.0f))
+        return lowestLevel;
+    return levelOf (passed.energy / (float)passed.count);
+}
+
+float LoudnessHistogram::loudnessRange (float* low, float* high) const
+{
+    const juce::ScopedLock sl (m_lock);
+    const float gate = juce::jlimit (lowestLevel, highestLevel, ungatedLoudness() - 20.0f);
+    // 64-bit: 95 * n passes the 32-bit range after a few weeks of values at 10 per second.
+    const auto n = (juce::int64)sumAbove (gate).count;
+    const juce::int64 below = (juce::int64)m_count - n;
+    const float lowLevel = levelAtRank ((int)(below + 10 * n / 100));
+    const float highLevel = levelAtRank ((int)(below + 95 * n / 100));
+    if (low != nullptr)
+        *low = lowLevel;
+    if (high != nullptr)
+        *high = highLevel;
+    return highLevel - lowLevel;
+}
+
+void LoudnessHistogram::setRelativeGate (float gate)
+{
+    const juce::ScopedLock sl (m_lock);
+    m_relativeGate = gate;
+}
+
+float LoudnessHistogram::getRelativeGate() const
+{
+    const juce::ScopedLock sl (m_lock);
+    return m_relativeGate;
+}
+
+int LoudnessHistogram::getCount() const
+{
+    const juce::ScopedLock sl (m_lock);
+    return m_count;
+}
+
+float LoudnessHistogram::getEnergy() const
+{
+    const juce::ScopedLock sl (m_lock);
+    return m_energy;
+}
+
+juce::uint32 LoudnessHistogram::getBinCount (int bin) const
+{
+    jassert (bin >= 0 && bin < numBins);
+    const juce::ScopedLock sl (m_lock);
+    return m_bins[(size_t)bin].count;
+}
+
+juce::uint32 LoudnessHistogram::getSubBinCount (int bin, int subBin) const
+{
+    jassert (bin >= 0 && bin < numBins && subBin >= 0 && subBin < numSubBins);
+    const juce::ScopedLock sl (m_lock);
+    return m_bins[(size_t)bin].subCounts[(size_t)subBin];
+}
+
+float LoudnessHistogram::getSubBinEnergy (int bin, int subBin) const
+{
+    jassert (bin >= 0 && bin < numBins && subBin >= 0 && subBin < numSubBins);
+    const juce::ScopedLock sl (m_lock);
+    return m_bins[(size_t)bin].subEnergies[(size_t)subBin];
+}
+
+void LoudnessHistogram::save (juce::MemoryBlock& block) const
+{
+    const juce::ScopedLock sl (m_lock);
+    juce::MemoryOutputStream out (block, true);
+    out.writeInt (m_count);
+    out.writeFloat (m_energy);
+    out.writeFloat (m_relativeGate);
+    for (const auto& bin : m_bins)
+    {
+        out.writeFloat (bin.lowerEdge);
+        out.writeFloat (bin.energy);
+        out.writeInt ((int)bin.count);
+        for (auto c : bin.subCounts)
+            out.writeInt ((int)c);
+        for (auto e : bin.subEnergies)
+            out.writeFloat (e);
+    }
+}
+
+bool LoudnessHistogram::isValidBin (const Bin& bin, int index)
+{
+    if (bin.lowerEdge != (float)(index - 100) || !isValidEnergy (bin.energy))
+        return false;
+    juce::uint64 sum = 0;
+    for (int j = 0; j < numSubBins; ++j)
+    {
+        if (!isValidEnergy (bin.subEnergies[(size_t)j]))
+            return false;
+        sum += bin.subCounts[(size_t)j];
+    }
+    return sum == bin.count;
+}
+
+bool LoudnessHistogram::load (const juce::MemoryBlock& block, juce::uint64& position)
+{
+    if (position > block.getSize() || block.getSize() - position < savedSize)
+        return false;
+
+    juce::MemoryInputStream in (static_cast<const char*> (block.getData()) + position, savedSize,
+                                false);
+    const int count = in.readInt();
+    const float energy = in.readFloat();
+    const float relativeGate = in.readFloat();
+    if (count < 0 || !isValidEnergy (energy) || !std::isfinite (relativeGate))
+        return false;
+
+    Bins bins;
+    juce::int64 binSum = 0;
+    for (int i = 0; i < numBins; ++i)
+    {
+        auto& bin = bins[(size_t)i];
+        bin.lowerEdge = in.readFloat();
+        bin.energy = in.readFloat();
+        bin.count = (juce::uint32)in.readInt();
+        for (auto& c : bin.subCounts)
+            c = (juce::uint32)in.readInt();
+        for (auto& e : bin.subEnergies)
+            e = in.readFloat();
+        if (!isValidBin (bin, i))
+            return false;
+        binSum += bin.count;
+    }
+    if (binSum != count)
+        return false;
+
+    const juce::ScopedLock sl (m_lock);
+    m_count = count;
+    m_energy = energy;
+    m_relativeGate = relativeGate;
+    m_bins = bins;
+    position += savedSize;
+    return true;
+}
+
+} // namespace lumox
