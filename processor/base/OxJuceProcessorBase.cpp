@@ -1,0 +1,409 @@
+#include "processor/base/OxJuceProcessorBase.h"
+
+#include "platform/ModuleInfo.h"
+#include "processor/base/RegistrySettings.h"
+
+#include <cmath>
+
+namespace lumox
+{
+
+namespace
+{
+int processorInstanceCount = 0;
+std::unique_ptr<juce::FileLogger> processLogger;
+
+juce::String formatNameFor (int wrapperType)
+{
+    switch (wrapperType)
+    {
+    case 1:
+        return "VST";
+    case 2:
+        return "AU";
+    case 3:
+        return "RTAS";
+    case 4:
+        return "AAX";
+    case 6:
+        return "AS";
+    case 7:
+        return "VST3";
+    default:
+        return "UNDEFINED_PLUGIN_TYPE";
+    }
+}
+
+juce::String hostNameWithoutExtension()
+{
+    const juce::String name = platform::hostExecutableName();
+    return name.containsChar ('.') ? name.upToLastOccurrenceOf (".", false, false) : name;
+}
+
+/** round(value x 1000) capped at 1000, as the choice-like parameters store an index. */
+int choiceIndexOf (float value)
+{
+    const float scaled = value * 1000.0f + 0.5f;
+    if (!(scaled >= 0.0f))
+        return -1;
+    return juce::jmin (1000, (int)scaled);
+}
+
+/** The own code of a host frame rate, or -1. */
+int frameRateCodeOf (const juce::AudioPlayHead::FrameRate& rate)
+{
+    using Type = juce::AudioPlayHead::FrameRateType;
+    switch (rate.getType())
+    {
+    case Type::fps23976:
+        return 0;
+    case Type::fps24:
+        return 1;
+    case Type::fps25:
+        return 2;
+    case Type::fps2997drop:
+        return 3;
+    case Type::fps2997:
+        return 4;
+    case Type::fps30drop:
+        return 5;
+    case Type::fps30:
+        return 6;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+//==============================================================================
+OxJuceProcessorBase::OxJuceProcessorBase (int wrapperType, const ProductIdentity& product)
+    : juce::UndoManager (30000, 30), m_wrapperType (wrapperType),
+      m_pluginFormatName (formatNameFor (wrapperType))
+{
+    for (auto& line : m_bypassLines)
+        line = std::make_unique<CDelayFilter<float>> (maxBypassDelay, false);
+    m_appliedBypassDelay = getLatency();
+    for (auto& line : m_bypassLines)
+        line->setDelay (m_appliedBypassDelay);
+
+    if (processorInstanceCount++ == 0)
+        openProcessLog (product);
+    else if (processLogger != nullptr)
+        juce::Logger::setCurrentLogger (processLogger.get());
+
+    const auto stored = readProductFloat ("PersistentParamMapVersion");
+    persistentParamMapVersionKnown = stored.has_value() && !(*stored == 1.0f);
+}
+
+OxJuceProcessorBase::~OxJuceProcessorBase()
+{
+    if (--processorInstanceCount == 0)
+    {
+        juce::Logger::setCurrentLogger (nullptr);
+        processLogger.reset();
+    }
+}
+
+void OxJuceProcessorBase::openProcessLog (const ProductIdentity& product)
+{
+    const juce::String welcome = product.name + " v" + product.version + " " + m_pluginFormatName +
+                                 " Linux" + " RELEASE" + " intel" + " 64bit" + ", host = '" +
+                                 hostNameWithoutExtension() + "'" + ", user = '" +
+                                 platform::computerName() + "'";
+    if (processLogger == nullptr)
+        processLogger.reset (
+            juce::FileLogger::createDefaultAppLogger ("ORVEX Audio", "OxLog.log", welcome, 0));
+    juce::Logger::setCurrentLogger (processLogger.get());
+}
+
+bool OxJuceProcessorBase::isHostProTools()
+{
+    const juce::String name = platform::hostExecutableName();
+    return name.containsIgnoreCase ("Pro Tools") || name.containsIgnoreCase ("ProTools");
+}
+
+//==============================================================================
+void OxJuceProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    sendParametersToHost();
+    setSampleRate (sampleRate, maximumExpectedSamplesPerBlock);
+    timerCallback();
+}
+
+void OxJuceProcessorBase::serviceTimersIfOnMessageThread()
+{
+    // JUCE runs due timers on whichever thread calls this; only the message thread may.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        juce::Timer::callPendingTimersSynchronously();
+}
+
+void OxJuceProcessorBase::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const double rate = getSampleRate();
+    const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::processBlockItem),
+                                     rate > 0.0 ? buffer.getNumSamples() / rate * 1000.0 : 0.0);
+    readPlayHead (&buffer);
+    serviceTimersIfOnMessageThread();
+    switch (processingMode)
+    {
+    case realTime:
+        processAudioBlock (buffer, midi);
+        break;
+    case analysisPass:
+        processAnalysisPassBlock (buffer, midi);
+        break;
+    case renderPass:
+        processRenderPassBlock (buffer, midi);
+        break;
+    default:
+        break;
+    }
+    processedSamples += buffer.getNumSamples();
+}
+
+void OxJuceProcessorBase::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    if (isSuspended())
+        return;
+    const int latency = getLatency();
+    if (latency != m_appliedBypassDelay)
+    {
+        m_appliedBypassDelay = latency;
+        for (auto& line : m_bypassLines)
+            line->setDelay (juce::jmin (latency, maxBypassDelay));
+    }
+    const int channels = juce::jmin (buffer.getNumChannels(), numBypassLines);
+    for (int c = 0; c < channels; ++c)
+    {
+        float* data = buffer.getWritePointer (c);
+        auto& line = *m_bypassLines[c];
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            data[i] = line.process (data[i]);
+    }
+}
+
+const juce::String OxJuceProcessorBase::getInputChannelName (int index) const
+{
+    return juce::String (index + 1);
+}
+
+const juce::String OxJuceProcessorBase::getOutputChannelName (int index) const
+{
+    return juce::String (index + 1);
+}
+
+float OxJuceProcessorBase::getParameter (int index)
+{
+    if (index < 0 || index >= m_automatableCount)
+        return 0.0f;
+    return m_automatableRecords[index].value;
+}
+
+void OxJuceProcessorBase::setParameter (int index, float value)
+{
+    if (index < 0 || index >= m_automatableCount)
+        return;
+    setParameterWithUndo (index, value, false, false, true);
+}
+
+void OxJuceProcessorBase::setCurrentProgram (int index)
+{
+    selectUserParameterSet (index);
+    guiNeedsUpdate = true;
+}
+
+const juce::String OxJuceProcessorBase::getProgramName (int index)
+{
+    return m_userSets[index >= 0 && index < numUserSets ? index : 0].name;
+}
+
+void OxJuceProcessorBase::changeProgramName (int index, const juce::String& name)
+{
+    m_userSets[index >= 0 && index < numUserSets ? index : 0].name = name;
+    guiNeedsUpdate = true;
+}
+
+//==============================================================================
+int OxJuceProcessorBase::getNumChannels()
+{
+    return juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
+}
+
+juce::pointer_sized_int
+OxJuceProcessorBase::vendorSpecificVST2 (juce::int32, juce::pointer_sized_int, void*, float)
+{
+    return 0;
+}
+
+void OxJuceProcessorBase::setFileDetails (juce::XmlElement element)
+{
+    if (element.hasTagName ("FILEDETAILS"))
+        sourceFilePath = element.getStringAttribute ("FULLPATHNAME");
+}
+
+void OxJuceProcessorBase::renderPassStarting()
+{
+    processedSamples = 0;
+    readPlayHead (nullptr);
+    passStartSeconds = blockStartSeconds;
+}
+
+void OxJuceProcessorBase::analysisPassStarting()
+{
+    renderPassStarting();
+}
+
+void OxJuceProcessorBase::processRenderPassBlock (juce::AudioBuffer<float>& buffer,
+                                                  juce::MidiBuffer& midi)
+{
+    processAudioBlock (buffer, midi);
+}
+
+void OxJuceProcessorBase::processAnalysisPassBlock (juce::AudioBuffer<float>& buffer,
+                                                    juce::MidiBuffer& midi)
+{
+    processAudioBlock (buffer, midi);
+}
+
+void OxJuceProcessorBase::timerCallback()
+{
+    const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::timerItem), 0.0);
+    timerTick();
+}
+
+//==============================================================================
+void OxJuceProcessorBase::processRenderPass (juce::AudioBuffer<float>& buffer,
+                                             juce::MidiBuffer& midi)
+{
+    runOfflinePass (buffer, midi, true);
+}
+
+void OxJuceProcessorBase::processAnalysisPass (juce::AudioBuffer<float>& buffer,
+                                               juce::MidiBuffer& midi)
+{
+    runOfflinePass (buffer, midi, false);
+}
+
+void OxJuceProcessorBase::runOfflinePass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi,
+                                          bool render)
+{
+    const int total = buffer.getNumSamples();
+    for (int start = 0; start < total; start += offlineChunkSamples)
+    {
+        const int length = juce::jmin (offlineChunkSamples, total - start);
+        juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        start, length);
+        setBlockTime (&chunk);
+        timerCallback();
+        serviceTimersIfOnMessageThread();
+        if (render)
+            processRenderPassBlock (chunk, midi);
+        else
+            processAnalysisPassBlock (chunk, midi);
+        processedSamples += length;
+    }
+}
+
+void OxJuceProcessorBase::setBlockTime (const juce::AudioBuffer<float>* buffer)
+{
+    const double rate = getSampleRate();
+    blockLengthSamples = buffer != nullptr ? buffer->getNumSamples() : 0;
+    hostPositionSamples = processedSamples;
+    blockStartSeconds =
+        rate > 0.0 ? (double)processedSamples / rate + passStartSeconds : passStartSeconds;
+    nextBlockStartSeconds =
+        blockStartSeconds + (rate > 0.0 ? (double)blockLengthSamples / rate : 0.0);
+}
+
+void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
+{
+    auto* head = getPlayHead();
+    const auto position =
+        head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+    if (!position.hasValue() || !position->getIsPlaying())
+    {
+        blockStartSeconds = 0.0;
+        nextBlockStartSeconds = 0.0;
+        return;
+    }
+
+    hostPositionSamples = position->getTimeInSamples().orFallback (0);
+    blockStartSeconds = position->getTimeInSeconds().orFallback (0.0);
+    blockLengthSamples = buffer != nullptr ? buffer->getNumSamples() : 0;
+
+    const auto rate = position->getFrameRate();
+    const int code = rate.hasValue() ? frameRateCodeOf (*rate) : -1;
+    frameRateKnown = code >= 0;
+    if (frameRateKnown && code != getTimecodeFrameRateIndex())
+        setTimecodeFrameRateIndex (code);
+
+    const double sampleRate = getSampleRate();
+    nextBlockStartSeconds =
+        (sampleRate > 0.0 ? blockLengthSamples / sampleRate : 0.0) + blockStartSeconds;
+}
+
+//==============================================================================
+int OxJuceProcessorBase::getTimecodeFrameRateIndex()
+{
+    const int code = choiceIndexOf (getParameterValue (getFrameRateParamId()));
+    if (code >= 0 && code < 13)
+        return code;
+    int fallback = choiceIndexOf (getParameterValue (getDefaultFrameRateParamId()));
+    if (fallback < 0 || fallback >= 13)
+        fallback = 6;
+    setParameterWithUndo (getFrameRateParamId(), (float)fallback / 1000.0f, true, false, false);
+    return fallback;
+}
+
+void OxJuceProcessorBase::setTimecodeFrameRateIndex (int code)
+{
+    setParameterWithUndo (getFrameRateParamId(), (float)juce::jmin (code, 1000) / 1000.0f, true,
+                          false, false);
+}
+
+int OxJuceProcessorBase::getChannelLayoutIndex()
+{
+    const int n = getNumChannels();
+    if (n <= 2)
+        return 1;
+
+    const int r = choiceIndexOf (getParameterValue (getRoutingParamId()));
+    int d = 0;
+    if (n <= 6)
+    {
+        if (r >= 0 && r < 3)
+            return r;
+        d = choiceIndexOf (getParameterValue (getDefaultRoutingParamId()));
+        if (d >= 3)
+        {
+            switch (m_wrapperType)
+            {
+            case 3:
+            case 4:
+            case 6:
+                d = 0;
+                break;
+            case 2:
+                d = 2;
+                break;
+            default:
+                d = 1;
+                break;
+            }
+        }
+        if (d < 0 || d > 2)
+            d = 0;
+    }
+    else
+    {
+        if (r >= 3 && r <= 8)
+            return r;
+        d = choiceIndexOf (getParameterValue (getDefaultRouting71ParamId()));
+        if (d < 3 || d > 8)
+            d = 3;
+    }
+    setParameterWithUndo (getRoutingParamId(), (float)d / 1000.0f, true, false, false);
+    return d;
+}
+
+} // namespace lumox

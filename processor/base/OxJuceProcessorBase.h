@@ -1,0 +1,326 @@
+#pragma once
+
+#include "engine/CDelayFilter.h"
+#include "engine/OxJuceChannelUser.h"
+#include "processor/base/OxJuceProfiler.h"
+#include "processor/base/ParameterRecord.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace lumox
+{
+
+/**
+    The generic plug-in processor the meter is built from: a JUCE audio processor with its 50 ms
+    timer and undo manager, the parameter records and sets, the bypass delay lines, the processing
+    modes and offline passes, play-head time keeping, the profiler and the process log.
+
+    Every change of a parameter goes through `setParameterWithUndo`. Parameters are addressed by
+    id: 0.. automatable, 9000.. global settings (kept in the settings store), 9100.. user-interface
+    parameters; every other id reads and writes one shared spare record.
+*/
+class OxJuceProcessorBase : public juce::AudioProcessor,
+                            public juce::Timer,
+                            public juce::UndoManager,
+                            public OxJuceChannelUser
+{
+public:
+    static constexpr int maxAutomatable = 3000;
+    static constexpr int maxGlobalSettings = 100;
+    static constexpr int maxUiParameters = 100;
+    static constexpr int firstGlobalSettingId = 9000;
+    static constexpr int firstUiParameterId = 9100;
+    static constexpr int noParameterId = 9999;
+    static constexpr int numUserSets = 46;
+    static constexpr int maxReadOnlySets = 46;
+    static constexpr int numBypassLines = 8;
+    static constexpr int maxBypassDelay = 16383;
+    static constexpr int offlineChunkSamples = 1024;
+
+    enum ProcessingMode
+    {
+        realTime = 100,
+        analysisPass = 101,
+        renderPass = 102,
+    };
+
+    /** Names the product in the process log's welcome line. */
+    struct ProductIdentity
+    {
+        juce::String name;
+        juce::String version;
+    };
+
+    /** wrapperType: 1 VST2, 2 AU, 3 RTAS, 4 AAX, 6 AudioSuite, 7 VST3. The first processor of the
+        process opens the process log. Message thread. */
+    OxJuceProcessorBase (int wrapperType, const ProductIdentity& product);
+
+    /** The last processor of the process closes the process log. Message thread. */
+    ~OxJuceProcessorBase() override;
+
+    //==============================================================================
+    // JUCE processor operations.
+
+    /** Sends the parameters to the host, sets the rate, runs the timer work once. */
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    void releaseResources() override {}
+    void reset() override {}
+
+    /** Reads the play head and processes by processing mode. Audio thread. */
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** Delays every channel by the latency (passes audio unchanged at 0). Audio thread. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    bool silenceInProducesSilenceOut() const override { return false; }
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool hasEditor() const override { return true; }
+
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    const juce::String getInputChannelName (int index) const override;
+    const juce::String getOutputChannelName (int index) const override;
+    bool isInputChannelStereoPair (int) const override { return true; }
+    bool isOutputChannelStereoPair (int) const override { return true; }
+    int getNumParameters() override { return m_automatableCount; }
+    float getParameter (int index) override;
+    juce::String getParameterLabel (int) const override { return {}; }
+    int getParameterNumSteps (int) override { return 0x7fffffff; }
+    void setParameter (int index, float value) override;
+    bool isParameterAutomatable (int) const override { return true; }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+    int getNumPrograms() override { return m_userSetCount; }
+    int getCurrentProgram() override { return m_currentUserSet; }
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& name) override;
+
+    //==============================================================================
+    // Per-parameter queries of the interface layers.
+
+    virtual bool isParameterExposedToHost (int) { return true; }
+    virtual bool isParameterLevelDb (int) { return false; }
+    virtual bool isParameterExcludedFromPresets (int) { return true; }
+    virtual bool isParameterDiscrete (int) { return false; }
+
+    //==============================================================================
+    // Operations the product may override.
+
+    /** The larger of the input and output channel counts. */
+    virtual int getNumChannels();
+    virtual void initialise() {}
+    virtual void shutdown() {}
+    virtual juce::pointer_sized_int
+    vendorSpecificVST2 (juce::int32 index, juce::pointer_sized_int value, void* ptr, float opt);
+    virtual void onHostRenderedFile (const juce::String&) {}
+
+    /** Keeps "FULLPATHNAME" of a "FILEDETAILS" element. */
+    virtual void setFileDetails (juce::XmlElement element);
+    virtual juce::String getParameterKey (int id) = 0;
+    virtual void onParameterSetApplied() {}
+
+    /** The product's reaction to a parameter value. Thread of the change. */
+    virtual void parameterChanged (int id) = 0;
+    virtual bool endSetProgram() { return false; }
+    virtual int getParamMapVersion() { return 1; }
+    virtual int getPersistentParamMapVersion() { return 1; }
+    virtual void upgradeParamMap (int) {}
+    virtual void upgradePersistentParamMap (int) {}
+
+    /** The product's real-time block handler. Audio thread. */
+    virtual void processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) = 0;
+    virtual void setSampleRate (double, int) {}
+    virtual int getLatency() { return getLatencySamples(); }
+    virtual void renderPassStarting();
+    virtual void analysisPassStarting();
+    virtual void renderPassFinished() {}
+    virtual void analysisPassFinished() {}
+    virtual void processRenderPassBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    virtual void processAnalysisPassBlock (juce::AudioBuffer<float>& buffer,
+                                           juce::MidiBuffer& midi);
+    virtual void timerTick() {}
+
+    virtual int getShowMenuParamId() = 0;
+    virtual int getUndoParamId() = 0;
+    virtual int getRedoParamId() = 0;
+    virtual int getABParamId() = 0;
+    virtual int getAtoBParamId() = 0;
+    virtual int getPresetNextParamId() = 0;
+    virtual int getPresetPrevParamId() = 0;
+    virtual int getProfilingParamId() = 0;
+    virtual int getRoutingParamId() = 0;
+    virtual int getDefaultRoutingParamId() = 0;
+    virtual int getDefaultRouting71ParamId() = 0;
+    virtual int getFrameRateParamId() = 0;
+    virtual int getDefaultFrameRateParamId() = 0;
+    virtual int getParamMapVersionParamId() = 0;
+    virtual int getPersistentParamMapVersionParamId() = 0;
+    virtual int getExcludedParamId() { return noParameterId; }
+
+    /** The routing option (row of the channel order table) for the current channel count; a
+        stored value without meaning is replaced by the default and written back. */
+    virtual int getChannelLayoutIndex();
+
+    /** The timecode frame-rate code 0..12; a stored value without meaning is replaced. */
+    virtual int getTimecodeFrameRateIndex();
+    virtual void setTimecodeFrameRateIndex (int code);
+    virtual void addFactoryPresets() {}
+
+    //==============================================================================
+    // Non-virtual operations.
+
+    const juce::String& getPluginFormatName() const { return m_pluginFormatName; }
+    juce::String getPlatformFormatTag() const { return "WIN_" + m_pluginFormatName; }
+    int getWrapperType() const { return m_wrapperType; }
+
+    /** True when the host executable's name contains "Pro Tools" or "ProTools". */
+    static bool isHostProTools();
+
+    /** Reads the host's position, playing state and frame rate. Audio thread. */
+    void readPlayHead (const juce::AudioBuffer<float>* buffer);
+
+    /** Places an offline chunk on the pass's own time base. Pass thread. */
+    void setBlockTime (const juce::AudioBuffer<float>* buffer);
+
+    double getHostTimeSeconds() const { return blockStartSeconds; }
+
+    /** An offline pass over a whole buffer, cut into chunks of at most 1024 samples with the
+        timer work before each. Thread of the pass. */
+    void processRenderPass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+    void processAnalysisPass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
+
+    /** Times itself and runs the product's timer work. Message thread. */
+    void timerCallback() override;
+
+    //==============================================================================
+    // Parameters.
+
+    /** The record of id in its range; any other id gets the shared spare record. */
+    ParameterRecord& getParameterRecord (int id);
+
+    /** The current normalised value of id. Any thread. */
+    float getParameterValue (int id) { return getParameterRecord (id).value; }
+
+    /** Registers a global setting, reading its stored value (exactly 4 bytes) or the default. */
+    void registerGlobalSetting (const juce::String& key, int id, float defaultValue);
+    void registerUiParameter (const juce::String& key, int id, float defaultValue);
+
+    /** Writes a changed global setting to the settings store. */
+    void storeGlobalSetting (int id, float value);
+
+    /** The one entry point of every parameter change: clamps to 0..1, makes an undo step and
+        tells the host when asked. Message thread, or the audio thread for VST3 automation. */
+    void setParameterWithUndo (int id, float value, bool notifyHost, bool force,
+                               bool noSideGesture);
+
+    /** Performs one change; only the undo action calls it. */
+    void applyParameterValue (int id, float value, bool notifyHost);
+
+    void beginParameterGesture (int id, bool noSideGesture);
+    void endParameterGesture (int id);
+
+    /** Built-in reactions to role parameters, then `parameterChanged`. */
+    void processParameterChange (int id);
+    void refreshParameter (int id);
+    void refreshAllParameters();
+    void clearParameterChangedFlags();
+    void sendParametersToHost();
+
+    void selectUserParameterSet (int index);
+    void applyParameterSet (const ParameterSet& set);
+    void loadReadOnlyParameterSet (int setIndex, int firstId, int endId);
+    void storeCurrentValues (ParameterSet& set);
+    void addFactoryPreset (const FactoryPresetDefinition& definition, juce::uint32 category);
+    void saveCurrentAsDefault();
+    bool loadDefaultFromSettings();
+
+    ParameterSet& getUserSet (int index)
+    {
+        return m_userSets[juce::jlimit (0, numUserSets - 1, index)];
+    }
+    ParameterSet& getReadOnlySet (int index)
+    {
+        return m_readOnlySets[juce::jlimit (0, maxReadOnlySets - 1, index)];
+    }
+    ParameterSet& getAlternateSet() { return m_alternateSet; }
+    int getReadOnlySetCount() const { return m_readOnlySetCount; }
+    int getAutomatableCount() const { return m_automatableCount; }
+    int getGlobalSettingCount() const { return m_globalSettingCount; }
+    int getUiParameterCount() const { return m_uiParameterCount; }
+
+    /** Undo-manager operations, serialised with every other use of it. Any thread. */
+    void beginNewParameterTransaction();
+    bool undoParameterChange();
+    bool redoParameterChange();
+
+    OxJuceProfiler& getProfiler() { return m_profiler; }
+
+    //==============================================================================
+    // State read by other parts.
+
+    bool hostTransportRunning = false;
+    juce::String sourceFilePath;
+    int processingMode = realTime;
+    bool runningInStandaloneHost = false;
+    bool hostFullScreen = false;
+    bool alwaysOnTop = false;
+    bool paramMapVersionKnown = false;
+    bool persistentParamMapVersionKnown = false;
+    std::atomic<bool> guiNeedsUpdate{true};
+    std::atomic<int> lastChangedParamId{noParameterId};
+    double passStartSeconds = 0.0;
+    double blockStartSeconds = 0.0;
+    double nextBlockStartSeconds = 0.0;
+    juce::int64 hostPositionSamples = 0;
+    int blockLengthSamples = 0;
+    juce::int64 processedSamples = 0;
+    bool frameRateKnown = false;
+    bool runningUnderAudioSuite = false;
+
+protected:
+    void setParameterCounts (int automatable, int globalSettings, int uiParameters);
+    int m_productSetCount = 0;
+
+private:
+    enum class Range
+    {
+        automatable,
+        global,
+        ui,
+        none
+    };
+    Range rangeOf (int id) const;
+    void runOfflinePass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool render);
+    void serviceTimersIfOnMessageThread();
+    void notifyHost (int id, float value);
+    void openProcessLog (const ProductIdentity& product);
+
+    int m_currentUserSet = 0;
+    int m_userSetCount = numUserSets;
+    int m_readOnlySetCount = 0;
+    int m_automatableCount = 0;
+    juce::CriticalSection m_gestureLock;
+    juce::Array<int> m_pendingGestureIds;
+    juce::Array<int> m_activeGestureIds;
+    int m_globalSettingCount = 0;
+    ParameterRecord m_globalRecords[maxGlobalSettings];
+    int m_uiParameterCount = 0;
+    ParameterRecord m_uiRecords[maxUiParameters];
+    ParameterSet m_userSets[numUserSets];
+    ParameterSet m_readOnlySets[maxReadOnlySets];
+    ParameterSet m_alternateSet;
+    ParameterRecord m_automatableRecords[maxAutomatable];
+    ParameterRecord m_spareRecord;
+    std::unique_ptr<CDelayFilter<float>> m_bypassLines[numBypassLines];
+    int m_appliedBypassDelay = 0;
+    juce::CriticalSection m_undoLock;
+    int m_wrapperType;
+    juce::String m_pluginFormatName;
+    OxJuceProfiler m_profiler;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxJuceProcessorBase)
+};
+
+} // namespace lumox

@@ -1,0 +1,396 @@
+// The parameter side of the processor base: records, sets, the setter, gestures and undo.
+
+#include "processor/base/OxJuceProcessorBase.h"
+
+#include "processor/base/OxJuceUndoableAction.h"
+#include "processor/base/RegistrySettings.h"
+
+#include <cmath>
+
+namespace lumox
+{
+
+namespace
+{
+const juce::String defaultValuePrefix = "QZDEFAULT ";
+constexpr float noStoredDefault = -1.0e8f;
+
+/** The display name of a parameter, through JUCE's index-based parameter interface. */
+juce::String nameOf (juce::AudioProcessor& processor, int id)
+{
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    return processor.getParameterName (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+float clampToUnit (float value)
+{
+    if (std::isnan (value))
+        return 0.0f;
+    return juce::jlimit (0.0f, 1.0f, value);
+}
+} // namespace
+
+void OxJuceProcessorBase::setParameterCounts (int automatable, int globalSettings, int uiParameters)
+{
+    m_automatableCount = juce::jlimit (0, maxAutomatable, automatable);
+    m_globalSettingCount = juce::jlimit (0, maxGlobalSettings, globalSettings);
+    m_uiParameterCount = juce::jlimit (0, maxUiParameters, uiParameters);
+}
+
+OxJuceProcessorBase::Range OxJuceProcessorBase::rangeOf (int id) const
+{
+    if (id >= 0 && id < m_automatableCount)
+        return Range::automatable;
+    if (id >= firstGlobalSettingId && id < firstGlobalSettingId + m_globalSettingCount)
+        return Range::global;
+    if (id >= firstUiParameterId && id < firstUiParameterId + m_uiParameterCount)
+        return Range::ui;
+    return Range::none;
+}
+
+ParameterRecord& OxJuceProcessorBase::getParameterRecord (int id)
+{
+    switch (rangeOf (id))
+    {
+    case Range::automatable:
+        return m_automatableRecords[id];
+    case Range::global:
+        return m_globalRecords[id - firstGlobalSettingId];
+    case Range::ui:
+        return m_uiRecords[id - firstUiParameterId];
+    case Range::none:
+        break;
+    }
+    return m_spareRecord;
+}
+
+void OxJuceProcessorBase::registerGlobalSetting (const juce::String& key, int id,
+                                                 float defaultValue)
+{
+    auto& record = getParameterRecord (id);
+    record.key = key;
+    record.defaultValue = defaultValue;
+    record.value = readProductFloat (key).value_or (defaultValue);
+}
+
+void OxJuceProcessorBase::registerUiParameter (const juce::String& key, int id, float defaultValue)
+{
+    auto& record = getParameterRecord (id);
+    record.key = key;
+    record.defaultValue = defaultValue;
+    record.value = defaultValue;
+}
+
+void OxJuceProcessorBase::storeGlobalSetting (int id, float value)
+{
+    auto& record = getParameterRecord (id);
+    if (value == record.value)
+        return;
+    writeProductBinary (record.key, clampToUnit (value));
+}
+
+//==============================================================================
+void OxJuceProcessorBase::beginNewParameterTransaction()
+{
+    const juce::ScopedLock sl (m_undoLock);
+    beginNewTransaction();
+}
+
+bool OxJuceProcessorBase::undoParameterChange()
+{
+    const juce::ScopedLock sl (m_undoLock);
+    return undo();
+}
+
+bool OxJuceProcessorBase::redoParameterChange()
+{
+    const juce::ScopedLock sl (m_undoLock);
+    return redo();
+}
+
+void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notifyHost, bool force,
+                                                bool noSideGesture)
+{
+    beginParameterGesture (id, noSideGesture);
+
+    if (id == getUndoParamId() || id == getRedoParamId())
+    {
+        if (value != 1.0f)
+            return;
+        if (id == getUndoParamId())
+            undoParameterChange();
+        else
+            redoParameterChange();
+        guiNeedsUpdate = true;
+        return;
+    }
+
+    const float current = getParameterRecord (id).value;
+    if (!force && value == current)
+        return;
+
+    auto action = std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost);
+    const juce::ScopedLock sl (m_undoLock);
+    // A change made while the undo manager is undoing or redoing (an A/B swap applies a whole
+    // set) cannot be recorded, but must still take effect.
+    if (isPerformingUndoRedo())
+    {
+        action->perform();
+        return;
+    }
+    perform (action.release());
+}
+
+void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyHostOfChange)
+{
+    value = clampToUnit (value);
+    const Range range = rangeOf (id);
+    auto& record = getParameterRecord (id);
+    const float old = record.value;
+    record.previous = old;
+
+    if (id == getABParamId() && (value == 0.0f || value == 1.0f))
+    {
+        auto& current = m_userSets[m_currentUserSet];
+        ParameterSet swapped;
+        swapped.assign (current);
+        current.assign (m_alternateSet);
+        m_alternateSet.assign (swapped);
+        ParameterSet toApply;
+        toApply.assign (current);
+        applyParameterSet (toApply);
+    }
+    else if (id == getAtoBParamId())
+    {
+        if (value == 1.0f)
+            m_alternateSet.assign (m_userSets[m_currentUserSet]);
+    }
+    else if (range == Range::automatable)
+    {
+        m_userSets[m_currentUserSet].values[id] = value;
+    }
+    else if (range == Range::global)
+    {
+        storeGlobalSetting (id, value);
+    }
+
+    record.value = value;
+    processParameterChange (id);
+
+    if (old != value)
+    {
+        lastChangedParamId = id;
+        guiNeedsUpdate = true;
+    }
+    if (range == Range::automatable && notifyHostOfChange && isParameterExposedToHost (id))
+        notifyHost (id, record.value);
+}
+
+void OxJuceProcessorBase::notifyHost (int id, float value)
+{
+    sendParamChangeMessageToListeners (id, value);
+}
+
+//==============================================================================
+void OxJuceProcessorBase::beginParameterGesture (int id, bool noSideGesture)
+{
+    if (id == getExcludedParamId() || id >= firstGlobalSettingId)
+        return;
+
+    const juce::ScopedLock sl (m_gestureLock);
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    if (getParameterRecord (id).inGesture || m_activeGestureIds.contains (id))
+    {
+        if (m_activeGestureIds.addIfNotAlreadyThere (id))
+            beginParameterChangeGesture (id);
+        return;
+    }
+    if (m_activeGestureIds.isEmpty() || noSideGesture)
+        return;
+    if (m_pendingGestureIds.addIfNotAlreadyThere (id))
+        beginParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void OxJuceProcessorBase::endParameterGesture (int id)
+{
+    if (id >= firstGlobalSettingId)
+        return;
+
+    const juce::ScopedLock sl (m_gestureLock);
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    endParameterChangeGesture (id);
+    m_activeGestureIds.removeFirstMatchingValue (id);
+    if (!m_activeGestureIds.isEmpty())
+        return;
+    for (int pending : m_pendingGestureIds)
+        endParameterChangeGesture (pending);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    m_pendingGestureIds.clear();
+    m_activeGestureIds.clear();
+}
+
+//==============================================================================
+void OxJuceProcessorBase::processParameterChange (int id)
+{
+    auto& record = getParameterRecord (id);
+    if (id == getPresetPrevParamId() && record.value != 0.0f)
+    {
+        selectUserParameterSet (juce::jmax (getCurrentProgram() - 1, 0));
+        updateHostDisplay();
+    }
+    else if (id == getPresetNextParamId() && record.value != 0.0f)
+    {
+        selectUserParameterSet (juce::jmin (getCurrentProgram() + 1, getNumPrograms() - 1));
+        updateHostDisplay();
+    }
+    else if (id == getRoutingParamId() && record.inGesture)
+    {
+        const int defaultId =
+            getNumChannels() < 7 ? getDefaultRoutingParamId() : getDefaultRouting71ParamId();
+        setParameterWithUndo (defaultId, record.value, true, false, false);
+    }
+    record.changed = true;
+    parameterChanged (id);
+}
+
+void OxJuceProcessorBase::refreshParameter (int id)
+{
+    processParameterChange (id);
+    guiNeedsUpdate = true;
+}
+
+void OxJuceProcessorBase::refreshAllParameters()
+{
+    for (int id = 0; id < m_automatableCount; ++id)
+        refreshParameter (id);
+    for (int i = 0; i < m_globalSettingCount; ++i)
+        refreshParameter (firstGlobalSettingId + i);
+    for (int i = 0; i < m_uiParameterCount; ++i)
+        refreshParameter (firstUiParameterId + i);
+    guiNeedsUpdate = true;
+}
+
+void OxJuceProcessorBase::clearParameterChangedFlags()
+{
+    for (auto& r : m_automatableRecords)
+        r.changed = false;
+    for (auto& r : m_globalRecords)
+        r.changed = false;
+    for (auto& r : m_uiRecords)
+        r.changed = false;
+}
+
+void OxJuceProcessorBase::sendParametersToHost()
+{
+    for (int id = 0; id < m_automatableCount; ++id)
+        if (isParameterExposedToHost (id))
+            notifyHost (id, m_automatableRecords[id].value);
+}
+
+//==============================================================================
+void OxJuceProcessorBase::selectUserParameterSet (int index)
+{
+    m_currentUserSet = index >= 0 && index < numUserSets ? index : 0;
+    ParameterSet copy;
+    copy.assign (m_userSets[m_currentUserSet]);
+    applyParameterSet (copy);
+}
+
+void OxJuceProcessorBase::applyParameterSet (const ParameterSet& set)
+{
+    beginNewParameterTransaction();
+    for (int id = 0; id < m_automatableCount; ++id)
+        if (id != getABParamId() && id != getExcludedParamId())
+            setParameterWithUndo (id, set.values[id], true, false, false);
+    onParameterSetApplied();
+}
+
+void OxJuceProcessorBase::loadReadOnlyParameterSet (int setIndex, int firstId, int endId)
+{
+    if (setIndex < 0 || setIndex >= m_readOnlySetCount)
+        return;
+    const auto& set = m_readOnlySets[setIndex];
+    beginNewParameterTransaction();
+    for (int id = juce::jmax (firstId, 0); id < juce::jmin (endId, m_automatableCount); ++id)
+        if (!isParameterExcludedFromPresets (id))
+            setParameterWithUndo (id, set.values[id], true, false, false);
+    changeProgramName (getCurrentProgram(), set.name);
+    onParameterSetApplied();
+}
+
+void OxJuceProcessorBase::storeCurrentValues (ParameterSet& set)
+{
+    for (int id = 0; id < m_automatableCount; ++id)
+        set.values[id] = m_automatableRecords[id].value;
+}
+
+void OxJuceProcessorBase::addFactoryPreset (const FactoryPresetDefinition& definition,
+                                            juce::uint32 category)
+{
+    if (m_readOnlySetCount >= maxReadOnlySets)
+        return;
+    auto& set = m_readOnlySets[m_readOnlySetCount++];
+    storeCurrentValues (set);
+    for (const auto* pair = definition.pairs; pair != nullptr && pair->id != -1; ++pair)
+        if (pair->id >= 0 && pair->id < maxAutomatable)
+            set.values[pair->id] = pair->value;
+    set.name = definition.name;
+    set.category = category;
+}
+
+void OxJuceProcessorBase::saveCurrentAsDefault()
+{
+    for (int id = 0; id < m_automatableCount; ++id)
+        writeProductBinary (defaultValuePrefix + nameOf (*this, id),
+                            m_automatableRecords[id].value);
+}
+
+bool OxJuceProcessorBase::loadDefaultFromSettings()
+{
+    bool applied = false;
+    for (int id = 0; id < m_automatableCount; ++id)
+    {
+        const auto stored = readProductFloat (defaultValuePrefix + nameOf (*this, id));
+        if (!stored.has_value() || *stored == noStoredDefault)
+            continue;
+        setParameterWithUndo (id, *stored, true, false, false);
+        applied = true;
+    }
+    return applied;
+}
+
+//==============================================================================
+OxJuceUndoableAction::OxJuceUndoableAction (OxJuceProcessorBase* processor, int id, float oldValue,
+                                            float newValue, bool notifyHost)
+    : m_processor (processor), m_id (id), m_oldValue (oldValue), m_newValue (newValue),
+      m_notifyHost (notifyHost)
+{
+}
+
+bool OxJuceUndoableAction::perform()
+{
+    if (m_processor != nullptr)
+        m_processor->applyParameterValue (m_id, m_newValue, m_notifyHost);
+    m_notifyHost = true;
+    return true;
+}
+
+bool OxJuceUndoableAction::undo()
+{
+    if (m_processor != nullptr)
+        m_processor->applyParameterValue (m_id, m_oldValue, m_notifyHost);
+    return true;
+}
+
+juce::UndoableAction* OxJuceUndoableAction::createCoalescedAction (juce::UndoableAction* next)
+{
+    auto* other = dynamic_cast<OxJuceUndoableAction*> (next);
+    if (other == nullptr || other->m_id != m_id || other->m_newValue == m_newValue)
+        return nullptr;
+    return new OxJuceUndoableAction (m_processor, m_id, m_oldValue, other->m_newValue,
+                                     m_notifyHost);
+}
+
+} // namespace lumox

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace lumox
+{
+
+/** The value and bookkeeping of one parameter. Plain values: the audio thread reads them without
+    a lock while the message thread writes them. */
+struct ParameterRecord
+{
+    float value = 0.0f; ///< normalised 0..1 after any change through the setter
+    juce::String key;   ///< persistent key (registry value name of a global setting)
+    float defaultValue = 0.0f;
+    float previous = -1.0f; ///< the value before the last change
+    bool changed = true;    ///< changed since the editor last refreshed
+    bool inGesture = false; ///< a control bound to it is being dragged
+};
+
+/** A named set of values for every automatable id: a user set (the host's program), a read-only
+    factory set, or the alternate side of the A/B comparison. */
+struct ParameterSet
+{
+    static constexpr int maxValues = 3000;
+
+    juce::String name;
+    float values[maxValues] = {};
+    juce::uint32 category = 0;
+
+    /** Copies the name and the values; the category stays. */
+    void assign (const ParameterSet& other)
+    {
+        name = other.name;
+        std::copy (std::begin (other.values), std::end (other.values), std::begin (values));
+    }
+};
+
+/** A factory preset: its name and (id, value) pairs ended by the id -1. */
+struct FactoryPresetDefinition
+{
+    struct Pair
+    {
+        int id;
+        float value;
+    };
+    const char* name;
+    const Pair* pairs;
+};
+
+} // namespace lumox

@@ -1,0 +1,280 @@
+#include "processor/base/OxJuceProcessorBase.h"
+#include "support/TempSettingsRoot.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumox;
+
+namespace
+{
+enum TestIds
+{
+    routingId = 0,
+    frameRateId = 1,
+    abId = 2,
+    atobId = 3,
+    presetNextId = 4,
+    presetPrevId = 5,
+    plainId = 6,
+    undoId = 9100,
+    redoId = 9101,
+    defaultRoutingId = 9000,
+    defaultRouting71Id = 9001,
+    defaultFrameRateId = 9002,
+};
+
+/** A product with ten automatable parameters, three global settings and two UI parameters. */
+class TestProcessor : public OxJuceProcessorBase
+{
+public:
+    explicit TestProcessor (int wrapperType = 1, int channels = 2)
+        : OxJuceProcessorBase (wrapperType, {"TestMeter", "2.0.28"})
+    {
+        setParameterCounts (10, 3, 2);
+        registerGlobalSetting ("DefaultRouting", defaultRoutingId, 0.001f);
+        registerGlobalSetting ("DefaultRouting71", defaultRouting71Id, 0.003f);
+        registerGlobalSetting ("DefaultFrameRate", defaultFrameRateId, 0.006f);
+        registerUiParameter ("Undo", undoId, 0.0f);
+        registerUiParameter ("Redo", redoId, 0.0f);
+        m_channels = channels;
+    }
+
+    const juce::String getName() const override { return "Test"; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    const juce::String getParameterName (int id) override { return "Param " + juce::String (id); }
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    juce::String getParameterKey (int id) override { return "Param" + juce::String (id); }
+    void parameterChanged (int id) override { changes.add (id); }
+    void processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        blockSizes.add (buffer.getNumSamples());
+    }
+    void timerTick() override
+    {
+        ++timerRuns;
+        blockSizes.add (-1);
+    }
+    int getNumChannels() override { return m_channels; }
+    int getShowMenuParamId() override { return noParameterId; }
+    int getUndoParamId() override { return undoId; }
+    int getRedoParamId() override { return redoId; }
+    int getABParamId() override { return abId; }
+    int getAtoBParamId() override { return atobId; }
+    int getPresetNextParamId() override { return presetNextId; }
+    int getPresetPrevParamId() override { return presetPrevId; }
+    int getProfilingParamId() override { return noParameterId; }
+    int getRoutingParamId() override { return routingId; }
+    int getDefaultRoutingParamId() override { return defaultRoutingId; }
+    int getDefaultRouting71ParamId() override { return defaultRouting71Id; }
+    int getFrameRateParamId() override { return frameRateId; }
+    int getDefaultFrameRateParamId() override { return defaultFrameRateId; }
+    int getParamMapVersionParamId() override { return noParameterId; }
+    int getPersistentParamMapVersionParamId() override { return noParameterId; }
+
+    int undoSteps() const { return getNumActionsInCurrentTransaction(); }
+
+    juce::Array<int> changes;
+    juce::Array<int> blockSizes;
+    int timerRuns = 0;
+    int m_channels;
+};
+
+struct ProcessorBaseTest : ::testing::Test
+{
+    lumox::testing::TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, SetterClampsAndSkipsUnchangedValues)
+{
+    TestProcessor p;
+    p.setParameterWithUndo (plainId, 1.5f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 1.0f);
+    p.setParameterWithUndo (plainId, -0.2f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 0.0f);
+    p.setParameterWithUndo (plainId, std::nanf (""), true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 0.0f);
+
+    p.beginNewParameterTransaction();
+    p.setParameterWithUndo (plainId, 0.0f, true, false, false);
+    EXPECT_EQ (p.undoSteps(), 0);
+    EXPECT_EQ (p.getUserSet (0).values[plainId], 0.0f);
+
+    // Unknown ids use the shared spare record and never reach the sets.
+    p.setParameterWithUndo (5555, 0.7f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (5555), 0.7f);
+    EXPECT_EQ (p.getParameterValue (4444), 0.7f);
+}
+
+TEST_F (ProcessorBaseTest, UndoAndRedoThroughTheirIds)
+{
+    TestProcessor p;
+    p.beginNewParameterTransaction();
+    p.setParameterWithUndo (plainId, 0.3f, true, false, false);
+    p.setParameterWithUndo (plainId, 0.6f, true, false, false); // coalesces
+    p.beginNewParameterTransaction();
+
+    p.setParameterWithUndo (undoId, 0.5f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 0.6f);
+    p.guiNeedsUpdate = false;
+    p.setParameterWithUndo (undoId, 1.0f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 0.0f);
+    EXPECT_TRUE (p.guiNeedsUpdate.load());
+    p.setParameterWithUndo (redoId, 1.0f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 0.6f);
+}
+
+TEST_F (ProcessorBaseTest, ABSwapAppliesTheOtherSetAndSurvivesUndo)
+{
+    TestProcessor p;
+    p.setParameterWithUndo (plainId, 0.25f, true, false, false);
+    p.setParameterWithUndo (atobId, 1.0f, true, false, false); // B := A
+    p.setParameterWithUndo (plainId, 0.75f, true, false, false);
+    p.getUserSet (0).category = 7;
+
+    p.beginNewParameterTransaction();
+    p.setParameterWithUndo (abId, 1.0f, true, false, false);
+    EXPECT_EQ (p.getParameterValue (plainId), 0.25f);
+    EXPECT_EQ (p.getAlternateSet().values[plainId], 0.75f);
+    EXPECT_EQ (p.getUserSet (0).category, 7u);
+
+    // Undoing the swap re-enters the setter from inside the undo manager: it must still apply.
+    p.beginNewParameterTransaction();
+    p.undoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.75f);
+}
+
+TEST_F (ProcessorBaseTest, PresetStepsStayInsideTheUserSets)
+{
+    TestProcessor p;
+    p.setCurrentProgram (45);
+    p.setParameterWithUndo (presetNextId, 1.0f, true, false, false);
+    EXPECT_EQ (p.getCurrentProgram(), 45);
+    p.setCurrentProgram (0);
+    p.setParameterWithUndo (presetPrevId, 0.0f, true, false, false);
+    p.setParameterWithUndo (presetPrevId, 1.0f, true, false, false);
+    EXPECT_EQ (p.getCurrentProgram(), 0);
+    p.changeProgramName (99, "Renamed");
+    EXPECT_EQ (p.getProgramName (0), "Renamed");
+}
+
+TEST_F (ProcessorBaseTest, RoutingResolution)
+{
+    struct Case
+    {
+        int wrapperType;
+        int channels;
+        float routing;
+        float defaultRouting;
+        float defaultRouting71;
+        int expected;
+        float writtenBack; // < 0: nothing written back
+    };
+    const Case cases[] = {
+        {5, 6, 0.005f, 0.004f, 0.003f, 1, 0.001f}, // unknown format: default 1
+        {4, 6, 0.005f, 0.004f, 0.003f, 0, 0.0f},   // AAX: 0
+        {1, 6, 0.002f, 0.004f, 0.003f, 2, -1.0f},  // valid 5.1 routing
+        {1, 8, 0.009f, 0.001f, 0.005f, 5, 0.005f}, // default 7.1 routing used
+        {1, 8, 0.009f, 0.001f, 0.001f, 3, 0.003f}, // both invalid: 3
+        {1, 2, 0.005f, 0.004f, 0.003f, 1, -1.0f},  // stereo: always 1
+    };
+    for (const auto& c : cases)
+    {
+        TestProcessor p (c.wrapperType, c.channels);
+        p.setParameterWithUndo (routingId, c.routing, false, false, true);
+        p.setParameterWithUndo (defaultRoutingId, c.defaultRouting, false, false, true);
+        p.setParameterWithUndo (defaultRouting71Id, c.defaultRouting71, false, false, true);
+        EXPECT_EQ (p.getChannelLayoutIndex(), c.expected) << c.wrapperType << "/" << c.channels;
+        EXPECT_FLOAT_EQ (p.getParameterValue (routingId),
+                         c.writtenBack < 0 ? c.routing : c.writtenBack);
+    }
+}
+
+TEST_F (ProcessorBaseTest, FormatNames)
+{
+    const std::pair<int, const char*> cases[] = {
+        {1, "VST"}, {4, "AAX"}, {6, "AS"}, {7, "VST3"}, {5, "UNDEFINED_PLUGIN_TYPE"}};
+    for (const auto& [type, name] : cases)
+    {
+        TestProcessor p (type);
+        EXPECT_EQ (p.getPluginFormatName(), name);
+        EXPECT_EQ (p.getPlatformFormatTag(), juce::String ("WIN_") + name);
+    }
+}
+
+TEST_F (ProcessorBaseTest, BypassWithoutLatencyPassesAudioUnchanged)
+{
+    TestProcessor p;
+    juce::AudioBuffer<float> buffer (10, 64);
+    for (int c = 0; c < 10; ++c)
+        for (int i = 0; i < 64; ++i)
+            buffer.setSample (c, i, (float)(c * 100 + i));
+    const juce::AudioBuffer<float> original (buffer);
+    juce::MidiBuffer midi;
+    p.processBlockBypassed (buffer, midi);
+    for (int c = 0; c < 10; ++c)
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ (buffer.getSample (c, i), original.getSample (c, i));
+}
+
+TEST_F (ProcessorBaseTest, OfflinePassIsCutIntoChunksWithTimerWorkBeforeEach)
+{
+    TestProcessor p;
+    p.setRateAndBufferSizeDetails (48000.0, 512);
+    juce::AudioBuffer<float> buffer (2, 2500);
+    juce::MidiBuffer midi;
+    p.processRenderPass (buffer, midi);
+    EXPECT_EQ (p.blockSizes, juce::Array<int> ({-1, 1024, -1, 1024, -1, 452}));
+    EXPECT_EQ (p.processedSamples, 2500);
+    EXPECT_NEAR (p.nextBlockStartSeconds, 2500.0 / 48000.0, 1e-9);
+}
+
+TEST_F (ProcessorBaseTest, UnknownProcessingModeProcessesNothingButCounts)
+{
+    TestProcessor p;
+    p.processingMode = 103;
+    juce::AudioBuffer<float> buffer (2, 300);
+    juce::MidiBuffer midi;
+    p.processBlock (buffer, midi);
+    EXPECT_TRUE (p.blockSizes.isEmpty());
+    EXPECT_EQ (p.processedSamples, 300);
+}
+
+TEST_F (ProcessorBaseTest, GlobalSettingsAndDefaultsPersistAcrossProcessors)
+{
+    {
+        TestProcessor first;
+        first.setParameterWithUndo (defaultRoutingId, 0.002f, true, false, false);
+        first.setParameterWithUndo (plainId, 0.4f, true, false, false);
+        first.saveCurrentAsDefault();
+    }
+    TestProcessor second;
+    EXPECT_FLOAT_EQ (second.getParameterValue (defaultRoutingId), 0.002f);
+    EXPECT_EQ (second.getParameterValue (plainId), 0.0f);
+    EXPECT_TRUE (second.loadDefaultFromSettings());
+    EXPECT_FLOAT_EQ (second.getParameterValue (plainId), 0.4f);
+}
+
+TEST_F (ProcessorBaseTest, ProcessLogIsOpenedByTheFirstAndClosedByTheLast)
+{
+    auto first = std::make_unique<TestProcessor>();
+    ASSERT_NE (juce::Logger::getCurrentLogger(), nullptr);
+    const auto logFile = settings.configFolder().getChildFile ("ORVEX Audio/OxLog.log");
+    ASSERT_TRUE (logFile.existsAsFile());
+    const auto text = logFile.loadFileAsString();
+    EXPECT_TRUE (text.contains ("TestMeter v2.0.28 VST Linux RELEASE intel 64bit, host = '"));
+    EXPECT_TRUE (text.contains ("', user = '"));
+
+    auto second = std::make_unique<TestProcessor> (7);
+    EXPECT_EQ (logFile.loadFileAsString(), text);
+    first.reset();
+    EXPECT_NE (juce::Logger::getCurrentLogger(), nullptr);
+    second.reset();
+    EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+}
