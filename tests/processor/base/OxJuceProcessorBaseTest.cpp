@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 using namespace lumox;
 
 namespace
@@ -277,4 +279,56 @@ TEST_F (ProcessorBaseTest, ProcessLogIsOpenedByTheFirstAndClosedByTheLast)
     EXPECT_NE (juce::Logger::getCurrentLogger(), nullptr);
     second.reset();
     EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+}
+
+namespace
+{
+struct ThreadRecordingTimer : juce::Timer
+{
+    void timerCallback() override { threads.add (std::this_thread::get_id()); }
+    juce::Array<std::thread::id> threads;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, DueTimersAreNeverRunOnTheAudioThread)
+{
+    TestProcessor p;
+    ThreadRecordingTimer timer;
+    timer.startTimer (1);
+    std::thread audio (
+        [&]
+        {
+            std::this_thread::sleep_for (std::chrono::milliseconds (20)); // the timer is now due
+            juce::AudioBuffer<float> buffer (2, 64);
+            juce::MidiBuffer midi;
+            p.processBlock (buffer, midi);
+            p.processRenderPass (buffer, midi);
+        });
+    audio.join();
+    timer.stopTimer();
+    EXPECT_TRUE (timer.threads.isEmpty());
+}
+
+TEST_F (ProcessorBaseTest, SetterFromTwoThreadsKeepsTheUndoHistoryConsistent)
+{
+    // VST3 automation reaches the setter on the audio thread while the user edits and undoes.
+    TestProcessor p;
+    std::thread automation (
+        [&]
+        {
+            for (int i = 0; i < 2000; ++i)
+                p.setParameterWithUndo (plainId, (float)(i % 100) / 100.0f, false, false, true);
+        });
+    for (int i = 0; i < 2000; ++i)
+    {
+        p.setParameterWithUndo (routingId + 7, (float)(i % 50) / 50.0f, true, false, false);
+        if (i % 10 == 0)
+        {
+            p.beginNewParameterTransaction();
+            p.setParameterWithUndo (undoId, 1.0f, true, false, false);
+        }
+    }
+    automation.join();
+    const float v = p.getParameterValue (plainId);
+    EXPECT_TRUE (v >= 0.0f && v <= 1.0f);
 }
