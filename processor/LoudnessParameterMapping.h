@@ -6,6 +6,10 @@ namespace lumox
 /** How the engine-steering parameters' normalised values (0..1) map onto engine settings. */
 namespace LoudnessParameterMapping
 {
+/** trunc(value x scale + 0.5) limited to 0..cap, the rounding of every stepped parameter; a value
+    that is not a number gives 0. */
+int roundedIndex (float value, float scale, int cap);
+
 /** "S Window": 1 to 60 s in whole seconds. */
 int shortTermWindowSeconds (float value);
 

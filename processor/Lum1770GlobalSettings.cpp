@@ -12,16 +12,7 @@ namespace
 {
 using Text = GlobalTextRule;
 
-/** trunc (value * scale + 0.5) clamped to 0..hi; a value that is not a number gives 0. */
-int roundedIndex (float value, float scale, int hi)
-{
-    const float scaled = value * scale + 0.5f;
-    if (!(scaled >= 0.0f))
-        return 0;
-    if (scaled >= (float)hi)
-        return hi;
-    return (int)scaled;
-}
+using LoudnessParameterMapping::roundedIndex;
 
 /** A 10 s interval in the logarithmic encoding ln (10 s) / ln (36000), in single precision. */
 float tenSecondsLogInterval()

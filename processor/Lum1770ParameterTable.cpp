@@ -211,19 +211,7 @@ const ParameterDefinition lum1770Parameters[numAutomatableParameters] = {
 
 namespace ParameterValue
 {
-namespace
-{
-/** trunc (value x scale + 0.5) limited to 0..cap; a value that is not a number gives 0. */
-int roundedIndex (float value, float scale, int cap)
-{
-    const float scaled = value * scale + 0.5f;
-    if (!(scaled >= 0.0f))
-        return 0;
-    if (scaled >= (float)cap)
-        return cap;
-    return (int)scaled;
-}
-} // namespace
+using LoudnessParameterMapping::roundedIndex;
 
 int choiceIndex (float value, int lastIndex)
 {
