@@ -3,9 +3,11 @@
 add_library(lumox_warnings INTERFACE)
 target_compile_options(lumox_warnings INTERFACE -Wall -Wextra)
 
+# Sanitizers instrument the project's own code and tests; JUCE's modules are compiled once without
+# them (instrumenting them would multiply the build time and they are not under test here).
 if(LUMOX_SANITIZE)
     set(lumox_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
-    add_compile_options(${lumox_sanitize_flags})
+    target_compile_options(lumox_warnings INTERFACE ${lumox_sanitize_flags})
     add_link_options(${lumox_sanitize_flags})
 endif()
 

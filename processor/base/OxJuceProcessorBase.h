@@ -281,6 +281,9 @@ public:
 
 protected:
     void setParameterCounts (int automatable, int globalSettings, int uiParameters);
+
+    /** The number of user sets reported to the host as programs (1..46). */
+    void setUserSetCount (int count) { m_userSetCount = juce::jlimit (1, numUserSets, count); }
     int m_productSetCount = 0;
 
 private:

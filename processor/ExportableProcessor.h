@@ -1,0 +1,18 @@
+#pragma once
+
+#include "processor/LoudnessAnalysisAlgo.h"
+
+namespace lumox
+{
+
+/** What the CSV row writer reads from a processor. Base is the processor base type. */
+template <typename Base> class ExportableProcessor
+{
+public:
+    virtual ~ExportableProcessor() = default;
+
+    /** The engine adapter. Any thread. */
+    virtual LoudnessAnalysisAlgo<Base>& getAlgorithm() = 0;
+};
+
+} // namespace lumox

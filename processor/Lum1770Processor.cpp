@@ -1,0 +1,252 @@
+#include "processor/Lum1770Processor.h"
+
+#include "processor/LoudnessStandardRecognition.h"
+#include "processor/Lum1770FactoryPresets.h"
+#include "processor/Lum1770GlobalSettings.h"
+#include "processor/Lum1770ParameterTable.h"
+#include "processor/Lum1770ProductInfo.h"
+
+namespace lumox
+{
+
+namespace
+{
+constexpr int globalResetId = 9027;
+constexpr int gatingModeId = 8;
+constexpr int integratingAutoTransportId = 9030;
+constexpr juce::uint32 allCategories = 0xffffffffu;
+
+bool hostIsProTools()
+{
+    static const bool proTools = OxJuceProcessorBase::isHostProTools();
+    return proTools;
+}
+} // namespace
+
+Lum1770Processor::Lum1770Processor (int wrapperType)
+    : ExportableProcessorBase (wrapperType, {getProductName(), getVersionString()}),
+      m_algorithm (new Algorithm (new SLum1770ChannelMaster()))
+{
+    setParameterCounts (numAutomatableParameters, numGlobalSettings, numUiParameters);
+    for (int id = 0; id < numAutomatableParameters; ++id)
+        getParameterRecord (id).value = parameterDefault (id);
+    for (const auto& setting : globalSettingsTable())
+        registerGlobalSetting (setting.key, setting.id, setting.defaultValue);
+    for (const auto& parameter : uiParametersTable())
+        registerUiParameter (parameter.key, parameter.id, parameter.defaultValue);
+
+    addFactoryPresets();
+
+    for (int id = 0; id < numAutomatableParameters; ++id)
+    {
+        auto& record = getParameterRecord (id);
+        record.defaultValue = record.value;
+        record.previous = record.value;
+        record.inGesture = false;
+    }
+    for (int i = m_productSetCount; i < numUserSets; ++i)
+    {
+        auto& set = getUserSet (i);
+        storeCurrentValues (set);
+        set.name = "User" + juce::String (i + 1).paddedLeft ('0', 2);
+        set.category = allCategories;
+    }
+
+    initialise();
+
+    auto& current = getUserSet (getCurrentProgram());
+    storeCurrentValues (current);
+    getAlternateSet().assign (current);
+
+    refreshAllParameters();
+    startTimer (50);
+}
+
+Lum1770Processor::~Lum1770Processor()
+{
+    stopTimer();
+    shutdown();
+}
+
+void Lum1770Processor::initialise()
+{
+    try
+    {
+        playedSamples = 0;
+        csvSampleCounter = 0;
+        automationSampleCounter = 0;
+        lastTransportPlaying = false;
+        logFolder = {};
+        logFileName = {};
+        elapsedSamples = 0;
+        resetRequested = false;
+        globalResetRequested = getParameterValue (globalResetId) != 0.0f;
+
+        m_algorithm->setOwner (this);
+        loadDefaultFromSettings();
+        setUserSetCount (1);
+        DBG ("Launched from: "
+             << juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName());
+        completeStores();
+        parameterSetModified = false;
+        m_initialised = true;
+    }
+    catch (...)
+    {
+        // Start-up ends quietly; the processor stays uninitialised.
+    }
+}
+
+void Lum1770Processor::shutdown()
+{
+    m_initialised = false;
+}
+
+juce::AudioProcessorEditor* Lum1770Processor::createEditor()
+{
+    guiNeedsUpdate = true;
+    for (int id = 0; id < maxAutomatable; ++id)
+        getParameterRecord (id).changed = true;
+    for (int i = 0; i < maxGlobalSettings; ++i)
+        getParameterRecord (firstGlobalSettingId + i).changed = true;
+    for (int i = 0; i < maxUiParameters; ++i)
+        getParameterRecord (firstUiParameterId + i).changed = true;
+    return nullptr; // the meter window is built on the widget toolkit
+}
+
+//==============================================================================
+const juce::String Lum1770Processor::getParameterName (int id)
+{
+    return id < firstGlobalSettingId ? parameterName (id) : globalParameterName (id);
+}
+
+juce::String Lum1770Processor::getParameterKey (int id)
+{
+    return id < firstGlobalSettingId ? parameterKey (id) : globalParameterKey (id);
+}
+
+const juce::String Lum1770Processor::getParameterText (int id)
+{
+    ParameterTextContext context;
+    context.routingOption = getChannelLayoutIndex();
+    context.frameRateCode = getTimecodeFrameRateIndex();
+    context.relativeUnitName = LoudnessStandardRecognition::relativeUnitName (
+        ParameterValue::choiceIndex (getParameterValue (gatingModeId), 4));
+    const float value = getParameterRecord (id).value;
+    return id < firstGlobalSettingId ? parameterText (id, value, context)
+                                     : globalParameterText (id, value, context);
+}
+
+bool Lum1770Processor::isParameterAutomatable (int id) const
+{
+    return parameterIsAutomatable (id, hostIsProTools());
+}
+
+bool Lum1770Processor::isParameterExposedToHost (int id)
+{
+    return parameterIsExposedToHost (id);
+}
+
+bool Lum1770Processor::isParameterLevelDb (int id)
+{
+    return parameterIsLevelDb (id);
+}
+
+bool Lum1770Processor::isParameterExcludedFromPresets (int id)
+{
+    return parameterIsExcludedFromPresets (id);
+}
+
+void Lum1770Processor::parameterChanged (int id)
+{
+    m_algorithm->applyChannelSettings (id);
+}
+
+void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
+{
+    playedSamples = 0;
+    elapsedSamples = 0;
+    hostBlockSize = blockSize;
+    juce::Logger::writeToLog ("Lum1770Processor::setSampleRate " + juce::String (sampleRate));
+    m_algorithm->configureWindows (sampleRate);
+    preRollBuffer.setSize (juce::jmax (1, getNumChannels()), 0);
+    bufferSilent = true;
+    refreshAllParameters();
+    if (getParameterValue (integratingAutoTransportId) != 0.0f)
+        resetRequested = true;
+}
+
+void Lum1770Processor::addFactoryPresets()
+{
+    for (const auto& preset : factoryPresets())
+        addFactoryPreset (preset.definition, preset.category);
+}
+
+//==============================================================================
+int Lum1770Processor::getShowMenuParamId()
+{
+    return ParameterRoleId::showMenu;
+}
+int Lum1770Processor::getUndoParamId()
+{
+    return ParameterRoleId::undo;
+}
+int Lum1770Processor::getRedoParamId()
+{
+    return ParameterRoleId::redo;
+}
+int Lum1770Processor::getABParamId()
+{
+    return ParameterRoleId::ab;
+}
+int Lum1770Processor::getAtoBParamId()
+{
+    return ParameterRoleId::aToB;
+}
+int Lum1770Processor::getPresetNextParamId()
+{
+    return ParameterRoleId::presetNext;
+}
+int Lum1770Processor::getPresetPrevParamId()
+{
+    return ParameterRoleId::presetPrev;
+}
+int Lum1770Processor::getProfilingParamId()
+{
+    return ParameterRoleId::profiling;
+}
+int Lum1770Processor::getRoutingParamId()
+{
+    return ParameterRoleId::routing;
+}
+int Lum1770Processor::getDefaultRoutingParamId()
+{
+    return ParameterRoleId::defaultRouting;
+}
+int Lum1770Processor::getDefaultRouting71ParamId()
+{
+    return ParameterRoleId::defaultRouting71;
+}
+int Lum1770Processor::getFrameRateParamId()
+{
+    return ParameterRoleId::frameRate;
+}
+int Lum1770Processor::getDefaultFrameRateParamId()
+{
+    return ParameterRoleId::defaultFrameRate;
+}
+int Lum1770Processor::getParamMapVersionParamId()
+{
+    return ParameterRoleId::paramMapVersion;
+}
+int Lum1770Processor::getPersistentParamMapVersionParamId()
+{
+    return ParameterRoleId::persistentParamMapVersion;
+}
+
+juce::AudioProcessor* createPluginFilter (int wrapperType)
+{
+    return new (std::nothrow) Lum1770Processor (wrapperType);
+}
+
+} // namespace lumox

@@ -1,0 +1,96 @@
+#include "processor/Lum1770Processor.h"
+#include "processor/LoudnessStandardRecognition.h"
+#include "support/TempSettingsRoot.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumox;
+
+namespace
+{
+struct Lum1770ProcessorTest : ::testing::Test
+{
+    lumox::testing::TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    static int standardOf (Lum1770Processor& p, int channels = 2)
+    {
+        namespace rec = LoudnessStandardRecognition;
+        const auto values = rec::readSettings ([&p] (int id) { return p.getParameterValue (id); },
+                                               p.getEngine().getShortTermSeconds() > 0.0f
+                                                   ? p.getEngine().getShortTermSeconds()
+                                                   : 3.0f);
+        return rec::loudnessStandardIndex (values, channels);
+    }
+};
+} // namespace
+
+TEST_F (Lum1770ProcessorTest, ConstructionBuildsPresetsUserSetsAndDefaults)
+{
+    std::unique_ptr<juce::AudioProcessor> created (createPluginFilter (1));
+    auto& p = dynamic_cast<Lum1770Processor&> (*created);
+    EXPECT_EQ (p.getName(), "ORVEX Lumox2");
+    EXPECT_TRUE (p.isInitialised());
+    EXPECT_EQ (p.getReadOnlySetCount(), 27);
+    EXPECT_EQ (p.getReadOnlySet (0).name, "EBU R128 LUFS +18");
+    EXPECT_EQ (p.getReadOnlySet (26).name, "Sony - Home Based SCE");
+    EXPECT_EQ (p.getUserSet (0).name, "User01");
+    EXPECT_EQ (p.getUserSet (45).name, "User46");
+    EXPECT_EQ (p.getNumPrograms(), 1);
+    for (int id = 0; id < p.getAutomatableCount(); ++id)
+    {
+        const auto& r = p.getParameterRecord (id);
+        ASSERT_EQ (r.defaultValue, r.value) << id;
+        ASSERT_EQ (r.previous, r.value) << id;
+    }
+    EXPECT_EQ (p.getParameterName (5), "Scale");
+    EXPECT_EQ (p.getParameterText (5), "EBU+18");
+    EXPECT_EQ (p.getParameterText (6), "-1dBTP");
+    EXPECT_EQ (p.getParameterText (8), "G10 LU");
+    EXPECT_EQ (p.getParameterText (65), "3 sec");
+    EXPECT_TRUE (p.getParameterName (9107).isEmpty());
+    EXPECT_TRUE (p.getParameterKey (9999).isEmpty());
+}
+
+TEST_F (Lum1770ProcessorTest, DefaultsAreEbuModeAndPresetsNameTheirStandard)
+{
+    Lum1770Processor p (7);
+    EXPECT_EQ (LoudnessStandardRecognition::loudnessStandardName (standardOf (p)), "EBU Mode");
+    EXPECT_EQ (LoudnessStandardRecognition::loudnessStandardName (standardOf (p, 8)),
+               "7.1 Game Audio");
+
+    const float untouched = p.getParameterValue (78);
+    p.loadReadOnlyParameterSet (1, 0, 90);
+    EXPECT_EQ (p.getParameterValue (78), untouched);
+    EXPECT_EQ (p.getProgramName (0), p.getReadOnlySet (1).name);
+}
+
+TEST_F (Lum1770ProcessorTest, EngineFollowsParameters)
+{
+    Lum1770Processor p (1);
+    p.setParameterWithUndo (65, 9.0f / 59.0f, true, false, false);
+    p.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (p.getEngine().getSampleRate(), 48000.0f);
+    EXPECT_EQ (p.getEngine().getRelativeGate(), 10.0f);
+}
+
+TEST_F (Lum1770ProcessorTest, GlobalSettingsPersistAcrossProcessors)
+{
+    const int defaultRoutingId = 9000;
+    {
+        Lum1770Processor first (1);
+        first.setParameterWithUndo (defaultRoutingId, 0.002f, true, false, false);
+    }
+    Lum1770Processor second (1);
+    EXPECT_FLOAT_EQ (second.getParameterValue (defaultRoutingId), 0.002f);
+}
+
+TEST_F (Lum1770ProcessorTest, ManyProcessorsComeAndGo)
+{
+    for (int i = 0; i < 20; ++i)
+    {
+        std::unique_ptr<juce::AudioProcessor> p (createPluginFilter (i % 2 ? 1 : 7));
+        ASSERT_NE (p, nullptr);
+    }
+    EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+}
