@@ -13,6 +13,7 @@ namespace
 {
 constexpr int globalResetId = 9027;
 constexpr int gatingModeId = 8;
+constexpr int integrationResetId = 64;
 constexpr int integratingAutoTransportId = 9030;
 constexpr juce::uint32 allCategories = 0xffffffffu;
 
@@ -159,7 +160,23 @@ bool Lum1770Processor::isParameterExcludedFromPresets (int id)
 
 void Lum1770Processor::parameterChanged (int id)
 {
-    m_algorithm->applyChannelSettings (id);
+    if (id == integrationResetId && getParameterValue (id) != 0.0f)
+    {
+        // Served at the start of the next block or the editor's next tick.
+        resetRequested = true;
+        globalResetRequested = getParameterValue (globalResetId) != 0.0f;
+        return;
+    }
+    try
+    {
+        m_algorithm->applyChannelSettings (id);
+    }
+    catch (...)
+    {
+        return;
+    }
+    if (isPresetParameter (id))
+        parameterSetModified = true;
 }
 
 void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)

@@ -47,6 +47,12 @@ public:
     void shutdown() override;
     juce::String getParameterKey (int id) override;
     void parameterChanged (int id) override;
+
+    /** A parameter set was applied: the set is unmodified again. */
+    void onParameterSetApplied() override { parameterSetModified = false; }
+
+    /** Ids 3 to 65 belong to the parameter sets. */
+    static bool isPresetParameter (int id) { return id >= 3 && id <= 65; }
     void processAudioBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     void addFactoryPresets() override;
 

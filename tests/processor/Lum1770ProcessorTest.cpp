@@ -60,8 +60,14 @@ TEST_F (Lum1770ProcessorTest, DefaultsAreEbuModeAndPresetsNameTheirStandard)
                "7.1 Game Audio");
 
     const float untouched = p.getParameterValue (78);
+    p.setParameterWithUndo (10, 0.3f, true, false, false);
+    EXPECT_TRUE (p.parameterSetModified);
+    p.setParameterWithUndo (78, 0.002f, true, false, false);
     p.loadReadOnlyParameterSet (1, 0, 90);
-    EXPECT_EQ (p.getParameterValue (78), untouched);
+    EXPECT_FALSE (p.parameterSetModified);
+    EXPECT_EQ (p.getParameterValue (78), 0.002f);
+    EXPECT_NE (untouched, 0.002f);
+    EXPECT_EQ (p.getParameterValue (10), p.getReadOnlySet (1).values[10]);
     EXPECT_EQ (p.getProgramName (0), p.getReadOnlySet (1).name);
 }
 
