@@ -24,9 +24,12 @@ struct BlockRange
     The processor layer that holds the measurement stores: the history series the editor draws,
     the timelines, the paged per-block values, the gating histograms and the maximum histograms.
     The analysis step writes them on the audio thread; the stores carry their own locks.
+
+    The interface comes first among the bases so that its sub-object does not sit behind the
+    processor base's large parameter tables.
 */
-class ExportableProcessorBase : public OxJuceProcessorBase,
-                                public ExportableProcessor<OxJuceProcessorBase>
+class ExportableProcessorBase : public ExportableProcessor<OxJuceProcessorBase>,
+                                public OxJuceProcessorBase
 {
 public:
     static constexpr float historyEmptyValue = -100.0f;
