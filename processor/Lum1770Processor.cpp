@@ -13,7 +13,6 @@ namespace
 {
 constexpr int globalResetId = 9027;
 constexpr int gatingModeId = 8;
-constexpr int integrationResetId = 64;
 constexpr int integratingAutoTransportId = 9030;
 constexpr juce::uint32 allCategories = 0xffffffffu;
 
@@ -74,6 +73,10 @@ void Lum1770Processor::initialise()
     try
     {
         playedSamples = 0;
+        const char* const alertNames[numAlerts] = {"Momentary Alert", "Short-Term Alert",
+                                                   "Integrated Alert", "LRA Alert"};
+        for (int i = 0; i < numAlerts; ++i)
+            m_alerts[i] = std::make_unique<AlertRecord> (alertNames[i]);
         csvSampleCounter = 0;
         automationSampleCounter = 0;
         lastTransportPlaying = false;
@@ -156,27 +159,6 @@ bool Lum1770Processor::isParameterLevelDb (int id)
 bool Lum1770Processor::isParameterExcludedFromPresets (int id)
 {
     return parameterIsExcludedFromPresets (id);
-}
-
-void Lum1770Processor::parameterChanged (int id)
-{
-    if (id == integrationResetId && getParameterValue (id) != 0.0f)
-    {
-        // Served at the start of the next block or the editor's next tick.
-        resetRequested = true;
-        globalResetRequested = getParameterValue (globalResetId) != 0.0f;
-        return;
-    }
-    try
-    {
-        m_algorithm->applyChannelSettings (id);
-    }
-    catch (...)
-    {
-        return;
-    }
-    if (isPresetParameter (id))
-        parameterSetModified = true;
 }
 
 void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)

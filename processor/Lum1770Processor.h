@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/AlertRecord.h"
 #include "processor/ExportableProcessorBase.h"
 #include "processor/LoudnessAnalysisAlgo.h"
 
@@ -51,6 +52,38 @@ public:
     /** A parameter set was applied: the set is unmodified again. */
     void onParameterSetApplied() override { parameterSetModified = false; }
 
+    //==============================================================================
+    // Alerts and maxima.
+
+    enum AlertIndex
+    {
+        momentaryAlert = 0,
+        shortTermAlert,
+        integratedAlert,
+        rangeAlert,
+        numAlerts
+    };
+
+    /** The alert record of a measure; null before start-up. */
+    AlertRecord* getAlert (int index) const;
+
+    /** Checks the four measures (momentary, short-term, integrated in the meter's offset scale,
+        range as it is) at the wall-clock time. Audio thread, under the analysis lock. */
+    void updateAlerts (float momentary, float shortTerm, float integrated, float range,
+                       juce::int64 nowMs);
+
+    /** Clears every alert (a global reset). Audio thread, under the analysis lock. */
+    void resetAlerts();
+
+    /** The editor's maximum reset buttons. Message thread. */
+    void resetShortTermMax();
+    void resetMomentaryMax();
+    void resetTruePeakMax();
+
+    /** Copies pending alerts and the latest levels into the AUTO parameters once per interval
+        of analysed audio. Audio thread, after an analysed host block. */
+    void writeAutomationLog();
+
     /** Ids 3 to 65 belong to the parameter sets. */
     static bool isPresetParameter (int id) { return id >= 3 && id <= 65; }
     void processAudioBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
@@ -96,6 +129,12 @@ public:
     bool parameterSetModified = false;
 
 private:
+    void reactToParameter (int id);
+    void keepSplitsOrdered (int baseId, int changed);
+    void keepScaleApart (int upperId, int lowerId, int changed);
+    void applyAlertParameter (int id);
+
+    std::unique_ptr<AlertRecord> m_alerts[numAlerts];
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
     juce::CriticalSection m_analysisLock;

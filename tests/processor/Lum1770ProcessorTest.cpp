@@ -1,5 +1,6 @@
 #include "processor/Lum1770Processor.h"
 #include "processor/LoudnessStandardRecognition.h"
+#include "processor/Lum1770ParameterTable.h"
 #include "support/TempSettingsRoot.h"
 
 #include <gtest/gtest.h>
@@ -99,4 +100,66 @@ TEST_F (Lum1770ProcessorTest, ManyProcessorsComeAndGo)
         ASSERT_NE (p, nullptr);
     }
     EXPECT_EQ (juce::Logger::getCurrentLogger(), nullptr);
+}
+
+TEST_F (Lum1770ProcessorTest, SplitsStayOrderedAndScaleLimitsApart)
+{
+    Lum1770Processor p (1);
+    for (int id = 9; id < 13; ++id)
+        p.setParameterWithUndo (id, 0.8f - 0.1f * (float)(id - 9), true, false, false);
+    p.setParameterWithUndo (11, 0.4f, true, false, false); // split 3 below split 4 (0.5)
+    EXPECT_FLOAT_EQ (p.getParameterValue (12), 0.4f);
+    p.setParameterWithUndo (11, 0.9f, true, false, false); // above split 1
+    EXPECT_FLOAT_EQ (p.getParameterValue (9), 0.9f);
+    EXPECT_FLOAT_EQ (p.getParameterValue (10), 0.9f);
+
+    const float upper = p.getParameterValue (36);
+    p.setParameterWithUndo (37, upper, true, false, false);
+    EXPECT_EQ (ParameterValue::levelDb (p.getParameterValue (37)),
+               ParameterValue::levelDb (upper) - 1);
+}
+
+TEST_F (Lum1770ProcessorTest, AlertsFollowTheirParametersInTheOffsetScale)
+{
+    Lum1770Processor p (1);
+    p.setParameterWithUndo (43, 1.0f, true, false, false); // Active Max Momentary
+    p.setParameterWithUndo (51, (0.0f + 70.0f) / 190.0f, true, false, false); // Alert Max 0 dB
+    p.setParameterWithUndo (59, 0.0f, true, false, false);                    // period 0
+    p.setParameterWithUndo (4, 47.0f / 190.0f, true, false, false);           // Offset -23 dB
+    auto* alert = p.getAlert (Lum1770Processor::momentaryAlert);
+    ASSERT_NE (alert, nullptr);
+    EXPECT_TRUE (alert->maxActive);
+    p.getEngine().configure (48000.0f, 0.4f, 3.0f, 10.0f);
+    std::vector<float> tone (4800);
+    for (size_t i = 0; i < tone.size(); ++i)
+        tone[i] = 0.5f * std::sin ((float)i * 0.13f);
+    const float* ch[] = {tone.data(), tone.data(), nullptr};
+    p.getEngine().process (ch, 4800);                      // not silent
+    p.updateAlerts (-24.0f, -100.0f, -100.0f, 0.0f, 1000); // compared as -1
+    EXPECT_FALSE (alert->maxAlert);
+    p.updateAlerts (-20.0f, -100.0f, -100.0f, 0.0f, 1010); // compared as +3
+    EXPECT_TRUE (alert->maxAlert);
+    p.resetAlerts();
+    EXPECT_FALSE (alert->maxAlert);
+}
+
+TEST_F (Lum1770ProcessorTest, AutomationLogReportsOncePerInterval)
+{
+    Lum1770Processor p (1);
+    p.setRateAndBufferSizeDetails (48000.0, 480);
+    p.setParameterWithUndo (9028, 1.0f, true, false, false); // Auto Log On Off
+    p.setParameterWithUndo (9029, 0.0f, true, false, false); // every 0.1 s
+    auto* alert = p.getAlert (Lum1770Processor::shortTermAlert);
+    alert->maxAutomationPending = true;
+
+    p.automationSampleCounter = 4000;
+    p.writeAutomationLog();
+    EXPECT_EQ (p.getParameterValue (68), 0.0f); // not yet an interval
+    p.automationSampleCounter = 4800;
+    p.writeAutomationLog();
+    EXPECT_EQ (p.getParameterValue (68), 1.0f);
+    EXPECT_EQ (p.automationSampleCounter, 0);
+    p.automationSampleCounter = 4800;
+    p.writeAutomationLog();
+    EXPECT_EQ (p.getParameterValue (68), 0.0f);
 }
