@@ -1,5 +1,7 @@
 #include "engine/LoudnessHistogram.h"
 
+#include "engine/SavedForm.h"
+
 #include <cmath>
 #include <limits>
 
@@ -251,18 +253,18 @@ void LoudnessHistogram::save (juce::MemoryBlock& block) const
 {
     const juce::ScopedLock sl (m_lock);
     juce::MemoryOutputStream out (block, true);
-    out.writeInt (m_count);
-    out.writeFloat (m_energy);
-    out.writeFloat (m_relativeGate);
+    appendInt32 (out, m_count);
+    appendFloat (out, m_energy);
+    appendFloat (out, m_relativeGate);
     for (const auto& bin : m_bins)
     {
-        out.writeFloat (bin.lowerEdge);
-        out.writeFloat (bin.energy);
-        out.writeInt ((int)bin.count);
+        appendFloat (out, bin.lowerEdge);
+        appendFloat (out, bin.energy);
+        appendUint32 (out, bin.count);
         for (auto c : bin.subCounts)
-            out.writeInt ((int)c);
+            appendUint32 (out, c);
         for (auto e : bin.subEnergies)
-            out.writeFloat (e);
+            appendFloat (out, e);
     }
 }
 
@@ -280,16 +282,28 @@ bool LoudnessHistogram::isValidBin (const Bin& bin, int index)
     return sum == bin.count;
 }
 
+bool LoudnessHistogram::readBin (SavedFormReader& reader, Bin& bin)
+{
+    if (!(reader.readFloat (bin.lowerEdge) && reader.readFloat (bin.energy) &&
+          reader.readUint32 (bin.count)))
+        return false;
+    for (auto& c : bin.subCounts)
+        if (!reader.readUint32 (c))
+            return false;
+    for (auto& e : bin.subEnergies)
+        if (!reader.readFloat (e))
+            return false;
+    return true;
+}
+
 bool LoudnessHistogram::load (const juce::MemoryBlock& block, juce::uint64& position)
 {
-    if (position > block.getSize() || block.getSize() - position < savedSize)
+    SavedFormReader reader (block, position);
+    juce::int32 count = 0;
+    float energy = 0.0f;
+    float relativeGate = 0.0f;
+    if (!(reader.readInt32 (count) && reader.readFloat (energy) && reader.readFloat (relativeGate)))
         return false;
-
-    juce::MemoryInputStream in (static_cast<const char*> (block.getData()) + position, savedSize,
-                                false);
-    const int count = in.readInt();
-    const float energy = in.readFloat();
-    const float relativeGate = in.readFloat();
     if (count < 0 || !isValidEnergy (energy) || !std::isfinite (relativeGate))
         return false;
 
@@ -298,14 +312,7 @@ bool LoudnessHistogram::load (const juce::MemoryBlock& block, juce::uint64& posi
     for (int i = 0; i < numBins; ++i)
     {
         auto& bin = bins[(size_t)i];
-        bin.lowerEdge = in.readFloat();
-        bin.energy = in.readFloat();
-        bin.count = (juce::uint32)in.readInt();
-        for (auto& c : bin.subCounts)
-            c = (juce::uint32)in.readInt();
-        for (auto& e : bin.subEnergies)
-            e = in.readFloat();
-        if (!isValidBin (bin, i))
+        if (!readBin (reader, bin) || !isValidBin (bin, i))
             return false;
         binSum += bin.count;
     }
@@ -317,7 +324,7 @@ bool LoudnessHistogram::load (const juce::MemoryBlock& block, juce::uint64& posi
     m_energy = energy;
     m_relativeGate = relativeGate;
     m_bins = bins;
-    position += savedSize;
+    position = reader.getPosition();
     return true;
 }
 

@@ -7,6 +7,8 @@
 namespace lumox
 {
 
+class SavedFormReader;
+
 /**
     A distribution of loudness values (dB, normally LUFS) for gated loudness and loudness range.
 
@@ -125,6 +127,8 @@ private:
     /** Bin and sub-bin of a finite level, after clamping it into the covered range. */
     static void locate (float level, int& bin, int& subBin);
 
+    /** Reads one bin's fields; false when the form ends before them. */
+    static bool readBin (SavedFormReader& reader, Bin& bin);
     static bool isValidBin (const Bin& bin, int index);
 
     int m_count = 0;

@@ -1,5 +1,7 @@
 #include "engine/ValueHistogram.h"
 
+#include "engine/SavedForm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -112,47 +114,52 @@ float ValueHistogram::getHighestValue()
 void ValueHistogram::save (juce::MemoryBlock& block) const
 {
     juce::MemoryOutputStream out (block, true);
-    out.writeInt (formVersion);
-    out.writeFloat (m_minimum);
-    out.writeFloat (m_maximum);
-    out.writeInt (numBins);
-    out.writeInt64 (m_total);
+    appendInt32 (out, formVersion);
+    appendFloat (out, m_minimum);
+    appendFloat (out, m_maximum);
+    appendInt32 (out, numBins);
+    appendInt64 (out, m_total);
     for (auto c : m_bins)
-        out.writeInt ((int)c);
+        appendUint32 (out, c);
 }
 
 bool ValueHistogram::load (const juce::MemoryBlock& block, juce::uint64& position)
 {
-    if (position > block.getSize() || block.getSize() - position < savedSize)
+    SavedFormReader reader (block, position);
+    juce::int32 version = 0;
+    float minimum = 0.0f;
+    float maximum = 0.0f;
+    juce::int32 binCount = 0;
+    juce::int64 total = 0;
+    if (!(reader.readInt32 (version) && reader.readFloat (minimum) && reader.readFloat (maximum) &&
+          reader.readInt32 (binCount) && reader.readInt64 (total)))
         return false;
-
-    juce::MemoryInputStream in (static_cast<const char*> (block.getData()) + position, savedSize,
-                                false);
-    const int version = in.readInt();
-    const float minimum = in.readFloat();
-    const float maximum = in.readFloat();
-    const int binCount = in.readInt();
-    const juce::int64 total = in.readInt64();
     const bool rangeValid = minimum < maximum && std::isfinite (maximum - minimum);
     if (version != formVersion || !rangeValid || binCount != numBins || total < 0)
         return false;
 
-    // Check the counters before taking any, so that a failed load changes nothing.
-    const auto countersStart = in.getPosition();
+    // Check the counters on a copy of the reader before taking any, so that a failed load
+    // changes nothing.
+    SavedFormReader counters = reader;
     juce::int64 sum = 0;
     for (int i = 0; i < numBins; ++i)
-        sum += (juce::uint32)in.readInt();
+    {
+        juce::uint32 c = 0;
+        if (!counters.readUint32 (c))
+            return false;
+        sum += c;
+    }
     if (sum != total)
         return false;
 
-    in.setPosition (countersStart);
+    // The same bytes again, so these reads cannot fail.
     for (auto& c : m_bins)
-        c = (juce::uint32)in.readInt();
+        reader.readUint32 (c);
     m_minimum = minimum;
     m_maximum = maximum;
     m_total = total;
     markStale();
-    position += savedSize;
+    position = reader.getPosition();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "processor/stores/HistoryChunkStore.h"
 
+#include "engine/SavedForm.h"
+
 #include <algorithm>
 #include <new>
 
@@ -116,15 +118,15 @@ void HistoryChunkStore::save (juce::MemoryOutputStream& out)
         firstWritten = m_firstWritten.load();
         lastWritten = m_lastWritten.load();
     }
-    out.writeInt (savedVersion);
-    out.writeInt ((int)sizeof (Code));
-    out.writeInt (valuesPerChunk);
-    out.writeInt ((int)numSlots);
-    out.writeShort ((short)emptyCode);
-    out.writeInt64 (firstWritten);
-    out.writeInt64 (lastWritten);
+    appendInt32 (out, savedVersion);
+    appendInt32 (out, (juce::int32)sizeof (Code));
+    appendInt32 (out, valuesPerChunk);
+    appendInt32 (out, (juce::int32)numSlots);
+    appendUint16 (out, emptyCode);
+    appendInt64 (out, firstWritten);
+    appendInt64 (out, lastWritten);
     const auto countPosition = out.getPosition();
-    out.writeInt (0);
+    appendInt32 (out, 0);
 
     int numSaved = 0;
     Chunk buffer;
@@ -137,17 +139,14 @@ void HistoryChunkStore::save (juce::MemoryOutputStream& out)
             dropIfEmpty (slot);
             continue;
         }
-        out.writeInt64 ((juce::int64)slot);
+        appendInt64 (out, (juce::int64)slot);
         writeCodes (out, buffer);
         ++numSaved;
     }
-    const auto endPosition = out.getPosition();
-    out.setPosition (countPosition);
-    out.writeInt (numSaved);
-    out.setPosition (endPosition);
+    replaceInt32 (out, countPosition, numSaved);
 }
 
-bool HistoryChunkStore::load (HistoryFormReader& reader, juce::int64 capacity)
+bool HistoryChunkStore::load (SavedFormReader& reader, juce::int64 capacity)
 {
     Parsed parsed;
     if (!parse (reader, capacity, parsed))
@@ -246,7 +245,7 @@ void HistoryChunkStore::replaceIndex (Index& index, Index& twin, juce::int64 cap
     m_numChunks = numChunks;
 }
 
-bool HistoryChunkStore::parse (HistoryFormReader& reader, juce::int64 capacity, Parsed& parsed)
+bool HistoryChunkStore::parse (SavedFormReader& reader, juce::int64 capacity, Parsed& parsed)
 {
     if (capacity < 0 || capacity > maxCapacity)
         return false;
@@ -259,7 +258,7 @@ bool HistoryChunkStore::parse (HistoryFormReader& reader, juce::int64 capacity, 
           codesPerChunk == valuesPerChunk && reader.readInt32 (numSlots) &&
           (juce::int64)numSlots * valuesPerChunk == capacity))
         return false;
-    if (!(reader.readUInt16 (parsed.emptyCode) && reader.readInt64 (parsed.firstWritten) &&
+    if (!(reader.readUint16 (parsed.emptyCode) && reader.readInt64 (parsed.firstWritten) &&
           reader.readInt64 (parsed.lastWritten) &&
           isValidWrittenRange (parsed.firstWritten, parsed.lastWritten, capacity) &&
           reader.readInt32 (parsed.numChunks)))
@@ -272,7 +271,7 @@ bool HistoryChunkStore::parse (HistoryFormReader& reader, juce::int64 capacity, 
     return parseChunks (reader, parsed);
 }
 
-bool HistoryChunkStore::parseChunks (HistoryFormReader& reader, Parsed& parsed)
+bool HistoryChunkStore::parseChunks (SavedFormReader& reader, Parsed& parsed)
 {
     const auto numSlots = (juce::int64)parsed.index.size();
     juce::int64 previousSlot = -1;
@@ -304,7 +303,7 @@ void HistoryChunkStore::writeCodes (juce::MemoryOutputStream& out, Chunk& chunk)
 {
     for (auto& code : chunk.codes)
         code = juce::ByteOrder::swapIfBigEndian (code);
-    out.write (chunk.codes.data(), chunkBytes);
+    appendBytes (out, chunk.codes.data(), chunkBytes);
 }
 
 juce::int64 HistoryChunkStore::nothingWrittenFirst (juce::int64 capacity)

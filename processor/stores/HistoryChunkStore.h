@@ -1,7 +1,5 @@
 #pragma once
 
-#include "processor/stores/HistoryFormReader.h"
-
 #include <juce_core/juce_core.h>
 
 #include <array>
@@ -11,6 +9,8 @@
 
 namespace lumox
 {
+
+class SavedFormReader;
 
 /**
     A sparse array of 16-bit codes: one index slot per 2048 codes, each slot either absent (it
@@ -95,7 +95,7 @@ public:
         more chunks than slots or than the rest of the block holds, or chunk slots that are out
         of range or not strictly ascending make it return false with the store untouched. On
         success the reader stands past the form. Message thread. */
-    bool load (HistoryFormReader& reader, juce::int64 capacity);
+    bool load (SavedFormReader& reader, juce::int64 capacity);
 
     /** Number of codes the index has room for; 0 before the first re-index. Any thread. */
     juce::int64 getCapacity() const { return m_capacity.load(); }
@@ -146,8 +146,8 @@ private:
     void replaceIndex (Index& index, Index& twin, juce::int64 capacity, Code emptyCode,
                        juce::int64 firstWritten, juce::int64 lastWritten, int numChunks);
 
-    static bool parse (HistoryFormReader& reader, juce::int64 capacity, Parsed& parsed);
-    static bool parseChunks (HistoryFormReader& reader, Parsed& parsed);
+    static bool parse (SavedFormReader& reader, juce::int64 capacity, Parsed& parsed);
+    static bool parseChunks (SavedFormReader& reader, Parsed& parsed);
     static bool isValidWrittenRange (juce::int64 first, juce::int64 last, juce::int64 capacity);
     /** Writes the codes little-endian, converting the chunk in place on big-endian machines. */
     static void writeCodes (juce::MemoryOutputStream& out, Chunk& chunk);

@@ -1,5 +1,7 @@
 #include "processor/stores/OxHistoryData.h"
 
+#include "engine/SavedForm.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -171,11 +173,11 @@ void OxHistoryData::save (juce::MemoryBlock& block)
         juce::MemoryOutputStream out (block, true);
         out.preallocate (block.getSize() + savedHeaderSize +
                          (size_t)getNumChunks() * HistoryChunkStore::savedChunkSize);
-        out.writeInt (savedVersion);
-        out.writeDouble (getRate());
-        out.writeFloat (getEmptyValue());
-        out.writeFloat (getMinimum());
-        out.writeFloat (getScale());
+        appendInt32 (out, savedVersion);
+        appendDouble (out, getRate());
+        appendFloat (out, getEmptyValue());
+        appendFloat (out, getMinimum());
+        appendFloat (out, getScale());
         m_store.save (out);
     }
     m_store.reserveSpareChunks();
@@ -183,7 +185,7 @@ void OxHistoryData::save (juce::MemoryBlock& block)
 
 bool OxHistoryData::load (const juce::MemoryBlock& block, juce::uint64& position)
 {
-    HistoryFormReader reader (block, position);
+    SavedFormReader reader (block, position);
     juce::int32 version = 0;
     double rate = 0.0;
     float emptyValue = 0.0f;

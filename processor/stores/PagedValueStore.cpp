@@ -1,8 +1,9 @@
 #include "processor/stores/PagedValueStore.h"
 
+#include "engine/SavedForm.h"
+
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <new>
 
@@ -14,45 +15,9 @@ namespace
 constexpr size_t pageBytes = PagedValueStore::valuesPerPage * sizeof (float);
 constexpr size_t savedPageSize = 8 + pageBytes;
 
-bool readBytes (const juce::MemoryBlock& block, juce::uint64& position, void* target, size_t size)
+bool readPageValues (SavedFormReader& reader, float* values)
 {
-    if (position > block.getSize() || block.getSize() - position < size)
-        return false;
-    std::memcpy (target, static_cast<const char*> (block.getData()) + position, size);
-    position += size;
-    return true;
-}
-
-bool readInt32 (const juce::MemoryBlock& block, juce::uint64& position, juce::int32& value)
-{
-    char bytes[4];
-    if (!readBytes (block, position, bytes, sizeof (bytes)))
-        return false;
-    value = (juce::int32)juce::ByteOrder::littleEndianInt (bytes);
-    return true;
-}
-
-bool readInt64 (const juce::MemoryBlock& block, juce::uint64& position, juce::int64& value)
-{
-    char bytes[8];
-    if (!readBytes (block, position, bytes, sizeof (bytes)))
-        return false;
-    value = (juce::int64)juce::ByteOrder::littleEndianInt64 (bytes);
-    return true;
-}
-
-bool readFloat (const juce::MemoryBlock& block, juce::uint64& position, float& value)
-{
-    juce::int32 bits = 0;
-    if (!readInt32 (block, position, bits))
-        return false;
-    std::memcpy (&value, &bits, sizeof (value));
-    return true;
-}
-
-bool readPageValues (const juce::MemoryBlock& block, juce::uint64& position, float* values)
-{
-    if (!readBytes (block, position, values, pageBytes))
+    if (!reader.readBytes (values, pageBytes))
         return false;
 #if JUCE_BIG_ENDIAN
     for (int i = 0; i < PagedValueStore::valuesPerPage; ++i)
@@ -64,10 +29,10 @@ bool readPageValues (const juce::MemoryBlock& block, juce::uint64& position, flo
 void writePageValues (juce::MemoryOutputStream& out, const float* values)
 {
 #if JUCE_LITTLE_ENDIAN
-    out.write (values, pageBytes);
+    appendBytes (out, values, pageBytes);
 #else
     for (int i = 0; i < PagedValueStore::valuesPerPage; ++i)
-        out.writeFloat (values[i]);
+        appendFloat (out, values[i]);
 #endif
 }
 
@@ -237,15 +202,15 @@ void PagedValueStore::save (juce::MemoryBlock& block)
     }
 
     juce::MemoryOutputStream out (block, true);
-    out.writeInt (savedVersion);
-    out.writeInt ((int)sizeof (float));
-    out.writeInt (valuesPerPage);
-    out.writeInt (header.slotCount);
-    out.writeFloat (header.emptyValue);
-    out.writeInt64 (header.firstWritten);
-    out.writeInt64 (header.lastWritten);
-    const auto countPosition = (size_t)out.getPosition();
-    out.writeInt (0);
+    appendInt32 (out, savedVersion);
+    appendInt32 (out, (juce::int32)sizeof (float));
+    appendInt32 (out, valuesPerPage);
+    appendInt32 (out, header.slotCount);
+    appendFloat (out, header.emptyValue);
+    appendInt64 (out, header.firstWritten);
+    appendInt64 (out, header.lastWritten);
+    const auto countPosition = out.getPosition();
+    appendInt32 (out, 0);
 
     std::vector<float> values ((size_t)valuesPerPage);
     juce::int32 savedPages = 0;
@@ -258,27 +223,23 @@ void PagedValueStore::save (juce::MemoryBlock& block)
             dropIfEmpty (slot);
             continue;
         }
-        out.writeInt64 ((juce::int64)slot);
+        appendInt64 (out, (juce::int64)slot);
         writePageValues (out, values.data());
         ++savedPages;
     }
-    out.flush();
-
-    const auto countField = juce::ByteOrder::swapIfBigEndian ((juce::uint32)savedPages);
-    std::memcpy (static_cast<char*> (block.getData()) + countPosition, &countField,
-                 sizeof (countField));
+    replaceInt32 (out, countPosition, savedPages);
 }
 
 bool PagedValueStore::load (const juce::MemoryBlock& block, juce::uint64& position)
 {
-    juce::uint64 readPosition = position;
+    SavedFormReader reader (block, position);
     Header header;
-    if (!parseHeader (block, readPosition, header))
+    if (!parseHeader (reader, header))
         return false;
 
     Index index;
     juce::int32 pageCount = 0;
-    if (!parsePages (block, readPosition, header, index, pageCount))
+    if (!parsePages (reader, header, index, pageCount))
         return false;
 
     {
@@ -296,7 +257,7 @@ bool PagedValueStore::load (const juce::MemoryBlock& block, juce::uint64& positi
     // `index` now holds the old pages and frees them here, outside the locks.
     index.clear();
     reserveSparePages();
-    position = readPosition;
+    position = reader.getPosition();
     return true;
 }
 
@@ -354,20 +315,17 @@ void PagedValueStore::dropIfEmpty (size_t slot)
     // A page the pool had no room for is freed here, outside the locks.
 }
 
-bool PagedValueStore::parseHeader (const juce::MemoryBlock& block, juce::uint64& position,
-                                   Header& header) const
+bool PagedValueStore::parseHeader (SavedFormReader& reader, Header& header) const
 {
     juce::int32 version = 0;
     juce::int32 elementSize = 0;
     juce::int32 perPage = 0;
-    if (!readInt32 (block, position, version) || version != savedVersion ||
-        !readInt32 (block, position, elementSize) || elementSize != (juce::int32)sizeof (float) ||
-        !readInt32 (block, position, perPage) || perPage != valuesPerPage)
+    if (!reader.readInt32 (version) || version != savedVersion || !reader.readInt32 (elementSize) ||
+        elementSize != (juce::int32)sizeof (float) || !reader.readInt32 (perPage) ||
+        perPage != valuesPerPage)
         return false;
-    if (!readInt32 (block, position, header.slotCount) ||
-        !readFloat (block, position, header.emptyValue) ||
-        !readInt64 (block, position, header.firstWritten) ||
-        !readInt64 (block, position, header.lastWritten))
+    if (!reader.readInt32 (header.slotCount) || !reader.readFloat (header.emptyValue) ||
+        !reader.readInt64 (header.firstWritten) || !reader.readInt64 (header.lastWritten))
         return false;
 
     // Only the capacity this store was given is accepted, so a crafted slot count can never
@@ -382,27 +340,26 @@ bool PagedValueStore::parseHeader (const juce::MemoryBlock& block, juce::uint64&
     return nothingWritten || validRange;
 }
 
-bool PagedValueStore::parsePages (const juce::MemoryBlock& block, juce::uint64& position,
-                                  const Header& header, Index& index, juce::int32& pageCount) const
+bool PagedValueStore::parsePages (SavedFormReader& reader, const Header& header, Index& index,
+                                  juce::int32& pageCount) const
 {
-    if (!readInt32 (block, position, pageCount) || pageCount < 0 || pageCount > header.slotCount)
+    if (!reader.readInt32 (pageCount) || pageCount < 0 || pageCount > header.slotCount)
         return false;
     // Every page must be present in the block before any of them is allocated.
-    if (position > block.getSize() ||
-        (block.getSize() - position) / savedPageSize < (juce::uint64)pageCount)
+    if (reader.getNumBytesLeft() / savedPageSize < (juce::uint64)pageCount)
         return false;
 
     index.resize ((size_t)header.slotCount);
     for (juce::int32 i = 0; i < pageCount; ++i)
     {
         juce::int64 slot = 0;
-        if (!readInt64 (block, position, slot) || slot < 0 || slot >= header.slotCount)
+        if (!reader.readInt64 (slot) || slot < 0 || slot >= header.slotCount)
             return false;
         auto& page = index[(size_t)slot];
         if (page != nullptr)
             return false;
         page.reset (new (std::nothrow) float[valuesPerPage]);
-        if (page == nullptr || !readPageValues (block, position, page.get()))
+        if (page == nullptr || !readPageValues (reader, page.get()))
             return false;
     }
     return true;

@@ -9,6 +9,8 @@
 namespace lumox
 {
 
+class SavedFormReader;
+
 /**
     A float per block index for a whole day, in pages of 2048 values that exist only where
     something was written; absent pages read as the empty value.
@@ -119,9 +121,9 @@ private:
     bool copyPage (size_t slot, float* buffer) const;
     /** Drops the page at the slot when it still holds only the empty value. */
     void dropIfEmpty (size_t slot);
-    bool parseHeader (const juce::MemoryBlock& block, juce::uint64& position, Header& header) const;
-    bool parsePages (const juce::MemoryBlock& block, juce::uint64& position, const Header& header,
-                     Index& index, juce::int32& pageCount) const;
+    bool parseHeader (SavedFormReader& reader, Header& header) const;
+    bool parsePages (SavedFormReader& reader, const Header& header, Index& index,
+                     juce::int32& pageCount) const;
 
     mutable juce::SpinLock m_indexLock;
     mutable juce::SpinLock m_pageLock;

@@ -1,7 +1,8 @@
 #include "processor/stores/RunLengthEncoding.h"
 
+#include "engine/SavedForm.h"
+
 #include <algorithm>
-#include <cstring>
 #include <limits>
 
 namespace lumox
@@ -11,33 +12,6 @@ namespace
 {
 constexpr juce::int64 lowestPosition = std::numeric_limits<juce::int64>::min();
 constexpr juce::int64 highestPosition = std::numeric_limits<juce::int64>::max();
-
-bool readBytes (const juce::MemoryBlock& block, juce::uint64& position, void* target, size_t size)
-{
-    if (position > block.getSize() || block.getSize() - position < size)
-        return false;
-    std::memcpy (target, static_cast<const char*> (block.getData()) + position, size);
-    position += size;
-    return true;
-}
-
-bool readUint32 (const juce::MemoryBlock& block, juce::uint64& position, juce::uint32& value)
-{
-    char bytes[4];
-    if (!readBytes (block, position, bytes, sizeof (bytes)))
-        return false;
-    value = juce::ByteOrder::littleEndianInt (bytes);
-    return true;
-}
-
-bool readInt64 (const juce::MemoryBlock& block, juce::uint64& position, juce::int64& value)
-{
-    char bytes[8];
-    if (!readBytes (block, position, bytes, sizeof (bytes)))
-        return false;
-    value = (juce::int64)juce::ByteOrder::littleEndianInt64 (bytes);
-    return true;
-}
 } // namespace
 
 RunLengthEncoding::RunLengthEncoding (bool defaultValue) : m_defaultValue (defaultValue)
@@ -147,20 +121,21 @@ void RunLengthEncoding::save (juce::MemoryBlock& block) const
     copyPoints (points);
 
     juce::MemoryOutputStream out (block, true);
-    out.writeInt (savedVersion);
-    out.writeInt ((int)points.size());
+    appendInt32 (out, savedVersion);
+    appendInt32 (out, (juce::int32)points.size());
     for (const auto& point : points)
     {
-        out.writeInt64 (point.position);
-        out.writeByte (point.value ? 1 : 0);
+        const juce::uint8 value = point.value ? 1 : 0;
+        appendInt64 (out, point.position);
+        appendBytes (out, &value, 1);
     }
 }
 
 bool RunLengthEncoding::load (const juce::MemoryBlock& block, juce::uint64& position)
 {
-    juce::uint64 readPosition = position;
+    SavedFormReader reader (block, position);
     Points points;
-    if (!parse (block, readPosition, points))
+    if (!parse (reader, points))
         return false;
     normalise (points, m_defaultValue);
 
@@ -170,7 +145,7 @@ bool RunLengthEncoding::load (const juce::MemoryBlock& block, juce::uint64& posi
         m_points.swap (points);
     }
     // `points` now holds the old list and frees it here, outside the locks.
-    position = readPosition;
+    position = reader.getPosition();
     return true;
 }
 
@@ -220,19 +195,18 @@ void RunLengthEncoding::normalise (Points& points, bool defaultValue)
     points.erase (end, points.end());
 }
 
-bool RunLengthEncoding::parse (const juce::MemoryBlock& block, juce::uint64& position,
-                               Points& points)
+bool RunLengthEncoding::parse (SavedFormReader& reader, Points& points)
 {
     juce::uint32 version = 0;
     juce::uint32 count = 0;
-    if (!readUint32 (block, position, version) || version != (juce::uint32)savedVersion)
+    if (!reader.readUint32 (version) || version != (juce::uint32)savedVersion)
         return false;
-    if (!readUint32 (block, position, count))
+    if (!reader.readUint32 (count))
         return false;
 
     // The count is checked against the bytes present before anything is reserved, so a crafted
     // count cannot make the load allocate more than the block itself holds.
-    if (position > block.getSize() || (block.getSize() - position) / savedPointSize < count)
+    if (reader.getNumBytesLeft() / savedPointSize < count)
         return false;
 
     points.reserve ((size_t)count + initialSpareCapacity);
@@ -240,8 +214,7 @@ bool RunLengthEncoding::parse (const juce::MemoryBlock& block, juce::uint64& pos
     {
         ChangePoint point;
         juce::uint8 value = 0;
-        if (!readInt64 (block, position, point.position) ||
-            !readBytes (block, position, &value, 1) || value > 1)
+        if (!reader.readInt64 (point.position) || !reader.readBytes (&value, 1) || value > 1)
             return false;
         if (!points.empty() && point.position <= points.back().position)
             return false;

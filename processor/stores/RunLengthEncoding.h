@@ -7,6 +7,8 @@
 namespace lumox
 {
 
+class SavedFormReader;
+
 /**
     A boolean per 64-bit block position, stored as the positions where the value changes.
 
@@ -98,7 +100,8 @@ private:
     bool valueAtUnlocked (juce::int64 position) const;
     /** Drops points that repeat the value before them (the default for the first point). */
     static void normalise (Points& points, bool defaultValue);
-    static bool parse (const juce::MemoryBlock& block, juce::uint64& position, Points& points);
+    /** Reads a saved form whole into the points; false when it is cut short or broken. */
+    static bool parse (SavedFormReader& reader, Points& points);
 
     const bool m_defaultValue;
     Points m_points;

@@ -1,4 +1,5 @@
 #include "engine/LoudnessHistogram.h"
+#include "support/SavedFormBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include <string>
 
 using lumox::LoudnessHistogram;
+using namespace lumox::testing;
 
 namespace
 {
@@ -26,37 +28,12 @@ size_t subEnergyOffset (int bin, int sub)
     return binOffset (bin) + 52 + 4 * (size_t)sub;
 }
 
-void putInt (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
-{
-    value = juce::ByteOrder::swapIfBigEndian (value);
-    block.copyFrom (&value, (int)offset, sizeof (value));
-}
-
-void putFloat (juce::MemoryBlock& block, size_t offset, float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    putInt (block, offset, bits);
-}
-
-juce::uint32 getInt (const juce::MemoryBlock& block, size_t offset)
-{
-    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
-}
-
 float getFloat (const juce::MemoryBlock& block, size_t offset)
 {
-    const juce::uint32 bits = getInt (block, offset);
+    const juce::uint32 bits = intAt (block, offset);
     float value;
     std::memcpy (&value, &bits, sizeof (value));
     return value;
-}
-
-juce::MemoryBlock saved (const LoudnessHistogram& h)
-{
-    juce::MemoryBlock block;
-    h.save (block);
-    return block;
 }
 
 /** A saved form written field by field at its offsets, with consistent sums. */
@@ -233,8 +210,7 @@ TEST (LoudnessHistogram, RemoveRestoresEveryCounter)
     for (int i = 0; i < 120; ++i)
         for (int j = 0; j < 10; ++j)
         {
-            EXPECT_EQ (getInt (after, subCountOffset (i, j)),
-                       getInt (before, subCountOffset (i, j)));
+            EXPECT_EQ (intAt (after, subCountOffset (i, j)), intAt (before, subCountOffset (i, j)));
             EXPECT_NEAR (getFloat (after, subEnergyOffset (i, j)),
                          getFloat (before, subEnergyOffset (i, j)), 1e-6f);
         }
@@ -299,11 +275,11 @@ TEST (LoudnessHistogram, SavedFormRoundTripsByteForByte)
     h.save (block);
     ASSERT_EQ (block.getSize(), 3 + formSize);
     juce::MemoryBlock form (static_cast<const char*> (block.getData()) + 3, formSize);
-    EXPECT_EQ (getInt (form, 0), 101u);
+    EXPECT_EQ (intAt (form, 0), 101u);
     EXPECT_EQ (getFloat (form, 8), 10.0f);
     EXPECT_EQ (getFloat (form, binOffset (119)), 19.0f);
-    EXPECT_EQ (getInt (form, binOffset (60) + 8), 10u);
-    EXPECT_EQ (getInt (form, subCountOffset (0, 0)), 1u);
+    EXPECT_EQ (intAt (form, binOffset (60) + 8), 10u);
+    EXPECT_EQ (intAt (form, subCountOffset (0, 0)), 1u);
 
     LoudnessHistogram copy;
     juce::uint64 position = 3;
@@ -320,11 +296,7 @@ void expectRejected (const juce::MemoryBlock& block, const std::string& what)
 {
     LoudnessHistogram h;
     h.addValue (-23.0f);
-    const auto before = saved (h);
-    juce::uint64 position = 0;
-    EXPECT_FALSE (h.load (block, position)) << what;
-    EXPECT_EQ (position, 0u) << what;
-    EXPECT_EQ (saved (h), before) << what;
+    expectLoadRefused (h, block, 0, what);
 
     h.addValue (-150.0f);
     h.removeValue (25.0f);

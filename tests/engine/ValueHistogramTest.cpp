@@ -1,44 +1,19 @@
 #include "engine/ValueHistogram.h"
+#include "support/SavedFormBytes.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <string>
 
 using lumox::ValueHistogram;
+using namespace lumox::testing;
 
 namespace
 {
 constexpr size_t formSize = 24 + 4 * 1201;
 constexpr size_t countersOffset = 24;
-
-void putInt (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
-{
-    value = juce::ByteOrder::swapIfBigEndian (value);
-    block.copyFrom (&value, (int)offset, sizeof (value));
-}
-
-void putInt64 (juce::MemoryBlock& block, size_t offset, juce::int64 value)
-{
-    auto bits = juce::ByteOrder::swapIfBigEndian ((juce::uint64)value);
-    block.copyFrom (&bits, (int)offset, sizeof (bits));
-}
-
-void putFloat (juce::MemoryBlock& block, size_t offset, float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    putInt (block, offset, bits);
-}
-
-juce::MemoryBlock saved (const ValueHistogram& h)
-{
-    juce::MemoryBlock block;
-    h.save (block);
-    return block;
-}
 
 /** A -100..+20 dB histogram, the range every owner uses. */
 ValueHistogram decibels()
@@ -169,11 +144,7 @@ void expectRejected (const juce::MemoryBlock& block, const std::string& what)
 {
     auto h = decibels();
     h.addValue (-23.0f);
-    const auto before = saved (h);
-    juce::uint64 position = 0;
-    EXPECT_FALSE (h.load (block, position)) << what;
-    EXPECT_EQ (position, 0u) << what;
-    EXPECT_EQ (saved (h), before) << what;
+    expectLoadRefused (h, block, 0, what);
 
     h.addValue (-150.0f);
     h.removeValue (30.0f);

@@ -1,4 +1,5 @@
 #include "processor/stores/OxHistoryData.h"
+#include "support/SavedFormBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <vector>
 
 using lumox::OxHistoryData;
+using namespace lumox::testing;
 
 namespace
 {
@@ -36,42 +38,11 @@ OxHistoryData::Ptr makeDayStore()
     return store;
 }
 
-juce::MemoryBlock saved (OxHistoryData& store)
-{
-    juce::MemoryBlock block;
-    store.save (block);
-    return block;
-}
-
-void putInt (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
-{
-    value = juce::ByteOrder::swapIfBigEndian (value);
-    block.copyFrom (&value, (int)offset, sizeof (value));
-}
-
-void putInt64 (juce::MemoryBlock& block, size_t offset, juce::int64 value)
-{
-    auto bits = juce::ByteOrder::swapIfBigEndian ((juce::uint64)value);
-    block.copyFrom (&bits, (int)offset, sizeof (bits));
-}
-
-void putFloat (juce::MemoryBlock& block, size_t offset, float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    putInt (block, offset, bits);
-}
-
 void putDouble (juce::MemoryBlock& block, size_t offset, double value)
 {
     juce::int64 bits;
     std::memcpy (&bits, &value, sizeof (bits));
     putInt64 (block, offset, bits);
-}
-
-juce::uint32 intAt (const juce::MemoryBlock& block, size_t offset)
-{
-    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
 }
 
 juce::int64 int64At (const juce::MemoryBlock& block, size_t offset)

@@ -1,4 +1,5 @@
 #include "processor/stores/PagedValueStore.h"
+#include "support/SavedFormBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <thread>
 
 using lumox::PagedValueStore;
+using namespace lumox::testing;
 
 namespace
 {
@@ -23,37 +25,6 @@ constexpr float notANumber = std::numeric_limits<float>::quiet_NaN();
 // Field offsets of the saved form.
 constexpr size_t versionAt = 0, elementSizeAt = 4, perPageAt = 8, slotsAt = 12, emptyAt = 16,
                  firstAt = 20, lastAt = 28, pageCountAt = 36, firstSlotAt = 40;
-
-juce::MemoryBlock saved (PagedValueStore& store)
-{
-    juce::MemoryBlock block;
-    store.save (block);
-    return block;
-}
-
-void putInt (juce::MemoryBlock& block, size_t offset, juce::uint32 value)
-{
-    value = juce::ByteOrder::swapIfBigEndian (value);
-    block.copyFrom (&value, (int)offset, sizeof (value));
-}
-
-void putInt64 (juce::MemoryBlock& block, size_t offset, juce::int64 value)
-{
-    auto bits = juce::ByteOrder::swapIfBigEndian ((juce::uint64)value);
-    block.copyFrom (&bits, (int)offset, sizeof (bits));
-}
-
-void putFloat (juce::MemoryBlock& block, size_t offset, float value)
-{
-    juce::uint32 bits;
-    std::memcpy (&bits, &value, sizeof (bits));
-    putInt (block, offset, bits);
-}
-
-juce::uint32 intAt (const juce::MemoryBlock& block, size_t offset)
-{
-    return juce::ByteOrder::littleEndianInt (static_cast<const char*> (block.getData()) + offset);
-}
 
 /** A store of eight pages with empty value -100 and values in pages 1 and 3. */
 void fillSmall (PagedValueStore& store)
@@ -295,13 +266,8 @@ TEST (PagedValueStore, RejectsCraftedFormsAndChangesNothing)
         PagedValueStore store;
         ASSERT_TRUE (store.reindex (smallCapacity, 0.0f));
         store.set (2 * perPage + 1, 7.0f);
-        const auto before = saved (store);
-        juce::uint64 position = c.position;
-
-        EXPECT_FALSE (store.load (block, position)) << c.name;
-        EXPECT_EQ (position, c.position) << c.name;
+        expectLoadRefused (store, block, c.position, c.name);
         EXPECT_EQ (store.getNumPages(), 1) << c.name;
-        EXPECT_EQ (saved (store), before) << c.name;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "processor/stores/RunLengthEncoding.h"
+#include "support/SavedFormBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -10,18 +11,12 @@
 
 using lumox::RunLengthEncoding;
 using Points = std::vector<RunLengthEncoding::ChangePoint>;
+using namespace lumox::testing;
 
 namespace
 {
 constexpr juce::int64 lowest = std::numeric_limits<juce::int64>::min();
 constexpr juce::int64 highest = std::numeric_limits<juce::int64>::max();
-
-juce::MemoryBlock saved (const RunLengthEncoding& timeline)
-{
-    juce::MemoryBlock block;
-    timeline.save (block);
-    return block;
-}
 
 /** A saved form written field by field, so that tests can craft broken ones. */
 struct Form
@@ -265,12 +260,7 @@ TEST (RunLengthEncoding, RejectsCraftedFormsAndChangesNothing)
     {
         RunLengthEncoding timeline (false);
         timeline.setRange (20, 29, true);
-        const auto before = saved (timeline);
-        juce::uint64 position = c.position;
-
-        EXPECT_FALSE (timeline.load (c.block, position)) << c.name;
-        EXPECT_EQ (position, c.position) << c.name;
-        EXPECT_EQ (saved (timeline), before) << c.name;
+        expectLoadRefused (timeline, c.block, c.position, c.name);
     }
 }
 
