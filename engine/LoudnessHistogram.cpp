@@ -59,22 +59,24 @@ void LoudnessHistogram::reset()
     }
 }
 
-void LoudnessHistogram::locate (float level, int& bin, int& subBin)
+bool LoudnessHistogram::locate (float level, float& energy, int& bin, int& subBin)
 {
+    energy = energyOf (level);
+    if (!std::isfinite (level) || !std::isfinite (energy))
+        return false;
     const float c = juce::jlimit (lowestLevel, highestBinnedLevel, level);
     // Rounding near a bin edge can land one step outside; keep the indexes in range.
     bin = juce::jlimit (0, numBins - 1, (int)(c - lowestLevel));
     subBin = juce::jlimit (0, numSubBins - 1, (int)((c - (float)(bin - 100)) * 10.0f));
+    return true;
 }
 
 void LoudnessHistogram::addValue (float level)
 {
-    const float e = energyOf (level);
-    if (!std::isfinite (level) || !std::isfinite (e))
-        return;
-
+    float e = 0.0f;
     int i = 0, j = 0;
-    locate (level, i, j);
+    if (!locate (level, e, i, j))
+        return;
 
     const juce::ScopedLock sl (m_lock);
     if (m_count == std::numeric_limits<int>::max())
@@ -90,12 +92,10 @@ void LoudnessHistogram::addValue (float level)
 
 void LoudnessHistogram::removeValue (float level)
 {
-    const float e = energyOf (level);
-    if (!std::isfinite (level) || !std::isfinite (e))
-        return;
-
+    float e = 0.0f;
     int i = 0, j = 0;
-    locate (level, i, j);
+    if (!locate (level, e, i, j))
+        return;
 
     const juce::ScopedLock sl (m_lock);
     auto& bin = m_bins[(size_t)i];

@@ -125,7 +125,8 @@ private:
     Sum sumAbove (float level) const;
 
     /** Bin and sub-bin of a finite level, after clamping it into the covered range. */
-    static void locate (float level, int& bin, int& subBin);
+    /** The energy, bin and sub-bin of a level; false for a value that is not finite. */
+    static bool locate (float level, float& energy, int& bin, int& subBin);
 
     /** Reads one bin's fields; false when the form ends before them. */
     static bool readBin (SavedFormReader& reader, Bin& bin);
