@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "support/UniqueTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,8 +34,7 @@ class SettingsStoreTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("SettingsStoreTest", "", false);
+        m_sandbox = lumox::testing::makeUniqueTempFolder ("SettingsStoreTest");
         ASSERT_TRUE (m_sandbox.createDirectory().wasOk());
         useRoot (m_sandbox.getChildFile ("root"));
     }

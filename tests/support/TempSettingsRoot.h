@@ -3,6 +3,8 @@
 // Points the settings store and the home folder (whose .config receives the process log) at a
 // fresh temporary folder for the lifetime of the object, so tests never touch real settings.
 
+#include "support/UniqueTempFolder.h"
+
 #include <juce_core/juce_core.h>
 
 #include <cstdlib>
@@ -14,7 +16,7 @@ class TempSettingsRoot
 {
 public:
     TempSettingsRoot()
-        : m_root (juce::File::createTempFile ("lumox-settings")),
+        : m_root (makeUniqueTempFolder ("lumox-settings")),
           m_home (juce::SystemStats::getEnvironmentVariable ("HOME", {}))
     {
         m_root.createDirectory();

@@ -1,5 +1,7 @@
 #include "processor/base/RegistrySettings.h"
 
+#include "support/UniqueTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -32,8 +34,7 @@ class RegistrySettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                        .getNonexistentChildFile ("RegistrySettingsTest", "", false);
+        m_sandbox = lumox::testing::makeUniqueTempFolder ("RegistrySettingsTest");
         ASSERT_TRUE (m_sandbox.createDirectory().wasOk());
         m_root = m_sandbox.getChildFile ("root");
         m_staging = m_sandbox.getChildFile ("staging");

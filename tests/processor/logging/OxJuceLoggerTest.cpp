@@ -1,6 +1,8 @@
 #include "processor/logging/OxJuceLogger.h"
 #include "processor/logging/OxJuceLogThread.h"
 
+#include "support/UniqueTempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -40,8 +42,7 @@ protected:
 
     static void writePass() { getLogThread()->writePendingLines(); }
 
-    const juce::File m_folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                                    .getNonexistentChildFile ("lumox_logging_test", "", false);
+    const juce::File m_folder = lumox::testing::makeUniqueTempFolder ("lumox_logging_test");
 };
 
 juce::StringArray lines (std::initializer_list<const char*> texts)
