@@ -700,9 +700,11 @@ TEST (OxHistoryDataConcurrency, SavingWhileTheAudioThreadWritesKeepsEarlierValue
         ASSERT_TRUE (copy.load (block, position));
         for (juce::int64 i = 0; i < before; i += 997)
             ASSERT_EQ (copy.getCode (i), store->encode (valueAt (i))) << i;
+        // The writer publishes its index before it counts it, so the saved last
+        // index may equal the count read afterwards, never exceed it.
         if (before > 0)
         {
-            EXPECT_LE (copy.getLastWritten() + 1, written.load());
+            EXPECT_LE (copy.getLastWritten(), written.load());
         }
     }
     done = true;
