@@ -309,13 +309,46 @@ void SLum1770ChannelMaster::requestResetAll()
     m_requests.fetch_or (requestFullReset);
 }
 
+void SLum1770ChannelMaster::requestInternalReset()
+{
+    m_requests.fetch_or (requestInternalResetBit);
+}
+
 void SLum1770ChannelMaster::serveRequests()
 {
     const juce::uint32 requests = m_requests.exchange (0);
     if ((requests & requestFullReset) != 0)
+    {
         doResetAll();
-    else if ((requests & requestMeasurementReset) != 0)
+        return;
+    }
+    if ((requests & (requestMeasurementReset | requestInternalResetBit)) != 0)
         doResetMeasurement();
+    if ((requests & requestInternalResetBit) == 0)
+        return;
+    m_momentaryMax = floorLufs;
+    m_shortTermMax = floorLufs;
+    for (auto& analyser : m_analysers)
+        analyser.reset();
+}
+
+bool SLum1770ChannelMaster::rebuildWindows (const float* shortTermEnergies, int numShortTerm,
+                                            const float* momentaryEnergies, int numMomentary,
+                                            float blockEnergy, bool restoreDialogueDetectors)
+{
+    int expected = idle;
+    if (!m_state.compare_exchange_strong (expected, processing, std::memory_order_acquire))
+        return false;
+    serveRequests();
+    for (int i = 0; i < numShortTerm; ++i)
+        pushShortTermValue (shortTermEnergies[i]);
+    for (int i = 0; i < numMomentary; ++i)
+        pushMomentaryValue (momentaryEnergies[i]);
+    m_blockEnergy = blockEnergy;
+    if (restoreDialogueDetectors)
+        resetDialogueDetectors();
+    m_state.store (idle, std::memory_order_release);
+    return true;
 }
 
 //==============================================================================

@@ -124,6 +124,18 @@ public:
     /** Asks the next `process` to reset everything first. Any thread; lock-free. */
     void requestResetAll();
 
+    /** Asks the next `process` to reset the measurement, both loudness maxima and the analysers
+        first (the processor's internal reset). Any thread; lock-free. */
+    void requestInternalReset();
+
+    /** Refills the windows from stored history after a jump of the timeline: serves pending
+        requests, pushes the short-term and then the momentary energies in order, sets the block
+        energy and, when asked, restores the dialogue detectors. Returns false, changing
+        nothing, while the engine is being configured. Audio thread, between blocks. */
+    bool rebuildWindows (const float* shortTermEnergies, int numShortTerm,
+                         const float* momentaryEnergies, int numMomentary, float blockEnergy,
+                         bool restoreDialogueDetectors);
+
     //==============================================================================
     // Processing. Audio thread.
 
@@ -193,6 +205,8 @@ public:
     float getBlockEnergy() const { return m_blockEnergy.load(); }
     void setBlockEnergy (float energy) { m_blockEnergy = energy; }
     float getBlockMs() const { return m_blockMs; }
+    /** Samples per block; 0 while unconfigured. */
+    int getBlockLength() const { return m_blockLength; }
     float getSampleRate() const { return m_sampleRate; }
     float getMomentarySeconds() const { return m_momentarySeconds; }
     float getShortTermSeconds() const { return m_shortTermSeconds; }
@@ -262,6 +276,7 @@ private:
     {
         requestMeasurementReset = 1u << 0,
         requestFullReset = 1u << 1,
+        requestInternalResetBit = 1u << 2,
     };
 
     std::atomic<int> m_state{idle};

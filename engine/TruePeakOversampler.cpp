@@ -1,5 +1,8 @@
 #include "engine/TruePeakOversampler.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lumox
 {
 
@@ -25,14 +28,16 @@ constexpr float interpolationPhases[4][12] = {
 
 TruePeakOversampler::TruePeakOversampler()
 {
-    for (int p = 0; p < 4; ++p)
-        m_phases[p].loadFir12 (interpolationPhases[p]);
+    for (int k = 0; k < numTaps; ++k)
+        for (int p = 0; p < numPhases; ++p)
+            m_taps[k][p] = interpolationPhases[p][k];
+    resetHistory();
 }
 
 void TruePeakOversampler::resetHistory()
 {
-    for (auto& phase : m_phases)
-        phase.resetHistory();
+    std::fill (std::begin (m_history), std::end (m_history), 0.0f);
+    m_position = 0;
 }
 
 const float* TruePeakOversampler::phaseCoefficients (int phase)

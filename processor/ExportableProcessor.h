@@ -13,6 +13,9 @@ public:
 
     /** The engine adapter. Any thread. */
     virtual LoudnessAnalysisAlgo<Base>& getAlgorithm() = 0;
+
+    /** The timecode offset added to the CSV time columns, in seconds. Any thread. */
+    virtual int getTimecodeOffsetSeconds() = 0;
 };
 
 } // namespace lumox

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "engine/LoudnessHistogram.h"
-#include "engine/ValueHistogram.h"
 #include "processor/ExportableProcessor.h"
+#include "processor/PreRollBuffer.h"
 #include "processor/base/OxJuceProcessorBase.h"
 #include "processor/stores/OxHistoryData.h"
 #include "processor/stores/OxHistoryValue.h"
 #include "processor/stores/PagedValueStore.h"
 #include "processor/stores/RunLengthEncoding.h"
+#include "processor/stores/SharedValueHistogram.h"
 
 namespace lumox
 {
@@ -46,36 +47,59 @@ public:
     void completeStores();
 
     //==============================================================================
-    juce::int64 nextExpectedBlockTime = 0;
-    juce::int64 lastTimeMark = -1;
+    // Block handler bookkeeping (audio thread, under the analysis lock).
+
+    /** The processing states of the analysis step. */
+    enum ProcessingState
+    {
+        stateReset = 0,
+        statePreBuffer = 1,
+        stateAnalyse = 2,
+    };
+
+    /** "Reset", "Pre-buffer", "Analyse"; "Unknown" for any other value. */
+    static const char* processingStateName (int state);
+
+    juce::int64 expectedTimeSamples = 0;
+    juce::int64 lastSystemTimeMark = -1;
     BlockRange processedBlocks;
     BlockRange nonSilentBlocks;
-    juce::AudioSampleBuffer preRollBuffer;
-    juce::int64 bufferStartPosition = 0;
+    PreRollBuffer preRollBuffer;
+    juce::int64 bufferStartSample = 0;
     juce::int64 discontinuityBlock = 0;
-    juce::int64 dialogueLimitBlock = 0;
+    juce::int64 dialogueHoldLimit = 0;
 
-    OxHistoryValue::Ptr latestValue;
+    //==============================================================================
+    // Measurement stores, indexed by block index (the dialogue and counted timelines by block
+    // index / 10).
+
+    OxHistoryValue::Ptr integratedValue;
     OxHistoryData::Ptr truePeakHistory;
     OxHistoryData::Ptr momentaryHistory;
     OxHistoryData::Ptr shortTermHistory;
-    OxHistoryData::Ptr minimumVarianceHistory;
-    OxHistoryData::Ptr maximumVarianceHistory;
+    OxHistoryData::Ptr minVarianceHistory;
+    OxHistoryData::Ptr maxVarianceHistory;
     RunLengthEncoding::Ptr invalidityTimeline;
     RunLengthEncoding::Ptr storedValueTimeline;
     RunLengthEncoding::Ptr dialogueTimeline;
     PagedValueStore momentarySamples;
     PagedValueStore shortTermSamples;
     PagedValueStore blockWeightedSums;
-    PagedValueStore averageShortTerm;
-    PagedValueStore averageMomentary;
-    LoudnessHistogram momentaryHistogram;
-    LoudnessHistogram shortTermHistogram;
-    ValueHistogram momentaryMaximum{-100.0f, 20.0f};
-    ValueHistogram shortTermMaximum{-100.0f, 20.0f};
-    ValueHistogram truePeakMaximum{-100.0f, 20.0f};
-    bool blockFlag = false;
-    int analysisState = 0;
+    PagedValueStore averageShortTermValues;
+    PagedValueStore averageMomentaryValues;
+    LoudnessHistogram momentaryIntegratedStore;
+    LoudnessHistogram shortTermIntegratedStore;
+    SharedValueHistogram momentaryMaxHistogram{-100.0f, 20.0f};
+    SharedValueHistogram shortTermMaxHistogram{-100.0f, 20.0f};
+    SharedValueHistogram truePeakMaxHistogram{-100.0f, 20.0f};
+
+    /** Which tenth blocks have their momentary and short-term values in the integrated stores,
+        so that a replay takes back exactly what was counted, whatever the gating mode was. */
+    RunLengthEncoding::Ptr momentaryCountedTimeline;
+    RunLengthEncoding::Ptr shortTermCountedTimeline;
+
+    bool storedHistoryMatches = false;
+    int processingState = stateReset;
 
     /** The five history series, in their order. */
     OxHistoryData* histories (int index) const;

@@ -132,6 +132,19 @@ public:
         m_engine->resetAnalysers();
     }
 
+    /** The same resets for the audio thread: the engine serves them before its next block. */
+    void requestResetMeasurement (bool global)
+    {
+        if (global)
+        {
+            DBG ("Global reset");
+            m_engine->requestResetAll();
+            return;
+        }
+        DBG ("Internal reset");
+        m_engine->requestInternalReset();
+    }
+
 private:
     float valueOf (int id) const
     {

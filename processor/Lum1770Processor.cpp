@@ -13,7 +13,6 @@ namespace
 {
 constexpr int globalResetId = 9027;
 constexpr int gatingModeId = 8;
-constexpr int integratingAutoTransportId = 9030;
 constexpr juce::uint32 allCategories = 0xffffffffu;
 
 bool hostIsProTools()
@@ -92,6 +91,13 @@ void Lum1770Processor::initialise()
         DBG ("Launched from: "
              << juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName());
         completeStores();
+        lastTimeMode = timeModeInvalid;
+        lastBlockIndex = -1;
+        hostBlockSize = 0;
+        bufferSilent = true;
+        matchTolerance = 0.1f;
+        maxTimeJumpBlocks = 5;
+        silentHoldFactor = 3;
         parameterSetModified = false;
         m_initialised = true;
     }
@@ -159,20 +165,6 @@ bool Lum1770Processor::isParameterLevelDb (int id)
 bool Lum1770Processor::isParameterExcludedFromPresets (int id)
 {
     return parameterIsExcludedFromPresets (id);
-}
-
-void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
-{
-    playedSamples = 0;
-    elapsedSamples = 0;
-    hostBlockSize = blockSize;
-    juce::Logger::writeToLog ("Lum1770Processor::setSampleRate " + juce::String (sampleRate));
-    m_algorithm->configureWindows (sampleRate);
-    preRollBuffer.setSize (juce::jmax (1, getNumChannels()), 0);
-    bufferSilent = true;
-    refreshAllParameters();
-    if (getParameterValue (integratingAutoTransportId) != 0.0f)
-        resetRequested = true;
 }
 
 void Lum1770Processor::addFactoryPresets()

@@ -86,12 +86,98 @@ public:
 
     /** Ids 3 to 65 belong to the parameter sets. */
     static bool isPresetParameter (int id) { return id >= 3 && id <= 65; }
-    void processAudioBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
     void addFactoryPresets() override;
 
-    /** Configures the engine for the rate and re-applies every parameter. Thread of the host's
-        prepare call. */
+    //==============================================================================
+    // The block handler and the analysis step.
+
+    /** Cuts a host block into analysis blocks placed on the history timeline. Audio passes
+        through untouched. Audio thread (or the thread of an offline pass). */
+    void processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    /** Analyses one block of the pre-roll buffer and writes its results into every store.
+        Audio thread, under the analysis lock. */
+    void processAnalysisBlock (juce::int64 blockIndex, int offset, int blockLength, int channels);
+
+    /** Serves a pending reset request under the analysis lock. onAudioThread selects the engine's
+        request forms, served before its next block. Audio thread or message thread. */
+    void processPendingResets (bool onAudioThread = false);
+
+    /** Empties every store and returns to the Reset state. Under the analysis lock. */
+    void resetHistory();
+
+    /** Changes the processing state and names the change in the debugger output. */
+    void setProcessingState (int state);
+
+    /** "Time Code" mode: refills the engine's windows from stored history before the block.
+        Audio thread, under the analysis lock. */
+    void restoreEngineFromHistory (juce::int64 blockIndex);
+
+    /** Whether the fresh energies match the stored ones (always outside "Time Code" or where
+        nothing is stored). Audio thread. */
+    bool compareWithStoredHistory (juce::int64 blockIndex, float blockEnergy,
+                                   float momentaryEnergy);
+
+    //==============================================================================
+    // Start-up, passes, time modes and the transport.
+
+    /** Configures the engine for the rate and sizes the pre-roll buffer; a rate the engine
+        cannot use leaves the processor passing audio through. Thread of the host's prepare. */
     void setSampleRate (double sampleRate, int blockSize) override;
+
+    /** Offline passes. Thread of the pass. */
+    void renderPassStarting() override;
+    void renderPassFinished() override;
+    void analysisPassStarting() override { renderPassStarting(); }
+    void analysisPassFinished() override { renderPassFinished(); }
+
+    /** The timer work: transport following and spare room for the stores. Message thread, or
+        the thread of an offline pass between chunks. */
+    void timerTick() override;
+
+    enum TimeMode
+    {
+        timeModeSystem = 0,
+        timeModeElapsed = 1,
+        timeModeTimeCode = 2,
+        timeModeInvalid = 3,
+    };
+
+    /** "System", "Elapsed", "Time Code". */
+    static const char* timeModeName (int mode);
+
+    /** The history time mode of parameter 78. Any thread. */
+    int getTimeMode();
+
+    /** Writes parameter 78 when the mode differs. Thread of the caller. */
+    void requestTimeModeSwitch (int mode);
+
+    /** A changed time mode starts a new, empty history. Audio thread, under the analysis lock. */
+    void checkTimeModeChange();
+
+    /** The local wall-clock time of day in milliseconds ("System" mode). Any thread. */
+    virtual juce::int64 getTimeOfDayMs();
+
+    /** The timeline position of the current block under the time mode, in samples. */
+    juce::int64 getCurrentTimeSamples();
+    double getElapsedSeconds();
+
+    /** The host's playing flag as seen at the last real-time block; fallback when the host gave
+        no position (and in offline passes). Any thread. */
+    bool isTransportPlaying (bool fallback);
+
+    /** Integration follows the transport: "Integrating Auto Transport" on, not the standalone
+        host. */
+    bool followsHostTransport();
+
+    /** Pulses "Int Reset" and sets "Int Play" at a transport start, clears "Int Play" at a stop
+        (when following), and remembers the state. Audio thread or message thread. */
+    void followHostTransport();
+
+    /** The timecode offset of parameters 9007 to 9009 in seconds. Any thread. */
+    int getTimecodeOffsetSeconds() override;
+
+    bool isSevenOneLayout() { return getNumChannels() > 6; }
 
     int getShowMenuParamId() override;
     int getUndoParamId() override;
@@ -115,12 +201,17 @@ public:
     juce::CriticalSection& getAnalysisLock() { return m_analysisLock; }
 
     //==============================================================================
-    bool lastTransportPlaying = false;
+    std::atomic<bool> lastTransportPlaying{false};
     juce::int64 playedSamples = 0;
     juce::int64 automationSampleCounter = 0;
     juce::int64 csvSampleCounter = 0;
     juce::int64 elapsedSamples = 0;
+    juce::int64 lastBlockIndex = -1;
+    int lastTimeMode = timeModeInvalid;
     int hostBlockSize = 0;
+    int maxTimeJumpBlocks = 5;
+    int silentHoldFactor = 3;
+    float matchTolerance = 0.1f;
     bool bufferSilent = true;
     juce::String logFolder;
     juce::String logFileName;
@@ -128,7 +219,25 @@ public:
     std::atomic<bool> globalResetRequested{false};
     bool parameterSetModified = false;
 
+    /** Analysed audio in samples: the clock of the alert periods, so that they hold in offline
+        passes that run faster than real time. */
+    juce::int64 alertClockSamples = 0;
+
 private:
+    void placeSystemTime (juce::int64& t, int blockLength);
+    bool placeTimeCodeBlock (juce::int64 t, int numSamples, int blockLength, int& skip);
+    void analyseBufferedBlocks (juce::int64 t, int numSamples, int channels, bool discontinuity);
+    void withdrawCountedValues (juce::int64 b, bool addShortTerm);
+    void countDialogueDecision (juce::int64 b);
+    void countIntegratedValues (juce::int64 b, float momentary, float shortTerm, bool addShortTerm);
+    void countEarlyShortTermValues (juce::int64 b);
+    void markMismatch (juce::int64 b, int window, int preRollBlocks);
+    void addMaxima (juce::int64 b);
+    void removeMaxima (juce::int64 b);
+    void reserveStoreSpares();
+    int shortTermWindowBlocks() const;
+    int momentaryWindowBlocks() const;
+
     void reactToParameter (int id);
     void keepSplitsOrdered (int baseId, int changed);
     void keepScaleApart (int upperId, int lowerId, int changed);
@@ -138,6 +247,10 @@ private:
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
     juce::CriticalSection m_analysisLock;
+
+    // Scratch for rebuilding the engine's windows; sized at preparation.
+    std::vector<float> m_shortTermScratch;
+    std::vector<float> m_momentaryScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lum1770Processor)
 };

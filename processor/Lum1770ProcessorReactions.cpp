@@ -82,7 +82,7 @@ void Lum1770Processor::reactToParameter (int id)
         const int mode = ParameterValue::choiceIndex (v, 1000);
         const float gates[] = {1000.0f, 8.0f, 10.0f, 10.0f, 1000.0f};
         if (mode < 5)
-            momentaryHistogram.setRelativeGate (gates[mode]);
+            momentaryIntegratedStore.setRelativeGate (gates[mode]);
     }
     else if (id >= firstLoudnessSplitId && id < firstLoudnessSplitId + numSplits)
         keepSplitsOrdered (firstLoudnessSplitId, id - firstLoudnessSplitId);
@@ -172,19 +172,19 @@ void Lum1770Processor::resetAlerts()
 
 void Lum1770Processor::resetShortTermMax()
 {
-    shortTermMaximum.reset();
+    shortTermMaxHistogram.reset();
     getEngine().resetShortTermMax();
 }
 
 void Lum1770Processor::resetMomentaryMax()
 {
-    momentaryMaximum.reset();
+    momentaryMaxHistogram.reset();
     getEngine().resetMomentaryMax();
 }
 
 void Lum1770Processor::resetTruePeakMax()
 {
-    truePeakMaximum.reset();
+    truePeakMaxHistogram.reset();
     for (int c = 0; c < SLum1770ChannelMaster::numChannels; ++c)
         getEngine().getAnalyser (c).resetTruePeakMax();
 }
@@ -222,8 +222,9 @@ void Lum1770Processor::writeAutomationLog()
         autoShortTermId,
         automationLevel (engine.takeReaderSlot (SLum1770ChannelMaster::shortTermMaxSlot, 1)), true,
         true, false);
-    setParameterWithUndo (autoIntegratedId, automationLevel (momentaryHistogram.gatedLoudness()),
-                          true, true, false);
+    setParameterWithUndo (autoIntegratedId,
+                          automationLevel (momentaryIntegratedStore.gatedLoudness()), true, true,
+                          false);
 }
 
 } // namespace lumox

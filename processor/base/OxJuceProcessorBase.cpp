@@ -320,6 +320,9 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
     auto* head = getPlayHead();
     const auto position =
         head != nullptr ? head->getPosition() : juce::Optional<juce::AudioPlayHead::PositionInfo>();
+    playHeadState = !position.hasValue()       ? playHeadUnknown
+                    : position->getIsPlaying() ? playHeadPlaying
+                                               : playHeadStopped;
     if (!position.hasValue() || !position->getIsPlaying())
     {
         blockStartSeconds = 0.0;

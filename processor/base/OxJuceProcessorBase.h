@@ -261,6 +261,15 @@ public:
     // State read by other parts.
 
     bool hostTransportRunning = false;
+
+    /** The host's transport as the last play-head reading saw it. */
+    enum PlayHeadState
+    {
+        playHeadUnknown = -1,
+        playHeadStopped = 0,
+        playHeadPlaying = 1,
+    };
+    std::atomic<int> playHeadState{playHeadUnknown};
     juce::String sourceFilePath;
     int processingMode = realTime;
     bool runningInStandaloneHost = false;

@@ -1,0 +1,45 @@
+// The processor's audio path allocates nothing once prepared and warmed up.
+
+#include "processor/Lum1770Processor.h"
+#include "support/CountedAllocations.h"
+#include "support/ProcessorDriver.h"
+#include "support/TempSettingsRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+using namespace lumox;
+using namespace lumox::testing;
+
+TEST (Lum1770ProcessorAllocation, SteadyStateBlocksAllocateNothing)
+{
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+    for (int mode : {0, 1, 2}) // System, Elapsed, Time Code
+    {
+        Lum1770Processor p (1);
+        p.setParameterWithUndo (78, (float)mode / 1000.0f, true, false, false);
+        // The automation log reports through the undoable setter, whose undo steps allocate.
+        p.setParameterWithUndo (9028, 0.0f, true, false, false);
+        ProcessorDriver host (p, 8);
+        host.prepare();
+        const auto source = sineSource (-23.0);
+
+        // Off the message thread, as a host's audio thread, so no timer runs inside a block.
+        std::thread audio ([&] { host.play (2.0, source); });
+        audio.join();
+        p.timerTick(); // tops up the stores' spare room
+        long allocations = 0;
+        std::thread steady (
+            [&]
+            {
+                startCountingAllocations();
+                host.play (10.0, source);
+                allocations = stopCountingAllocations();
+            });
+        steady.join();
+        EXPECT_EQ (allocations, 0) << "time mode " << mode;
+        EXPECT_GT (p.lastBlockIndex, 1000);
+    }
+}
