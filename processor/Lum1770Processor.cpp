@@ -65,6 +65,8 @@ Lum1770Processor::~Lum1770Processor()
 {
     stopTimer();
     shutdown();
+    m_csvWriter.reset();
+    releaseLogSlot(); // a later instance may log to this file name again
 }
 
 void Lum1770Processor::initialise()
@@ -76,12 +78,15 @@ void Lum1770Processor::initialise()
                                                    "Integrated Alert", "LRA Alert"};
         for (int i = 0; i < numAlerts; ++i)
             m_alerts[i] = std::make_unique<AlertRecord> (alertNames[i]);
+        m_csvWriter = std::make_unique<CsvRowWriter> (*this);
         csvSampleCounter = 0;
         automationSampleCounter = 0;
         lastTransportPlaying = false;
         logFolder = {};
         logFileName = {};
         elapsedSamples = 0;
+        logFolderSet = false;
+        logFileNameSet = false;
         resetRequested = false;
         globalResetRequested = getParameterValue (globalResetId) != 0.0f;
 
@@ -90,6 +95,7 @@ void Lum1770Processor::initialise()
         setUserSetCount (1);
         DBG ("Launched from: "
              << juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName());
+        initLogFolder();
         completeStores();
         lastTimeMode = timeModeInvalid;
         lastBlockIndex = -1;

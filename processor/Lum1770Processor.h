@@ -1,6 +1,7 @@
 #pragma once
 
 #include "processor/AlertRecord.h"
+#include "processor/CsvRowWriter.h"
 #include "processor/ExportableProcessorBase.h"
 #include "processor/LoudnessAnalysisAlgo.h"
 
@@ -41,8 +42,29 @@ public:
     bool isParameterLevelDb (int id) override;
     bool isParameterExcludedFromPresets (int id) override;
 
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    //==============================================================================
+    // The session state block.
+
+    /** Appends the session block (version 11, then every store). Any thread but the audio
+        thread. */
+    void getStateInformation (juce::MemoryBlock& dest) override;
+
+    /** Loads a session block; see loadState. */
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    /** Loads a session block whole or not at all: every part is checked before any store
+        changes. Another version is ignored; a damaged block is reported in the process log.
+        Returns true when loaded. Any thread but the audio thread. */
+    bool loadState (const void* data, int sizeInBytes);
+
+    /** The process-wide session clipboard between instances. Message thread. */
+    void saveCurrentHistory();
+    void loadCurrentHistory();
+    static void clearStoredHistory();
+    static bool hasStoredHistory();
+
+    /** True when any history holds a written value or the invalidity timeline changes. */
+    bool hasHistoryData();
 
     void initialise() override;
     void shutdown() override;
@@ -176,6 +198,29 @@ public:
 
     /** The timecode offset of parameters 9007 to 9009 in seconds. Any thread. */
     int getTimecodeOffsetSeconds() override;
+    int getTimecodeFrameRate() override { return getTimecodeFrameRateIndex(); }
+
+    //==============================================================================
+    // The CSV loudness log. Message thread.
+
+    /** The standalone host's played time, otherwise the host's block time. */
+    double getCurrentTimeSeconds() override;
+    juce::String getLogFileName() override { return logFileName; }
+    void createLogFileName() override;
+    juce::String getLogFolder() override { return logFolder; }
+    bool setLogFolder (const juce::String& path) override;
+    juce::String getLogFilePath() override;
+
+    /** The default documents folder, or the folder chosen earlier (start-up). */
+    void initLogFolder();
+
+    bool getMomentaryAlertState() override { return isAlertRaised (momentaryAlert); }
+    bool getShortTermAlertState() override { return isAlertRaised (shortTermAlert); }
+    bool getIntegratedAlertState() override { return isAlertRaised (integratedAlert); }
+    bool getRangeAlertState() override { return isAlertRaised (rangeAlert); }
+
+    /** The row writer; null before start-up. */
+    CsvRowWriter* getCsvWriter() const { return m_csvWriter.get(); }
 
     bool isSevenOneLayout() { return getNumChannels() > 6; }
 
@@ -215,6 +260,9 @@ public:
     bool bufferSilent = true;
     juce::String logFolder;
     juce::String logFileName;
+    bool logFolderSet = false;
+    bool logFileNameSet = false;
+    int logSlot = -1;
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> globalResetRequested{false};
     bool parameterSetModified = false;
@@ -224,6 +272,13 @@ public:
     juce::int64 alertClockSamples = 0;
 
 private:
+    class StateParts;
+
+    bool isAlertRaised (int index) const;
+    bool ensureLogFolder();
+    void releaseLogSlot();
+    void writeCsvRow();
+    void rebuildCountedTimelines();
     void placeSystemTime (juce::int64& t, int blockLength);
     bool placeTimeCodeBlock (juce::int64 t, int numSamples, int blockLength, int& skip);
     void analyseBufferedBlocks (juce::int64 t, int numSamples, int channels, bool discontinuity);
@@ -244,6 +299,9 @@ private:
     void applyAlertParameter (int id);
 
     std::unique_ptr<AlertRecord> m_alerts[numAlerts];
+    std::unique_ptr<CsvRowWriter> m_csvWriter;
+    bool m_logFolderChecked = false;
+    bool m_logFolderUsable = false;
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
     juce::CriticalSection m_analysisLock;

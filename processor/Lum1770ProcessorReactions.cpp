@@ -39,6 +39,7 @@ constexpr int globalResetId = 9027;
 constexpr int autoLogOnId = 9028;
 constexpr int autoLogFrequencyId = 9029;
 constexpr int alwaysOnTopId = 9033;
+constexpr int logFrequencyId = 9006;
 constexpr int routingDisplayId = 9112;
 
 /** A level from -100 to 0 mapped onto 0..1. */
@@ -96,6 +97,8 @@ void Lum1770Processor::reactToParameter (int id)
         applyAlertParameter (id);
     else if (id == alwaysOnTopId)
         alwaysOnTop = v != 0.0f;
+    else if (id == logFrequencyId && m_csvWriter != nullptr)
+        m_csvWriter->setInterval ((float)ParameterValue::logarithmicIntervalSeconds (v));
 }
 
 void Lum1770Processor::keepSplitsOrdered (int baseId, int changed)

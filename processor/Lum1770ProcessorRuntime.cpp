@@ -78,6 +78,7 @@ void Lum1770Processor::timerTick()
     if (!m_initialised)
         return;
     followHostTransport();
+    writeCsvRow();
     reserveStoreSpares();
 }
 

@@ -1,0 +1,245 @@
+// The meter processor's session state block: every measurement store in one binary block that
+// travels with host sessions and, through a process-wide clipboard, between instances.
+
+#include "processor/Lum1770Processor.h"
+
+#include "engine/SavedForm.h"
+
+namespace lumox
+{
+
+namespace
+{
+constexpr juce::int32 stateVersion = 11;
+constexpr int numStateParts = 20; // parts 2 to 21 of the block
+
+juce::MemoryBlock& storedHistoryBlock()
+{
+    static juce::MemoryBlock block;
+    return block;
+}
+
+void appendRange (juce::MemoryBlock& block, const BlockRange& range)
+{
+    juce::MemoryOutputStream out (block, true);
+    const juce::uint8 empty = range.empty ? 1 : 0;
+    appendBytes (out, &empty, 1);
+    appendInt64 (out, range.first);
+    appendInt64 (out, range.last);
+}
+
+bool readRange (const juce::MemoryBlock& block, juce::uint64& position, BlockRange& range)
+{
+    SavedFormReader reader (block, position);
+    juce::uint8 empty = 0;
+    BlockRange read;
+    if (!reader.readBytes (&empty, 1) || empty > 1 || !reader.readInt64 (read.first) ||
+        !reader.readInt64 (read.last))
+        return false;
+    read.empty = empty != 0;
+    range = read;
+    position = reader.getPosition();
+    return true;
+}
+} // namespace
+
+/** The stores of the block in their order, as loaders of either the live stores or scratch
+    stores of the same kinds (to check a whole block before anything changes). */
+class Lum1770Processor::StateParts
+{
+public:
+    explicit StateParts (Lum1770Processor& processor) : m_p (processor)
+    {
+        m_scratchPaged.reindex (storeCapacity, historyEmptyValue);
+    }
+
+    bool load (int part, const juce::MemoryBlock& block, juce::uint64& position, bool live)
+    {
+        auto& p = m_p;
+        switch (part)
+        {
+        case 0:
+            return (live ? *p.dialogueTimeline : m_scratchTimeline).load (block, position);
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+            return (live ? *p.histories (part - 1) : m_scratchHistory).load (block, position);
+        case 6:
+            return (live ? *p.invalidityTimeline : m_scratchTimeline).load (block, position);
+        case 7:
+            return (live ? *p.storedValueTimeline : m_scratchTimeline).load (block, position);
+        case 8:
+        case 9:
+        case 10:
+        case 11:
+        case 12:
+            return paged (part - 8, block, position, live);
+        case 13:
+            return (live ? p.momentaryIntegratedStore : m_scratchLoudness).load (block, position);
+        case 14:
+            return (live ? p.shortTermIntegratedStore : m_scratchLoudness).load (block, position);
+        case 15:
+            return readRange (block, position, live ? p.processedBlocks : m_scratchRange);
+        case 16:
+            return readRange (block, position, live ? p.nonSilentBlocks : m_scratchRange);
+        case 17:
+            return (live ? p.shortTermMaxHistogram : m_scratchMaxima).load (block, position);
+        case 18:
+            return (live ? p.momentaryMaxHistogram : m_scratchMaxima).load (block, position);
+        case 19:
+            return (live ? p.truePeakMaxHistogram : m_scratchMaxima).load (block, position);
+        default:
+            return false;
+        }
+    }
+
+private:
+    bool paged (int index, const juce::MemoryBlock& block, juce::uint64& position, bool live)
+    {
+        auto& store = m_p.pagedStore (index);
+        if (live)
+            return store.load (block, position);
+        // The scratch store takes the empty value of the store it stands for.
+        if (m_scratchPaged.getEmptyValue() != store.getEmptyValue())
+            m_scratchPaged.reindex (storeCapacity, store.getEmptyValue());
+        return m_scratchPaged.load (block, position);
+    }
+
+    Lum1770Processor& m_p;
+    RunLengthEncoding m_scratchTimeline{false};
+    OxHistoryData m_scratchHistory{historyEmptyValue};
+    PagedValueStore m_scratchPaged;
+    LoudnessHistogram m_scratchLoudness;
+    BlockRange m_scratchRange;
+    SharedValueHistogram m_scratchMaxima{-100.0f, 20.0f};
+};
+
+void Lum1770Processor::getStateInformation (juce::MemoryBlock& dest)
+{
+    {
+        juce::MemoryOutputStream out (dest, true);
+        appendInt32 (out, stateVersion);
+    }
+    dialogueTimeline->save (dest);
+    for (int i = 0; i < numHistories; ++i)
+        histories (i)->save (dest);
+    invalidityTimeline->save (dest);
+    storedValueTimeline->save (dest);
+    for (int i = 0; i < numPagedStores; ++i)
+        pagedStore (i).save (dest);
+    momentaryIntegratedStore.save (dest);
+    shortTermIntegratedStore.save (dest);
+    appendRange (dest, processedBlocks);
+    appendRange (dest, nonSilentBlocks);
+    shortTermMaxHistogram.save (dest);
+    momentaryMaxHistogram.save (dest);
+    truePeakMaxHistogram.save (dest);
+}
+
+void Lum1770Processor::setStateInformation (const void* data, int sizeInBytes)
+{
+    loadState (data, sizeInBytes);
+}
+
+bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || sizeInBytes <= 4)
+        return false;
+    const juce::MemoryBlock block (data, (size_t)sizeInBytes);
+    SavedFormReader header (block, 0);
+    juce::int32 version = 0;
+    if (!header.readInt32 (version) || version != stateVersion)
+        return false; // another version: ignored
+
+    try
+    {
+        // Everything is checked on scratch stores first, so a damaged block changes nothing.
+        StateParts parts (*this);
+        juce::uint64 starts[numStateParts];
+        juce::uint64 position = header.getPosition();
+        for (int part = 0; part < numStateParts; ++part)
+        {
+            starts[part] = position;
+            if (!parts.load (part, block, position, false))
+            {
+                juce::Logger::writeToLog ("Session state not loaded: part " +
+                                          juce::String (part + 2) + " of the block is damaged");
+                return false;
+            }
+        }
+        for (int part = 0; part < numStateParts; ++part)
+        {
+            position = starts[part];
+            if (!parts.load (part, block, position, true))
+                juce::Logger::writeToLog ("Session state: part " + juce::String (part + 2) +
+                                          " could not be applied");
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        juce::Logger::writeToLog ("Session state not loaded: out of memory");
+        return false;
+    }
+    rebuildCountedTimelines();
+    return true;
+}
+
+void Lum1770Processor::rebuildCountedTimelines()
+{
+    // A loaded session does not say which values its integrated stores counted; take them as
+    // the counting rules of the current gating would have.
+    momentaryCountedTimeline->clear();
+    shortTermCountedTimeline->clear();
+    if (processedBlocks.empty)
+        return;
+    const bool dialogue = getEngine().isDialogueGating();
+    const bool gated = getEngine().isGatingOn();
+    const juce::int64 first = processedBlocks.first;
+    const juce::int64 last = processedBlocks.last;
+    const bool spans = last - first + 1 >= 300;
+    for (juce::int64 b = (first / 10 + 1) * 10; b <= last; b += 10)
+    {
+        if (!storedValueTimeline->valueAt (b) || (dialogue && !dialogueTimeline->valueAt (b / 10)))
+            continue;
+        if (dialogue || !gated || averageMomentaryValues.get (b) > -70.0f)
+            momentaryCountedTimeline->setAt (b / 10, true);
+        if (spans && b > first + 300)
+            shortTermCountedTimeline->setAt (b / 10, true);
+    }
+}
+
+//==============================================================================
+void Lum1770Processor::saveCurrentHistory()
+{
+    auto& block = storedHistoryBlock();
+    block.reset();
+    getStateInformation (block);
+}
+
+void Lum1770Processor::loadCurrentHistory()
+{
+    const auto& block = storedHistoryBlock();
+    loadState (block.getData(), (int)block.getSize());
+}
+
+void Lum1770Processor::clearStoredHistory()
+{
+    storedHistoryBlock().reset();
+}
+
+bool Lum1770Processor::hasStoredHistory()
+{
+    return !storedHistoryBlock().isEmpty();
+}
+
+bool Lum1770Processor::hasHistoryData()
+{
+    for (int i = 0; i < numHistories; ++i)
+        if (histories (i)->getLastWritten() >= histories (i)->getFirstWritten())
+            return true;
+    return invalidityTimeline->getNumChangePoints() >= 2;
+}
+
+} // namespace lumox

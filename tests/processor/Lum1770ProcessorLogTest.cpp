@@ -1,0 +1,75 @@
+// Where the meter's CSV log goes: dated names with instance letters, the default and chosen
+// folders, and rows from the timer work.
+
+#include "processor/Lum1770Processor.h"
+#include "processor/logging/OxJuceLogThread.h"
+#include "support/ProcessorDriver.h"
+#include "support/TempSettingsRoot.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumox;
+using namespace lumox::testing;
+
+namespace
+{
+struct Lum1770ProcessorLogTest : ::testing::Test
+{
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    static juce::String today() { return juce::Time::getCurrentTime().formatted ("%y_%m_%d"); }
+};
+} // namespace
+
+TEST_F (Lum1770ProcessorLogTest, InstancesLogToLetteredNamesAndGiveTheirLetterBack)
+{
+    auto first = std::make_unique<Lum1770Processor> (1);
+    auto second = std::make_unique<Lum1770Processor> (1);
+    auto third = std::make_unique<Lum1770Processor> (1);
+    EXPECT_EQ (first->getLogFileName(), "Lumox_" + today() + ".csv");
+    EXPECT_EQ (second->getLogFileName(), "Lumox_" + today() + "_A.csv");
+    EXPECT_EQ (third->getLogFileName(), "Lumox_" + today() + "_B.csv");
+
+    second.reset();
+    Lum1770Processor fourth (1);
+    EXPECT_EQ (fourth.getLogFileName(), "Lumox_" + today() + "_A.csv");
+}
+
+TEST_F (Lum1770ProcessorLogTest, RowsGoToTheDefaultFolderWhichIsCreatedForThem)
+{
+    Lum1770Processor p (1);
+    const auto folder = settings.root().getChildFile ("Documents/ORVEX Audio/Lumox");
+    EXPECT_EQ (p.getLogFolder(), folder.getFullPathName());
+    EXPECT_FALSE (folder.exists()); // nothing is created while nothing is logged
+
+    p.setParameterWithUndo (9005, 1.0f, true, false, false); // CSV Log On Off
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    host.play (1.0, sineSource (-23.0));
+    p.timerTick();
+    getLogThread()->writePendingLines();
+    const auto file = folder.getChildFile (p.getLogFileName());
+    ASSERT_TRUE (file.existsAsFile());
+    EXPECT_TRUE (
+        file.loadFileAsString().startsWith ("System Time,Timecode,Transport Time,S Loudness Min,"))
+        << file.loadFileAsString();
+    EXPECT_EQ (p.getCsvWriter()->getCurrentPath(), file.getFullPathName());
+}
+
+TEST_F (Lum1770ProcessorLogTest, AFolderThatCannotBeWrittenIsReportedAndGetsNoRows)
+{
+    Lum1770Processor p (1);
+    // A folder inside a plain file can never be made, whatever the rights.
+    const auto plainFile = settings.root().getChildFile ("plain");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+    EXPECT_FALSE (p.setLogFolder (plainFile.getChildFile ("csv").getFullPathName()));
+    EXPECT_EQ (p.getLogFilePath(), "");
+    const auto log = settings.configFolder().getChildFile ("ORVEX Audio/OxLog.log");
+    EXPECT_TRUE (log.loadFileAsString().contains ("CSV log folder cannot be written"));
+
+    const auto chosen = settings.root().getChildFile ("chosen");
+    EXPECT_TRUE (p.setLogFolder (chosen.getFullPathName()));
+    EXPECT_TRUE (chosen.isDirectory());
+    EXPECT_EQ (p.getLogFilePath(), chosen.getChildFile (p.getLogFileName()).getFullPathName());
+}
