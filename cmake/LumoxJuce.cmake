@@ -73,8 +73,11 @@ lumox_add_juce_layer(lumox_juce_gui_audio
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_JACK=1
         JUCE_ALSA=1
+        JUCE_PLUGINHOST_VST=1
         JUCE_PLUGINHOST_VST3=1
         JUCE_PLUGINHOST_LV2=0
         JUCE_PLUGINHOST_LADSPA=0)
 # Debian's JUCE decodes images with the system's libpng and libjpeg.
 target_link_libraries(lumox_juce_gui_audio PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+# VST2 hosting compiles against the project's own VST2 declaration.
+target_link_libraries(lumox_juce_gui_audio PUBLIC juce_vst2_sdk)

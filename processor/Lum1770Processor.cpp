@@ -5,6 +5,7 @@
 #include "processor/Lum1770GlobalSettings.h"
 #include "processor/Lum1770ParameterTable.h"
 #include "processor/Lum1770ProductInfo.h"
+#include "processor/base/StandaloneWrapperProtocol.h"
 
 namespace lumox
 {
@@ -116,6 +117,17 @@ void Lum1770Processor::initialise()
 void Lum1770Processor::shutdown()
 {
     m_initialised = false;
+}
+
+juce::pointer_sized_int Lum1770Processor::vendorSpecificVST2 (juce::int32 index,
+                                                              juce::pointer_sized_int value,
+                                                              void* ptr, float opt)
+{
+    namespace Protocol = StandaloneWrapperProtocol;
+    if (index == Protocol::marker && value == Protocol::hostCmdHostIsStandalone)
+        juce::Logger::writeToLog (
+            "PROCESSOR_CLASS::vendorSpecificVST2 Host is ORVEX stand-alone wrapper");
+    return ExportableProcessorBase::vendorSpecificVST2 (index, value, ptr, opt);
 }
 
 juce::AudioProcessorEditor* Lum1770Processor::createEditor()

@@ -66,6 +66,10 @@ public:
     /** True when any history holds a written value or the invalidity timeline changes. */
     bool hasHistoryData();
 
+    /** Notes the standalone host in the process log, then the base's command set. */
+    juce::pointer_sized_int vendorSpecificVST2 (juce::int32 index, juce::pointer_sized_int value,
+                                                void* ptr, float opt) override;
+
     void initialise() override;
     void shutdown() override;
     juce::String getParameterKey (int id) override;

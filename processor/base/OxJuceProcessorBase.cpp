@@ -229,12 +229,6 @@ int OxJuceProcessorBase::getNumChannels()
     return juce::jmax (getTotalNumInputChannels(), getTotalNumOutputChannels());
 }
 
-juce::pointer_sized_int
-OxJuceProcessorBase::vendorSpecificVST2 (juce::int32, juce::pointer_sized_int, void*, float)
-{
-    return 0;
-}
-
 void OxJuceProcessorBase::setFileDetails (juce::XmlElement element)
 {
     if (element.hasTagName ("FILEDETAILS"))

@@ -112,6 +112,9 @@ public:
     virtual int getNumChannels();
     virtual void initialise() {}
     virtual void shutdown() {}
+    /** The private command set of the standalone host (see StandaloneWrapperProtocol): index
+        must be the marker, value is the command. The 32-bit result is returned sign-extended.
+        Message thread of the host. */
     virtual juce::pointer_sized_int
     vendorSpecificVST2 (juce::int32 index, juce::pointer_sized_int value, void* ptr, float opt);
     virtual void onHostRenderedFile (const juce::String&) {}
@@ -305,6 +308,8 @@ private:
     };
     Range rangeOf (int id) const;
     void runOfflinePass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi, bool render);
+    void takeFileDetails (const juce::XmlElement& element);
+    void setEditorBounds (const juce::int32* size, bool fullScreen);
     void serviceTimersIfOnMessageThread();
     void notifyHost (int id, float value);
     void openProcessLog (const ProductIdentity& product);
