@@ -1,6 +1,6 @@
 // The project's own declaration of the VST 2.4 plug-in ABI, extended part: the further opcodes
-// in both directions, events, time information, pin properties and speaker arrangements. Values and layouts are
-// those of the binary interface.
+// in both directions, events, time information, pin properties and speaker arrangements. Values
+// and layouts are those of the binary interface.
 //
 // JUCE includes this file inside its own namespace, so it includes nothing itself.
 
