@@ -43,9 +43,11 @@ juce::pointer_sized_int OxJuceProcessorBase::vendorSpecificVST2 (juce::int32 ind
         return 0;
     case Protocol::hostCmdAnalysisPassEnd:
         analysisPassFinished();
+        processingMode = realTime; // the next blocks are played again
         return 0;
     case Protocol::hostCmdRenderPassEnd:
         renderPassFinished();
+        processingMode = realTime;
         return 0;
     case Protocol::hostCmdQueryRenderBypassed:
         if (trustedPointer)

@@ -74,8 +74,12 @@ TEST_F (Lum1770ProcessorCommandsTest, FlagsAndQueriesAnswerAsTheHostExpects)
 
     send (Protocol::hostCmdRenderPassStart);
     EXPECT_EQ (p.processingMode, OxJuceProcessorBase::renderPass);
+    send (Protocol::hostCmdRenderPassEnd);
+    EXPECT_EQ (p.processingMode, OxJuceProcessorBase::realTime);
     send (Protocol::hostCmdAnalysisPassStart);
     EXPECT_EQ (p.processingMode, OxJuceProcessorBase::analysisPass);
+    send (Protocol::hostCmdAnalysisPassEnd);
+    EXPECT_EQ (p.processingMode, OxJuceProcessorBase::realTime);
 }
 
 TEST_F (Lum1770ProcessorCommandsTest, AWrongMarkerChangesNothing)
