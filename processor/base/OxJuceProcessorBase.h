@@ -290,6 +290,9 @@ public:
     juce::int64 processedSamples = 0;
     bool frameRateKnown = false;
     bool runningUnderAudioSuite = false;
+    /** The speaker arrangement names the interface layer prepared the processor with. */
+    juce::String inputSpeakerArrangement;
+    juce::String outputSpeakerArrangement;
 
 protected:
     void setParameterCounts (int automatable, int globalSettings, int uiParameters);

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <map>
+#include <mutex>
+
+namespace lumox
+{
+class OxJuceProcessorBase;
+
+/**
+    Pairs the VST3 components and controllers of the process. Every component's processor gets
+    an id; a controller takes the oldest processor no controller has taken yet, and the
+    component's message after the host connected the pair confirms or corrects that. Controllers
+    reach their processor only through the holder, so a processor destroyed first is simply gone.
+
+    Any thread; one lock guards the tables.
+*/
+class SharedFilterHolder
+{
+public:
+    static SharedFilterHolder& getInstance();
+
+    /** Registers a component's processor; returns its id (never 0). */
+    int addProcessor (OxJuceProcessorBase* processor);
+
+    /** Forgets the processor: its controller finds nothing from now on. */
+    void removeProcessor (int id);
+
+    /** A new controller's token (never 0). */
+    int addController();
+
+    /** Frees whatever the controller holds. */
+    void removeController (int controller);
+
+    /** Gives the controller the oldest processor no controller holds; returns its id, 0 when
+        there is none. */
+    int takeUnpairedProcessor (int controller);
+
+    /** The host connected the controller with the component of processor id: the controller
+        holds that processor from now on (and frees the one it held). False when id is
+        unknown. */
+    bool pair (int controller, int id);
+
+    /** Runs fn with the processor of id under the lock, when it still exists. */
+    template <typename Function> bool withProcessor (int id, Function&& fn)
+    {
+        const std::lock_guard<std::mutex> lock (m_lock);
+        const auto found = m_processors.find (id);
+        if (found == m_processors.end())
+            return false;
+        fn (*found->second.processor);
+        return true;
+    }
+
+private:
+    SharedFilterHolder() = default;
+
+    struct Entry
+    {
+        OxJuceProcessorBase* processor = nullptr;
+        int controller = 0; // the controller that holds it; 0 for none
+    };
+
+    std::mutex m_lock;
+    std::map<int, Entry> m_processors; // by id, so the oldest comes first
+    int m_nextProcessor = 1;
+    int m_nextController = 1;
+};
+
+/** Starts JUCE's GUI support with the first VST3 object and shuts it down with the last. */
+class SharedJuceGui
+{
+public:
+    SharedJuceGui();
+    ~SharedJuceGui();
+
+    SharedJuceGui (const SharedJuceGui&) = delete;
+    SharedJuceGui& operator= (const SharedJuceGui&) = delete;
+};
+
+} // namespace lumox

@@ -1,0 +1,132 @@
+#include "processor/formats/vst3/VST3Controller.h"
+
+#include "processor/base/OxJuceProcessorBase.h"
+#include "processor/formats/vst3/VST3Editor.h"
+#include "processor/formats/vst3/VST3Processor.h"
+
+#include <cstring>
+
+namespace lumox
+{
+
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+VST3Controller::VST3Controller()
+{
+    auto& holder = SharedFilterHolder::getInstance();
+    m_controllerToken = holder.addController();
+    m_processorId = holder.takeUnpairedProcessor (m_controllerToken);
+}
+
+VST3Controller::~VST3Controller()
+{
+    listenTo (0);
+    if (m_view != nullptr)
+        m_view->controllerGone();
+    SharedFilterHolder::getInstance().removeController (m_controllerToken);
+}
+
+void VST3Controller::listenTo (int processorId)
+{
+    auto& holder = SharedFilterHolder::getInstance();
+    if (m_listening)
+        holder.withProcessor (m_processorId,
+                              [this] (OxJuceProcessorBase& p) { p.removeListener (this); });
+    m_listening = false;
+    if (processorId == 0)
+        return;
+    m_processorId = processorId;
+    m_listening = holder.withProcessor (processorId,
+                                        [this] (OxJuceProcessorBase& p) { p.addListener (this); });
+}
+
+void VST3Controller::viewClosed (VST3Editor* view)
+{
+    if (m_view == view)
+        m_view = nullptr;
+}
+
+tresult PLUGIN_API VST3Controller::initialize (FUnknown* context)
+{
+    const auto result = EditController::initialize (context);
+    listenTo (m_processorId);
+    if (result == kResultOk)
+        publishParameters();
+    return result;
+}
+
+tresult PLUGIN_API VST3Controller::terminate()
+{
+    listenTo (0);
+    if (m_view != nullptr)
+        m_view->controllerGone();
+    m_view = nullptr;
+    return EditController::terminate();
+}
+
+IPlugView* PLUGIN_API VST3Controller::createView (FIDString name)
+{
+    if (name == nullptr || std::strcmp (name, ViewType::kEditor) != 0)
+        return nullptr;
+    m_view = new VST3Editor (*this);
+    return m_view;
+}
+
+tresult PLUGIN_API VST3Controller::notify (IMessage* message)
+{
+    if (message == nullptr || message->getMessageID() == nullptr ||
+        std::strcmp (message->getMessageID(), VST3Processor::pairMessageId) != 0)
+        return EditController::notify (message);
+    int64 id = 0;
+    auto* attributes = message->getAttributes();
+    if (attributes == nullptr || attributes->getInt ("id", id) != kResultOk)
+        return kResultFalse;
+    // The host connected this controller with that component: work with its processor.
+    if (!SharedFilterHolder::getInstance().pair (m_controllerToken, (int)id))
+        return kResultFalse;
+    const bool listening = m_listening;
+    listenTo (0);
+    m_processorId = (int)id;
+    if (listening)
+        listenTo (m_processorId);
+    return kResultOk;
+}
+
+void VST3Controller::publishParameters()
+{
+    const bool found = withProcessor (
+        [this] (OxJuceProcessorBase& p)
+        {
+            JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+            for (int i = 0; i < p.getAutomatableCount(); ++i)
+            {
+                if (!p.isParameterExposedToHost (i))
+                    continue;
+                const auto title = toVst3String (p.getParameterName (i));
+                const auto units = toVst3String (p.getParameterLabel (i));
+                const int32 flags = p.isParameterAutomatable (i) ? ParameterInfo::kCanAutomate
+                                                                 : ParameterInfo::kIsReadOnly;
+                parameters.addParameter (title.c_str(), units.c_str(), 0,
+                                         p.getParameterRecord (i).defaultValue, flags, (ParamID)i,
+                                         kRootUnitId);
+            }
+            JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        });
+    if (found)
+        audioProcessorChanged (nullptr, ChangeDetails());
+}
+
+void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
+{
+    if (componentHandler != nullptr)
+        componentHandler->performEdit ((ParamID)index, value);
+}
+
+void VST3Controller::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&)
+{
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent (0);
+}
+
+} // namespace lumox

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "processor/formats/vst3/SharedFilterHolder.h"
+#include "processor/formats/vst3/Vst3Sdk.h"
+
+namespace lumox
+{
+class VST3Editor;
+
+/**
+    The VST3 edit controller: publishes the processor's host-visible parameters, passes the
+    processor's own changes to the host and creates the editor view. It reaches its processor
+    only through the holder, so it never touches a processor that is gone.
+
+    Message thread; the processor's change notifications arrive on the thread of the change.
+*/
+class VST3Controller : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
+{
+public:
+    VST3Controller();
+    ~VST3Controller() override;
+
+    /** The id of the processor this controller works with; 0 for none. */
+    int getProcessorId() const { return m_processorId; }
+
+    /** Runs fn with the processor while it exists. */
+    template <typename Function> bool withProcessor (Function&& fn)
+    {
+        return SharedFilterHolder::getInstance().withProcessor (m_processorId, fn);
+    }
+
+    /** The open view is gone. */
+    void viewClosed (VST3Editor* view);
+
+    //==============================================================================
+    Steinberg::tresult PLUGIN_API initialize (Steinberg::FUnknown* context) override;
+    Steinberg::tresult PLUGIN_API terminate() override;
+    Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString name) override;
+    Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override;
+
+    /** One SDK parameter per host-visible automatable parameter. */
+    void publishParameters();
+
+    //==============================================================================
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override;
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int) override {}
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override {}
+
+private:
+    void listenTo (int processorId);
+
+    SharedJuceGui m_gui;
+    int m_controllerToken = 0;
+    int m_processorId = 0;
+    bool m_listening = false;
+    VST3Editor* m_view = nullptr;
+};
+
+} // namespace lumox

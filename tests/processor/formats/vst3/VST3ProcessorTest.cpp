@@ -1,0 +1,306 @@
+// The VST3 component and controller in-process, driven as a VST3 host drives them.
+
+#include "processor/formats/vst3/VST3Processor.h"
+#include "processor/Lum1770Processor.h"
+#include "processor/formats/vst3/VST3Controller.h"
+#include "support/TempSettingsRoot.h"
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wnon-virtual-dtor", "-Wunused-parameter")
+#include <public.sdk/source/common/memorystream.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace lumox;
+using namespace lumox::testing;
+using namespace Steinberg;
+using namespace Steinberg::Vst;
+
+namespace
+{
+/** Reference counting for the host-side test objects. */
+#define LUMOX_TEST_UNKNOWN(Interface)                                                              \
+    tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override                        \
+    {                                                                                              \
+        if (FUnknownPrivate::iidEqual (iid, Interface::iid) ||                                     \
+            FUnknownPrivate::iidEqual (iid, FUnknown::iid))                                        \
+        {                                                                                          \
+            *obj = this;                                                                           \
+            return kResultOk;                                                                      \
+        }                                                                                          \
+        *obj = nullptr;                                                                            \
+        return kNoInterface;                                                                       \
+    }                                                                                              \
+    uint32 PLUGIN_API addRef() override                                                            \
+    {                                                                                              \
+        return 1;                                                                                  \
+    }                                                                                              \
+    uint32 PLUGIN_API release() override                                                           \
+    {                                                                                              \
+        return 1;                                                                                  \
+    }
+
+/** One parameter's points of a block. */
+struct Queue : IParamValueQueue
+{
+    Queue (ParamID parameter, std::vector<double> points) : id (parameter), values (points) {}
+    ParamID PLUGIN_API getParameterId() override { return id; }
+    int32 PLUGIN_API getPointCount() override { return (int32)values.size(); }
+    tresult PLUGIN_API getPoint (int32 index, int32& offset, ParamValue& value) override
+    {
+        offset = index;
+        value = values[(size_t)index];
+        return kResultTrue;
+    }
+    tresult PLUGIN_API addPoint (int32, ParamValue, int32&) override { return kResultFalse; }
+    LUMOX_TEST_UNKNOWN (IParamValueQueue)
+    ParamID id;
+    std::vector<double> values;
+};
+
+struct Changes : IParameterChanges
+{
+    int32 PLUGIN_API getParameterCount() override { return (int32)queues.size(); }
+    IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+    {
+        return &queues[(size_t)index];
+    }
+    IParamValueQueue* PLUGIN_API addParameterData (const ParamID&, int32&) override
+    {
+        return nullptr;
+    }
+    LUMOX_TEST_UNKNOWN (IParameterChanges)
+    std::vector<Queue> queues;
+};
+
+/** The attributes of a message: integers only. */
+struct Attributes : IAttributeList
+{
+    tresult PLUGIN_API setInt (AttrID id, int64 value) override
+    {
+        ints[id] = value;
+        return kResultOk;
+    }
+    tresult PLUGIN_API getInt (AttrID id, int64& value) override
+    {
+        const auto found = ints.find (id);
+        if (found == ints.end())
+            return kResultFalse;
+        value = found->second;
+        return kResultOk;
+    }
+    tresult PLUGIN_API setFloat (AttrID, double) override { return kResultFalse; }
+    tresult PLUGIN_API getFloat (AttrID, double&) override { return kResultFalse; }
+    tresult PLUGIN_API setString (AttrID, const TChar*) override { return kResultFalse; }
+    tresult PLUGIN_API getString (AttrID, TChar*, uint32) override { return kResultFalse; }
+    tresult PLUGIN_API setBinary (AttrID, const void*, uint32) override { return kResultFalse; }
+    tresult PLUGIN_API getBinary (AttrID, const void*&, uint32&) override { return kResultFalse; }
+    LUMOX_TEST_UNKNOWN (IAttributeList)
+    std::map<std::string, int64> ints;
+};
+
+struct Message : IMessage
+{
+    FIDString PLUGIN_API getMessageID() override { return id.c_str(); }
+    void PLUGIN_API setMessageID (FIDString text) override { id = text; }
+    IAttributeList* PLUGIN_API getAttributes() override { return &attributes; }
+    LUMOX_TEST_UNKNOWN (IMessage)
+    std::string id;
+    Attributes attributes;
+};
+
+/** A block of audio for the component, channels x samples. */
+struct Block
+{
+    Block (int channels, int samples)
+        : input ((size_t)channels, std::vector<float> ((size_t)samples)),
+          output ((size_t)channels, std::vector<float> ((size_t)samples, 7.0f))
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            for (int i = 0; i < samples; ++i)
+                input[(size_t)c][(size_t)i] = 0.25f * std::sin (0.05f * (float)(i + 100 * c));
+            inPointers.push_back (input[(size_t)c].data());
+            outPointers.push_back (output[(size_t)c].data());
+        }
+        inBus.numChannels = outBus.numChannels = channels;
+        inBus.channelBuffers32 = inPointers.data();
+        outBus.channelBuffers32 = outPointers.data();
+        data.numSamples = samples;
+        data.symbolicSampleSize = kSample32;
+        data.numInputs = data.numOutputs = 1;
+        data.inputs = &inBus;
+        data.outputs = &outBus;
+    }
+
+    std::vector<std::vector<float>> input, output;
+    std::vector<float*> inPointers, outPointers;
+    AudioBusBuffers inBus{}, outBus{};
+    ProcessData data{};
+};
+
+struct VST3ProcessorTest : ::testing::Test
+{
+    VST3ProcessorTest()
+    {
+        component = owned (new VST3Processor());
+        component->initialize (nullptr);
+    }
+    ~VST3ProcessorTest() override
+    {
+        component->terminate();
+        component = nullptr;
+    }
+
+    Lum1770Processor& processor()
+    {
+        return dynamic_cast<Lum1770Processor&> (component->getProcessor());
+    }
+
+    std::string busName (BusDirection direction)
+    {
+        BusInfo info{};
+        component->getBusInfo (kAudio, direction, 0, info);
+        return juce::String (
+                   juce::CharPointer_UTF16 ((const juce::CharPointer_UTF16::CharType*)info.name))
+            .toStdString();
+    }
+
+    bool arrange (SpeakerArrangement in, SpeakerArrangement out)
+    {
+        return component->setBusArrangements (&in, 1, &out, 1) == kResultTrue;
+    }
+
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+    IPtr<VST3Processor> component;
+};
+} // namespace
+
+TEST_F (VST3ProcessorTest, BusArrangementsRenameTheBusesAndPrepareOnlyWhatWasAccepted)
+{
+    EXPECT_TRUE (arrange (SpeakerArr::k51, SpeakerArr::k51));
+    EXPECT_EQ (busName (kInput), "5.1 In");
+    EXPECT_EQ (busName (kOutput), "5.1 Out");
+    EXPECT_EQ (processor().inputSpeakerArrangement, "5.1");
+    EXPECT_EQ (processor().getTotalNumInputChannels(), 6);
+
+    // Four channels: not a layout of the meter; from 5.1 the buses fall back to stereo.
+    EXPECT_TRUE (arrange (SpeakerArr::k40Music, SpeakerArr::k40Music));
+    EXPECT_EQ (busName (kInput), "Stereo In");
+    EXPECT_EQ (processor().getTotalNumInputChannels(), 4);
+
+    // Refused while stereo: the processor keeps what it was prepared with.
+    EXPECT_TRUE (arrange (SpeakerArr::kStereo, SpeakerArr::kStereo));
+    EXPECT_FALSE (arrange (SpeakerArr::k40Music, SpeakerArr::k40Music));
+    EXPECT_EQ (processor().getTotalNumInputChannels(), 2);
+    EXPECT_EQ (processor().inputSpeakerArrangement, "Stereo");
+
+    SpeakerArrangement two[] = {SpeakerArr::kStereo, SpeakerArr::kStereo};
+    EXPECT_EQ (component->setBusArrangements (two, 2, two, 1), kResultFalse);
+}
+
+TEST_F (VST3ProcessorTest, ProcessCopiesUpToTenChannelsAndAppliesTheLastPointOfAutomatableIds)
+{
+    ProcessSetup setup{kRealtime, kSample32, 512, 0.0};
+    component->setupProcessing (setup);
+    EXPECT_EQ (processor().getSampleRate(), 44100.0); // a host that gives no rate
+
+    Changes changes;
+    changes.queues.emplace_back (5, std::vector<double>{0.2, 0.5, 0.7});
+    changes.queues.emplace_back (0x62706173, std::vector<double>{0.9}); // 'bpas'
+    changes.queues.emplace_back (9001, std::vector<double>{1.0});       // a global setting
+    const float globalBefore = processor().getParameterValue (9001);
+
+    Block block (12, 256);
+    block.data.inputParameterChanges = &changes;
+    EXPECT_EQ (component->process (block.data), kResultTrue);
+    EXPECT_FLOAT_EQ (processor().getParameterValue (5), 0.7f);
+    EXPECT_EQ (processor().getParameterValue (9001), globalBefore);
+    for (int c = 0; c < 12; ++c)
+        EXPECT_EQ (block.output[(size_t)c][10], c < 10 ? block.input[(size_t)c][10] : 7.0f) << c;
+}
+
+TEST_F (VST3ProcessorTest, TheComponentStateHoldsTheSetAndEveryParameter)
+{
+    auto& p = processor();
+    p.setParameterWithUndo (5, 0.3f, false, false, false);
+    p.setParameterWithUndo (60, 0.6f, false, false, false);
+    MemoryStream stream;
+    ASSERT_EQ (component->getState (&stream), kResultTrue);
+    EXPECT_EQ (stream.getSize(), 368);
+
+    IPtr<VST3Processor> other = owned (new VST3Processor());
+    auto& q = dynamic_cast<Lum1770Processor&> (other->getProcessor());
+    ASSERT_EQ (other->setState (&stream), kResultTrue);
+    EXPECT_FLOAT_EQ (q.getParameterValue (5), 0.3f);
+    EXPECT_FLOAT_EQ (q.getParameterValue (60), 0.6f);
+
+    // Cut after 40 values: what was read is applied, the rest stays, and the answer is false.
+    MemoryStream cut (stream.getData(), 8 + 40 * 4);
+    q.setParameterWithUndo (5, 0.9f, false, false, false);
+    q.setParameterWithUndo (60, 0.1f, false, false, false);
+    EXPECT_EQ (other->setState (&cut), kResultFalse);
+    EXPECT_FLOAT_EQ (q.getParameterValue (5), 0.3f);
+    EXPECT_FLOAT_EQ (q.getParameterValue (60), 0.1f);
+}
+
+TEST_F (VST3ProcessorTest, TheHostsFrameRateReachesTheProcessorWithItsPullDown)
+{
+    struct Case
+    {
+        uint32 fps;
+        uint32 flags;
+        int code;
+    };
+    const Case cases[] = {
+        {24, FrameRate::kPullDownRate, 0},
+        {24, 0, 1},
+        {25, 0, 2},
+        {30, FrameRate::kPullDownRate | FrameRate::kDropRate, 3},
+        {30, FrameRate::kPullDownRate, 4},
+        {30, FrameRate::kDropRate, 5},
+        {30, 0, 6},
+    };
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    component->setupProcessing (setup);
+    component->setActive (true);
+    for (const auto& c : cases)
+    {
+        ProcessContext context{};
+        context.state = ProcessContext::kPlaying | ProcessContext::kSmpteValid;
+        context.sampleRate = 48000.0;
+        context.frameRate.framesPerSecond = c.fps;
+        context.frameRate.flags = c.flags;
+        Block block (2, 64);
+        block.data.processContext = &context;
+        component->process (block.data); // the first block only activates the play head
+        component->process (block.data);
+        EXPECT_EQ (processor().getTimecodeFrameRateIndex(), c.code) << c.fps << " " << c.flags;
+    }
+}
+
+TEST_F (VST3ProcessorTest, ControllersPairWithTheirOwnProcessorAndOutliveIt)
+{
+    // Two components first, then their controllers: each takes the oldest free processor.
+    IPtr<VST3Processor> second = owned (new VST3Processor());
+    IPtr<VST3Controller> first = owned (new VST3Controller());
+    IPtr<VST3Controller> later = owned (new VST3Controller());
+    EXPECT_EQ (first->getProcessorId(), component->getProcessorId());
+    EXPECT_EQ (later->getProcessorId(), second->getProcessorId());
+
+    // The component's message after the host connected a pair is what counts.
+    Message message;
+    message.setMessageID (VST3Processor::pairMessageId);
+    message.attributes.setInt ("id", second->getProcessorId());
+    EXPECT_EQ (first->notify (&message), kResultOk);
+    EXPECT_EQ (first->getProcessorId(), second->getProcessorId());
+
+    first->initialize (nullptr);
+    EXPECT_GT (first->getParameterCount(), 80);
+    second = nullptr; // the processor goes before its controller
+    EXPECT_FALSE (first->withProcessor ([] (OxJuceProcessorBase&) {}));
+    EXPECT_EQ (first->terminate(), kResultOk);
+}
