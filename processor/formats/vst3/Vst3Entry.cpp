@@ -31,16 +31,24 @@ PClassInfo2 classInfo (const FUID& id, const char* category, const char* subCate
                         "ORVEX Audio", getVersionString().toRawUTF8(), "VST 3.5.2");
 }
 
-Vst3PluginFactory* buildFactory()
+/** The factory with both classes registered; the module's static instance keeps one reference
+    of its own, so no release by a host ever deletes it. */
+Vst3PluginFactory& moduleFactory()
 {
-    auto* factory = new Vst3PluginFactory (
-        PFactoryInfo ("ORVEX Audio", "https://orvex-audio.example", "support@orvex-audio.example",
-                      PFactoryInfo::kUnicode));
-    factory->registerClass (
-        classInfo (vst3ProcessorClassId(), kVstAudioEffectClass, "Fx|Sound Field"),
-        createVst3ProcessorInstance);
-    factory->registerClass (classInfo (vst3ControllerClassId(), kVstComponentControllerClass, ""),
-                            createVst3ControllerInstance);
+    static Vst3PluginFactory factory (PFactoryInfo ("ORVEX Audio", "https://orvex-audio.example",
+                                                    "support@orvex-audio.example",
+                                                    PFactoryInfo::kUnicode));
+    static const bool registered = [&]
+    {
+        factory.registerClass (
+            classInfo (vst3ProcessorClassId(), kVstAudioEffectClass, "Fx|Sound Field"),
+            createVst3ProcessorInstance);
+        factory.registerClass (
+            classInfo (vst3ControllerClassId(), kVstComponentControllerClass, ""),
+            createVst3ControllerInstance);
+        return true;
+    }();
+    juce::ignoreUnused (registered);
     return factory;
 }
 } // namespace
@@ -49,10 +57,9 @@ Vst3PluginFactory* buildFactory()
 /** The module's factory: built on the first call; every call adds a reference. */
 extern "C" __attribute__ ((visibility ("default"))) Steinberg::IPluginFactory* GetPluginFactory()
 {
-    // The module keeps one reference of its own, so the factory lives while the module does.
-    static auto* factory = lumox::buildFactory();
-    factory->addRef();
-    return factory;
+    auto& factory = lumox::moduleFactory();
+    factory.addRef();
+    return &factory;
 }
 
 extern "C" __attribute__ ((visibility ("default"))) bool ModuleEntry (void*)
