@@ -1,0 +1,33 @@
+#include "processor/formats/aax/LumoxAaxGui.h"
+
+#include "processor/formats/aax/LumoxAaxProcessor.h"
+
+namespace lumox
+{
+
+using namespace aax;
+
+LumoxAaxGui::~LumoxAaxGui() = default;
+
+AaxObject* LumoxAaxGui::create()
+{
+    return new (std::nothrow) LumoxAaxGui();
+}
+
+AAX_Result LumoxAaxGui::CreateViewContents()
+{
+    auto* glue = dynamic_cast<LumoxAaxProcessor*> (GetEffectParameters());
+    if (glue == nullptr || glue->getProcessor() == nullptr)
+        return errorNoProcessor;
+    if (m_editor == nullptr)
+        m_editor.reset (glue->getProcessor()->createEditorIfNeeded());
+    return AAX_SUCCESS;
+}
+
+AAX_Result LumoxAaxGui::DeleteViewContents()
+{
+    m_editor.reset();
+    return AAX_SUCCESS;
+}
+
+} // namespace lumox
