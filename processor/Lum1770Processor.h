@@ -283,7 +283,8 @@ private:
     void releaseLogSlot();
     void writeCsvRow();
     void rebuildCountedTimelines();
-    void placeSystemTime (juce::int64& t, int blockLength);
+    bool abandonLoad (const juce::String& reason);
+    void placeSystemTime (juce::int64& t, int numSamples, int blockLength);
     bool placeTimeCodeBlock (juce::int64 t, int numSamples, int blockLength, int& skip);
     void analyseBufferedBlocks (juce::int64 t, int numSamples, int channels, bool discontinuity);
     void withdrawCountedValues (juce::int64 b, bool addShortTerm);
@@ -309,6 +310,10 @@ private:
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
     juce::CriticalSection m_analysisLock;
+
+    // "System" mode: the wall clock and length of the previous host block.
+    juce::int64 m_lastSystemWallSamples = 0;
+    int m_lastSystemBlockSamples = 0;
 
     // Scratch for rebuilding the engine's windows; sized at preparation.
     std::vector<float> m_shortTermScratch;

@@ -52,10 +52,14 @@ void Lum1770Processor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce
     if (!m_initialised || blockLength <= 0)
         return; // not prepared, or at a rate the engine cannot measure: audio passes through
 
-    processPendingResets (true);
-    const juce::ScopedLock lock (m_analysisLock);
+    // A reset or session load on another thread holds the lock for a while: this block then
+    // passes through unmeasured instead of making the audio thread wait.
+    const juce::ScopedTryLock lock (m_analysisLock);
+    if (!lock.isLocked())
+        return;
     try
     {
+        processPendingResets (true);
         checkTimeModeChange();
         if (!followsHostTransport())
             followHostTransport();
@@ -85,7 +89,7 @@ void Lum1770Processor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce
             !placeTimeCodeBlock (t, n, blockLength, skip))
             return;
         if (mode == timeModeSystem)
-            placeSystemTime (t, blockLength);
+            placeSystemTime (t, n, blockLength);
 
         if (preRollBuffer.isEmpty())
             bufferStartSample = t + skip;
@@ -125,7 +129,7 @@ bool Lum1770Processor::placeTimeCodeBlock (juce::int64 t, int numSamples, int bl
     return skip < numSamples;
 }
 
-void Lum1770Processor::placeSystemTime (juce::int64& t, int blockLength)
+void Lum1770Processor::placeSystemTime (juce::int64& t, int numSamples, int blockLength)
 {
     // The history of this mode is one day of wall-clock time: at midnight its timeline wraps
     // with the clock instead of running past the stores' capacity.
@@ -149,7 +153,16 @@ void Lum1770Processor::placeSystemTime (juce::int64& t, int blockLength)
         distance -= day;
     else if (day > 0 && distance < -day / 2)
         distance += day;
-    if (lastSystemTimeMark != -1 && distance <= allowance)
+    // Blocks arrive about one block apart on the wall clock; a longer gap means the stream
+    // stood still (a stopped device, a long pause), and the timeline re-anchors on the clock.
+    juce::int64 wallGap = t - m_lastSystemWallSamples;
+    if (day > 0 && wallGap < -day / 2)
+        wallGap += day;
+    const bool paused =
+        wallGap > (juce::int64)juce::jmax (numSamples, m_lastSystemBlockSamples) + allowance;
+    m_lastSystemWallSamples = t;
+    m_lastSystemBlockSamples = numSamples;
+    if (lastSystemTimeMark != -1 && distance <= allowance && !paused)
     {
         t = expectedTimeSamples;
         lastSystemTimeMark = t;

@@ -184,9 +184,12 @@ bool Lum1770Processor::followsHostTransport()
 
 void Lum1770Processor::followHostTransport()
 {
-    const bool last = lastTransportPlaying.load();
+    bool last = lastTransportPlaying.load();
     const bool now = isTransportPlaying (last);
-    if (now != last && followsHostTransport())
+    // The timer and the audio thread both follow the transport: one of them takes a change.
+    if (now == last || !lastTransportPlaying.compare_exchange_strong (last, now))
+        return;
+    if (followsHostTransport())
     {
         if (now)
         {
@@ -195,7 +198,6 @@ void Lum1770Processor::followHostTransport()
         }
         setParameterWithUndo (integrationPlayId, now ? 1.0f : 0.0f, true, false, false);
     }
-    lastTransportPlaying = now;
 }
 
 int Lum1770Processor::getTimecodeOffsetSeconds()

@@ -153,6 +153,7 @@ bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
     if (!header.readInt32 (version) || version != stateVersion)
         return false; // another version: ignored
 
+    bool applying = false;
     try
     {
         // Everything is checked on scratch stores first, so a damaged block changes nothing.
@@ -169,21 +170,34 @@ bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
                 return false;
             }
         }
+        // Taken whole while no block is analysed (blocks meanwhile pass through unmeasured).
+        const juce::ScopedLock lock (m_analysisLock);
+        applying = true;
         for (int part = 0; part < numStateParts; ++part)
         {
             position = starts[part];
             if (!parts.load (part, block, position, true))
-                juce::Logger::writeToLog ("Session state: part " + juce::String (part + 2) +
-                                          " could not be applied");
+                return abandonLoad ("part " + juce::String (part + 2) + " could not be applied");
         }
+        rebuildCountedTimelines();
     }
     catch (const std::bad_alloc&)
     {
+        if (applying)
+            return abandonLoad ("out of memory");
         juce::Logger::writeToLog ("Session state not loaded: out of memory");
         return false;
     }
-    rebuildCountedTimelines();
     return true;
+}
+
+bool Lum1770Processor::abandonLoad (const juce::String& reason)
+{
+    // Stores may already hold part of the new session: start afresh rather than mix the two.
+    juce::Logger::writeToLog ("Session state not loaded: " + reason);
+    globalResetRequested = true;
+    resetRequested = true;
+    return false;
 }
 
 void Lum1770Processor::rebuildCountedTimelines()

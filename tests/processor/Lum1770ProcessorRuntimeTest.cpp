@@ -321,4 +321,10 @@ TEST_F (Lum1770ProcessorRuntimeTest, SystemTimeAllowsJitterAndJumpsBeyondFiveBlo
     host.processBlock (sineSource (-23.0));
     EXPECT_EQ (p.lastBlockIndex, 100012);
     EXPECT_EQ (p.discontinuityBlock, 100012);
+
+    // The stream stood still until the next morning, 11 hours earlier by the time of day: the
+    // timeline follows the clock again instead of continuing where it stopped.
+    p.clockMs = 1000000 + 120 - 11 * 3600000 + 86400000;
+    host.processBlock (sineSource (-23.0));
+    EXPECT_EQ (p.lastBlockIndex, p.clockMs / 10);
 }

@@ -159,11 +159,9 @@ Vst2::VstIntPtr VSTCALLBACK dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 op
     case Vst2::effCanDo:
         return canDo (static_cast<const char*> (ptr));
     case Vst2::effClose:
-    {
-        const auto result = record.juceDispatcher (effect, opcode, index, value, ptr, opt);
-        forgetRecord (effect); // JUCE's wrapper, and with it the effect, is gone
-        return result;
-    }
+        // Forgotten first: once JUCE has deleted the effect, a new one may take its address.
+        forgetRecord (effect);
+        return record.juceDispatcher (effect, opcode, index, value, ptr, opt);
     default:
         break;
     }

@@ -15,6 +15,15 @@ class OxJuceProcessorBase;
 
     Any thread; one lock guards the tables.
 */
+/** An open view that holds a processor's editor and must let go of it before the processor
+    goes. */
+struct ProcessorViewListener
+{
+    virtual ~ProcessorViewListener() = default;
+    /** The processor is about to be destroyed. Message thread (under JUCE's lock). */
+    virtual void processorGone() = 0;
+};
+
 class SharedFilterHolder
 {
 public:
@@ -23,8 +32,12 @@ public:
     /** Registers a component's processor; returns its id (never 0). */
     int addProcessor (OxJuceProcessorBase* processor);
 
-    /** Forgets the processor: its controller finds nothing from now on. */
+    /** Forgets the processor: its open view lets go of its editor, and its controller finds
+        nothing from now on. */
     void removeProcessor (int id);
+
+    /** The view that shows the processor's editor; null when none. */
+    void setView (int id, ProcessorViewListener* view);
 
     /** A new controller's token (never 0). */
     int addController();
@@ -59,6 +72,7 @@ private:
     {
         OxJuceProcessorBase* processor = nullptr;
         int controller = 0; // the controller that holds it; 0 for none
+        ProcessorViewListener* view = nullptr;
     };
 
     std::mutex m_lock;
@@ -67,12 +81,22 @@ private:
     int m_nextController = 1;
 };
 
-/** Starts JUCE's GUI support with the first VST3 object and shuts it down with the last. */
+/**
+    Starts JUCE's GUI support with the first VST3 object and shuts it down with the last. Inside a
+    loaded module JUCE then runs its messages and timers on a thread of its own (a Linux host
+    lends its run loop only to an open view); host calls that touch the processor take JUCE's
+    message-manager lock. Host's message thread.
+*/
 class SharedJuceGui
 {
 public:
     SharedJuceGui();
     ~SharedJuceGui();
+
+    /** Called by the module's factory entry: objects made from now on get JUCE's own message
+        thread. Objects made in-process by a JUCE program use that program's message thread. */
+    static void useOwnMessageThread();
+    static bool usesOwnMessageThread();
 
     SharedJuceGui (const SharedJuceGui&) = delete;
     SharedJuceGui& operator= (const SharedJuceGui&) = delete;

@@ -21,6 +21,7 @@ VST3Controller::VST3Controller()
 
 VST3Controller::~VST3Controller()
 {
+    stopTimer();
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -53,11 +54,13 @@ tresult PLUGIN_API VST3Controller::initialize (FUnknown* context)
     listenTo (m_processorId);
     if (result == kResultOk)
         publishParameters();
+    startTimerHz (30);
     return result;
 }
 
 tresult PLUGIN_API VST3Controller::terminate()
 {
+    stopTimer();
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -119,8 +122,57 @@ void VST3Controller::publishParameters()
 
 void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        sendEdit (index, value);
+        return;
+    }
+    // Hosts take edits on their message thread only; a full queue drops the change (outputs
+    // are written again at their next interval).
+    const auto scope = m_pendingFifo.write (1);
+    if (scope.blockSize1 > 0)
+        m_pending[(size_t)scope.startIndex1] = {index, value};
+}
+
+void VST3Controller::timerCallback()
+{
+    const auto scope = m_pendingFifo.read (m_pendingFifo.getNumReady());
+    for (int i = 0; i < scope.blockSize1; ++i)
+        sendEdit (m_pending[(size_t)(scope.startIndex1 + i)].first,
+                  m_pending[(size_t)(scope.startIndex1 + i)].second);
+    for (int i = 0; i < scope.blockSize2; ++i)
+        sendEdit (m_pending[(size_t)(scope.startIndex2 + i)].first,
+                  m_pending[(size_t)(scope.startIndex2 + i)].second);
+}
+
+void VST3Controller::sendEdit (int index, float value)
+{
+    // The controller's own copy follows, so the host reads the value it was told.
+    setParamNormalized ((ParamID)index, value);
     if (componentHandler != nullptr)
         componentHandler->performEdit ((ParamID)index, value);
+}
+
+tresult PLUGIN_API VST3Controller::setComponentState (IBStream* state)
+{
+    if (state == nullptr)
+        return kResultFalse;
+    int32 header[2] = {};
+    int32 read = 0;
+    if (state->read (header, sizeof (header), &read) != kResultOk || read != (int32)sizeof (header))
+        return kResultFalse;
+    int automatable = 0;
+    withProcessor ([&automatable] (OxJuceProcessorBase& p)
+                   { automatable = p.getAutomatableCount(); });
+    for (int i = 0; i < automatable; ++i)
+    {
+        float value = 0.0f;
+        if (state->read (&value, sizeof (value), &read) != kResultOk ||
+            read != (int32)sizeof (value))
+            return kResultFalse;
+        setParamNormalized ((ParamID)i, value);
+    }
+    return kResultOk;
 }
 
 void VST3Controller::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&)

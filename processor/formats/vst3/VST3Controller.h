@@ -3,6 +3,9 @@
 #include "processor/formats/vst3/SharedFilterHolder.h"
 #include "processor/formats/vst3/Vst3Sdk.h"
 
+#include <array>
+#include <utility>
+
 namespace lumox
 {
 class VST3Editor;
@@ -14,7 +17,9 @@ class VST3Editor;
 
     Message thread; the processor's change notifications arrive on the thread of the change.
 */
-class VST3Controller : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
+class VST3Controller : public Steinberg::Vst::EditController,
+                       public juce::AudioProcessorListener,
+                       private juce::Timer
 {
 public:
     VST3Controller();
@@ -38,6 +43,9 @@ public:
     Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString name) override;
     Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override;
 
+    /** Takes the parameter values of a component state (see VST3Processor::getState). */
+    Steinberg::tresult PLUGIN_API setComponentState (Steinberg::IBStream* state) override;
+
     /** One SDK parameter per host-visible automatable parameter. */
     void publishParameters();
 
@@ -49,6 +57,15 @@ public:
 
 private:
     void listenTo (int processorId);
+    void sendEdit (int index, float value);
+
+    /** Sends the changes that arrived on other threads (the audio thread's automation outputs
+        and transport pulses) from the message thread. */
+    void timerCallback() override;
+
+    static constexpr int pendingCapacity = 1024;
+    juce::AbstractFifo m_pendingFifo{pendingCapacity};
+    std::array<std::pair<int, float>, pendingCapacity> m_pending{};
 
     SharedJuceGui m_gui;
     int m_controllerToken = 0;

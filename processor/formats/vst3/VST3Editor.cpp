@@ -1,8 +1,13 @@
+// JUCE's host-driven event loop for plug-ins on Linux needs its X11 declarations.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
 #include "processor/formats/vst3/VST3Editor.h"
 
 #include "processor/base/OxJuceProcessorBase.h"
 #include "processor/formats/vst3/VST3ContentWrapper.h"
 #include "processor/formats/vst3/VST3Controller.h"
+
+#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
 
 #include <atomic>
 #include <cstring>
@@ -23,7 +28,8 @@ namespace
 constexpr Linux::TimerInterval runLoopPeriodMs = 10;
 }
 
-/** Runs JUCE's due timers and pending messages on each tick of the host's run loop. */
+/** Runs JUCE's messages and timers on each tick of the host's run loop while the view is
+    attached; JUCE's own message thread pauses meanwhile. */
 class VST3Editor::RunLoopTimer : public Linux::ITimerHandler
 {
 public:
@@ -31,9 +37,18 @@ public:
 
     void PLUGIN_API onTimer() override
     {
+        if (m_hostLoop != nullptr)
+        {
+            (*m_hostLoop)->processPendingEvents();
+            return;
+        }
         juce::Timer::callPendingTimersSynchronously();
-        if (auto* manager = juce::MessageManager::getInstanceWithoutCreating())
-            manager->runDispatchLoopUntil (1);
+    }
+
+    /** Takes JUCE's messages over from its own thread. */
+    void driveJuceMessages()
+    {
+        m_hostLoop = std::make_unique<juce::SharedResourcePointer<juce::HostDrivenEventLoop>>();
     }
 
     tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
@@ -59,14 +74,18 @@ public:
 
 private:
     std::atomic<uint32> m_refCount{1};
+    std::unique_ptr<juce::SharedResourcePointer<juce::HostDrivenEventLoop>> m_hostLoop;
 };
 
-VST3Editor::VST3Editor (VST3Controller& controller) : m_controller (&controller) {}
+VST3Editor::VST3Editor (VST3Controller& controller)
+    : m_controller (&controller), m_processorId (controller.getProcessorId())
+{
+}
 
 VST3Editor::~VST3Editor()
 {
     stopTimer();
-    m_wrapper.reset();
+    dropWrapper();
     if (m_controller != nullptr)
         m_controller->viewClosed (this);
 }
@@ -79,21 +98,58 @@ tresult PLUGIN_API VST3Editor::isPlatformTypeSupported (FIDString type)
                : kNotImplemented;
 }
 
+void VST3Editor::ensureWrapper()
+{
+    if (m_wrapper != nullptr)
+        return;
+    juce::AudioProcessorEditor* editor = nullptr;
+    SharedFilterHolder::getInstance().withProcessor (
+        m_processorId, [&editor] (OxJuceProcessorBase& p) { editor = p.createEditorIfNeeded(); });
+    m_wrapper = std::make_unique<VST3ContentWrapper> (*this, editor);
+    SharedFilterHolder::getInstance().setView (m_processorId, this);
+    ViewRect size (0, 0, m_wrapper->getWidth(), m_wrapper->getHeight());
+    setRect (size);
+}
+
+void VST3Editor::dropWrapper()
+{
+    if (m_wrapper == nullptr)
+        return;
+    const juce::MessageManagerLock lock;
+    SharedFilterHolder::getInstance().setView (m_processorId, nullptr);
+    m_wrapper->removeFromDesktop();
+    m_wrapper.reset();
+}
+
+void VST3Editor::processorGone()
+{
+    // Called with JUCE's lock held by the processor's destruction.
+    m_wrapper.reset();
+}
+
+tresult PLUGIN_API VST3Editor::getSize (ViewRect* size)
+{
+    if (size == nullptr)
+        return kInvalidArgument;
+    {
+        const juce::MessageManagerLock lock;
+        ensureWrapper();
+    }
+    *size = getRect();
+    return kResultTrue;
+}
+
 tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 {
     m_platformType = type != nullptr ? type : "";
     if (parent == nullptr || isPlatformTypeSupported (type) != kResultTrue)
         return kResultFalse;
-    if (m_wrapper == nullptr)
     {
-        juce::AudioProcessorEditor* editor = nullptr;
-        if (m_controller != nullptr)
-            m_controller->withProcessor ([&editor] (OxJuceProcessorBase& p)
-                                         { editor = p.createEditorIfNeeded(); });
-        m_wrapper = std::make_unique<VST3ContentWrapper> (*this, editor);
+        const juce::MessageManagerLock lock;
+        ensureWrapper();
+        m_wrapper->setVisible (true);
+        m_wrapper->addToDesktop (0, parent);
     }
-    m_wrapper->setVisible (true);
-    m_wrapper->addToDesktop (0, parent);
     startTimer();
     return CPluginView::attached (parent, type);
 }
@@ -101,9 +157,7 @@ tresult PLUGIN_API VST3Editor::attached (void* parent, FIDString type)
 tresult PLUGIN_API VST3Editor::removed()
 {
     stopTimer();
-    if (m_wrapper != nullptr)
-        m_wrapper->removeFromDesktop();
-    m_wrapper.reset();
+    dropWrapper();
     return CPluginView::removed();
 }
 
@@ -125,6 +179,8 @@ void VST3Editor::startTimer()
         return;
     m_runLoop = owned (loop);
     m_timer = owned (new RunLoopTimer());
+    if (SharedJuceGui::usesOwnMessageThread())
+        m_timer->driveJuceMessages();
     m_runLoop->registerTimer (m_timer, runLoopPeriodMs);
 }
 

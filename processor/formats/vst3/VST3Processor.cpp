@@ -55,10 +55,11 @@ VST3Processor::VST3Processor()
 
 VST3Processor::~VST3Processor()
 {
+    const juce::MessageManagerLock lock;
+    // An open view holds the processor's editor: it lets go of it first.
     SharedFilterHolder::getInstance().removeProcessor (m_processorId);
     if (m_processor != nullptr)
         m_processor->setPlayHead (nullptr);
-    const juce::MessageManagerLock lock;
     m_processor.reset();
 }
 
@@ -80,6 +81,7 @@ tresult PLUGIN_API VST3Processor::initialize (FUnknown* context)
 
 tresult PLUGIN_API VST3Processor::terminate()
 {
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
     if (m_processor != nullptr)
         m_processor->releaseResources();
     return Vst3AudioEffect::terminate();
@@ -87,6 +89,7 @@ tresult PLUGIN_API VST3Processor::terminate()
 
 tresult PLUGIN_API VST3Processor::setActive (TBool state)
 {
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
     m_active = true;
     if (!state)
     {
@@ -113,6 +116,7 @@ tresult PLUGIN_API VST3Processor::setBusArrangements (SpeakerArrangement* inputs
 {
     if (numIns != 1 || numOuts != 1 || inputs == nullptr || outputs == nullptr)
         return kResultFalse;
+    const juce::MessageManagerLock lock;
     const int in = channelCount (inputs[0]);
     const int out = channelCount (outputs[0]);
     bool accepted = false;
@@ -162,6 +166,7 @@ uint32 PLUGIN_API VST3Processor::getLatencySamples()
 
 tresult PLUGIN_API VST3Processor::setupProcessing (ProcessSetup& setup)
 {
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
     if (m_processor == nullptr)
         return kNotInitialized;
     m_processor->setNonRealtime (setup.processMode == kOffline);
@@ -177,6 +182,7 @@ tresult PLUGIN_API VST3Processor::setupProcessing (ProcessSetup& setup)
 
 tresult PLUGIN_API VST3Processor::setProcessing (TBool state)
 {
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
     if (!state && m_processor != nullptr)
         m_processor->reset();
     return kNotImplemented;
@@ -238,6 +244,7 @@ tresult PLUGIN_API VST3Processor::process (ProcessData& data)
 //==============================================================================
 tresult PLUGIN_API VST3Processor::getState (IBStream* state)
 {
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
     if (state == nullptr || m_processor == nullptr)
         return kResultTrue;
     state->seek (0, IBStream::kIBSeekSet, nullptr);
@@ -256,6 +263,7 @@ tresult PLUGIN_API VST3Processor::getState (IBStream* state)
 
 tresult PLUGIN_API VST3Processor::setState (IBStream* state)
 {
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
     if (state == nullptr || m_processor == nullptr ||
         state->seek (0, IBStream::kIBSeekSet, nullptr) != kResultOk)
         return kResultFalse;

@@ -57,6 +57,7 @@ Vst3PluginFactory& moduleFactory()
 /** The module's factory: built on the first call; every call adds a reference. */
 extern "C" __attribute__ ((visibility ("default"))) Steinberg::IPluginFactory* GetPluginFactory()
 {
+    lumox::SharedJuceGui::useOwnMessageThread();
     auto& factory = lumox::moduleFactory();
     factory.addRef();
     return &factory;

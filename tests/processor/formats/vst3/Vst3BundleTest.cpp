@@ -41,6 +41,20 @@ struct Vst3BundleTest : ::testing::Test
         return nullptr;
     }
 
+    /** The level an automation output reports, once the module has delivered it: outputs
+        written on the audio thread reach the host from the module's message thread. */
+    static float reportedLevel (juce::AudioPluginInstance& instance, const juce::String& name,
+                                float expected)
+    {
+        auto* parameter = parameterNamed (instance, name);
+        if (parameter == nullptr)
+            return -1000.0f;
+        const auto level = [parameter] { return parameter->getValue() * 100.0f - 100.0f; };
+        for (int attempt = 0; attempt < 250 && std::abs (level() - expected) > 0.1f; ++attempt)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        return level();
+    }
+
     /** The component state inside JUCE's saved state of an instance. */
     static juce::MemoryBlock componentState (juce::AudioPluginInstance& instance)
     {
@@ -146,9 +160,7 @@ TEST_F (Vst3BundleTest, AnInstancePassesAudioMeasuresItAndKeepsItsParameters)
     instance->prepareToPlay (48000.0, 512);
     play (*instance, head, 21.0, -23.0);
     // The automation outputs report the measurement to the host: levels -100..0 on 0..1.
-    auto* integrated = parameterNamed (*instance, "AUTO Integrated Loudness");
-    ASSERT_NE (integrated, nullptr);
-    EXPECT_NEAR (integrated->getValue() * 100.0f - 100.0f, -23.0f, 0.1f);
+    EXPECT_NEAR (reportedLevel (*instance, "AUTO Integrated Loudness", -23.0f), -23.0f, 0.1f);
 
     const auto state = componentState (*instance);
     EXPECT_EQ (state.getSize(), 368u);
@@ -176,8 +188,25 @@ TEST_F (Vst3BundleTest, TwoInstancesMeasureTheirOwnInput)
         play (*loud, loudHead, 1.0, -23.0);
         play (*quiet, quietHead, 1.0, -33.0);
     }
-    const auto levelOf = [this] (juce::AudioPluginInstance& instance)
-    { return parameterNamed (instance, "AUTO Integrated Loudness")->getValue() * 100.0f - 100.0f; };
-    EXPECT_NEAR (levelOf (*loud), -23.0f, 0.1f);
-    EXPECT_NEAR (levelOf (*quiet), -33.0f, 0.1f);
+    EXPECT_NEAR (reportedLevel (*loud, "AUTO Integrated Loudness", -23.0f), -23.0f, 0.1f);
+    EXPECT_NEAR (reportedLevel (*quiet, "AUTO Integrated Loudness", -33.0f), -33.0f, 0.1f);
+}
+
+TEST_F (Vst3BundleTest, TheTimerWorkRunsWithoutAnOpenWindow)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    TestPlayHead head;
+    instance->setPlayHead (&head);
+    instance->prepareToPlay (48000.0, 512);
+    play (*instance, head, 1.0, -23.0);
+
+    // The stop of the transport is noticed by the processor's timer, which sets "Int Play" off.
+    head.playing = false;
+    play (*instance, head, 0.2, -23.0);
+    auto* integrationPlay = parameterNamed (*instance, "Int Play");
+    ASSERT_NE (integrationPlay, nullptr);
+    for (int attempt = 0; attempt < 250 && integrationPlay->getValue() != 0.0f; ++attempt)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_EQ (integrationPlay->getValue(), 0.0f);
 }
