@@ -332,18 +332,24 @@ void SLum1770ChannelMaster::serveRequests()
         analyser.reset();
 }
 
-bool SLum1770ChannelMaster::rebuildWindows (const float* shortTermEnergies, int numShortTerm,
-                                            const float* momentaryEnergies, int numMomentary,
-                                            float blockEnergy, bool restoreDialogueDetectors)
+bool SLum1770ChannelMaster::rebuildWindows (const WindowHistory& history, float blockEnergy,
+                                            bool restoreDialogueDetectors)
 {
     int expected = idle;
     if (!m_state.compare_exchange_strong (expected, processing, std::memory_order_acquire))
         return false;
     serveRequests();
-    for (int i = 0; i < numShortTerm; ++i)
-        pushShortTermValue (shortTermEnergies[i]);
-    for (int i = 0; i < numMomentary; ++i)
-        pushMomentaryValue (momentaryEnergies[i]);
+    if (m_blockMs > 0.0f)
+    {
+        for (int i = 0; i < history.numShortTerm; ++i)
+            pushShortTermValue (history.shortTerm[i]);
+        for (int i = 0; i < history.numMomentary; ++i)
+            pushMomentaryValue (history.momentary[i]);
+        // The means of the whole span, so the lowest and highest show no audio from before.
+        m_shortTermMomentaryMeans->reset();
+        for (int i = 0; i < history.numMomentaryMeans; ++i)
+            m_shortTermMomentaryMeans->push (history.momentaryMeans[i]);
+    }
     m_blockEnergy = blockEnergy;
     if (restoreDialogueDetectors)
         resetDialogueDetectors();
@@ -663,7 +669,7 @@ void SLum1770ChannelMaster::pushMomentaryValue (float energy)
 {
     if (m_blockMs <= 0.0f || !std::isfinite (energy))
         return;
-    pushMomentaryWindow (energy);
+    m_momentaryAverage->push (energy);
 }
 
 void SLum1770ChannelMaster::pushShortTermValue (float energy)

@@ -128,12 +128,23 @@ public:
         first (the processor's internal reset). Any thread; lock-free. */
     void requestInternalReset();
 
+    /** The energies a rebuild of the windows pushes, oldest first. */
+    struct WindowHistory
+    {
+        const float* shortTerm = nullptr; ///< block energies for the short-term window
+        int numShortTerm = 0;
+        const float* momentary = nullptr; ///< block energies for the momentary window
+        int numMomentary = 0;
+        const float* momentaryMeans = nullptr; ///< momentary means over the short-term span
+        int numMomentaryMeans = 0;
+    };
+
     /** Refills the windows from stored history after a jump of the timeline: serves pending
-        requests, pushes the short-term and then the momentary energies in order, sets the block
-        energy and, when asked, restores the dialogue detectors. Returns false, changing
-        nothing, while the engine is being configured. Audio thread, between blocks. */
-    bool rebuildWindows (const float* shortTermEnergies, int numShortTerm,
-                         const float* momentaryEnergies, int numMomentary, float blockEnergy,
+        requests, pushes the short-term and momentary energies, replaces the window of momentary
+        means, sets the block energy and, when asked, restores the dialogue detectors. Returns
+        false, changing nothing, while the engine is being configured. Audio thread, between
+        blocks. */
+    bool rebuildWindows (const WindowHistory& history, float blockEnergy,
                          bool restoreDialogueDetectors);
 
     //==============================================================================
@@ -194,9 +205,8 @@ public:
     /** The value last pushed into the short-term window; -1000 unconfigured. */
     double getLastMomentaryEnergy() const;
 
-    /** Pushes a block energy into the momentary window (and its mean into the window of
-        momentary means), to rebuild the windows from stored history. Audio thread, between
-        blocks. */
+    /** Pushes a block energy into the momentary window, to rebuild it from stored history.
+        Audio thread, between blocks (see rebuildWindows). */
     void pushMomentaryValue (float energy);
 
     /** Pushes a block energy into the short-term window, to rebuild it from stored history. */

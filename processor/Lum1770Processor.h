@@ -318,6 +318,7 @@ private:
     // Scratch for rebuilding the engine's windows; sized at preparation.
     std::vector<float> m_shortTermScratch;
     std::vector<float> m_momentaryScratch;
+    std::vector<float> m_meansScratch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lum1770Processor)
 };

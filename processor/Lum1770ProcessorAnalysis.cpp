@@ -456,19 +456,39 @@ void Lum1770Processor::restoreEngineFromHistory (juce::int64 b)
     if (gap)
         invalidityTimeline->setRange (lo, b, true);
 
+    // Block energies as the momentary window saw them: stored ones, zero elsewhere.
+    const auto storedEnergy = [this] (juce::int64 p)
+    { return p >= 0 && storedValueTimeline->valueAt (p) ? momentarySamples.get (p) : 0.0f; };
+
     int numMomentary = 0;
     const auto momentaryRoom = (int)m_momentaryScratch.size();
-    const juce::int64 momentaryLo = juce::jmax ((juce::int64)0, b - momentaryWindow);
     for (juce::int64 p = b - momentaryWindow; p < b && numMomentary < momentaryRoom; ++p)
-        m_momentaryScratch[(size_t)numMomentary++] =
-            p >= momentaryLo && storedValueTimeline->valueAt (p) ? momentarySamples.get (p) : 0.0f;
+        m_momentaryScratch[(size_t)numMomentary++] = storedEnergy (p);
+
+    // The momentary mean at every block of the short-term span, by a sliding sum.
+    int numMeans = 0;
+    const auto meansRoom = (int)m_meansScratch.size();
+    double sum = 0.0;
+    for (juce::int64 p = lo - momentaryWindow; p < lo; ++p)
+        sum += storedEnergy (p);
+    for (juce::int64 q = lo; q < b && numMeans < meansRoom && momentaryWindow > 0; ++q)
+    {
+        sum += storedEnergy (q) - storedEnergy (q - momentaryWindow);
+        m_meansScratch[(size_t)numMeans++] = (float)juce::jmax (0.0, sum / momentaryWindow);
+    }
 
     const float blockEnergy = storedValueTimeline->valueAt (b)
                                   ? std::pow (10.0f, (blockWeightedSums.get (b) + 0.691f) / 10.0f)
                                   : 0.0f;
     auto& engine = getEngine();
-    engine.rebuildWindows (m_shortTermScratch.data(), numShortTerm, m_momentaryScratch.data(),
-                           numMomentary, blockEnergy, engine.isDialogueGating());
+    SLum1770ChannelMaster::WindowHistory history;
+    history.shortTerm = m_shortTermScratch.data();
+    history.numShortTerm = numShortTerm;
+    history.momentary = m_momentaryScratch.data();
+    history.numMomentary = numMomentary;
+    history.momentaryMeans = m_meansScratch.data();
+    history.numMomentaryMeans = numMeans;
+    engine.rebuildWindows (history, blockEnergy, engine.isDialogueGating());
     setProcessingState (statePreBuffer);
 }
 

@@ -50,6 +50,7 @@ void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
             : 0;
     m_shortTermScratch.assign (windowCapacity, 0.0f);
     m_momentaryScratch.assign (windowCapacity, 0.0f);
+    m_meansScratch.assign (windowCapacity, 0.0f);
 
     refreshAllParameters();
     if (getParameterValue (integratingAutoTransportId) != 0.0f)

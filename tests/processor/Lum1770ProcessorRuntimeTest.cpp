@@ -248,6 +248,35 @@ TEST_F (Lum1770ProcessorRuntimeTest, TimeCodeReplayOfTheSameAudioMovesTheIntegra
     EXPECT_EQ (p.momentaryIntegratedStore.getCount(), count);
 }
 
+TEST_F (Lum1770ProcessorRuntimeTest, TimeCodeReplayRebuildsTheSpreadOfMomentaryValues)
+{
+    // Five seconds at -23, then five at -33: early in the quiet part the spread of momentary
+    // values within the short-term window still reaches back to the loud part.
+    const auto loud = sineSource (-23.0), quiet = sineSource (-33.0);
+    const AudioSource source = [&] (juce::int64 s, int c)
+    { return s < 5 * 48000 ? loud (s, c) : quiet (s, c); };
+    Lum1770Processor p (1);
+    setTimeMode (p, Lum1770Processor::timeModeTimeCode);
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    host.play (10.0, source);
+    std::vector<float> low, high;
+    for (juce::int64 b = 600; b < 660; ++b)
+    {
+        low.push_back (p.minVarianceHistory->getValue (b));
+        high.push_back (p.maxVarianceHistory->getValue (b));
+    }
+    ASSERT_NEAR (high.front(), -23.0f, 0.5f);
+
+    host.head.position = 6 * 48000; // back into the quiet part
+    host.play (0.7, source);
+    for (juce::int64 b = 600; b < 660; ++b)
+    {
+        ASSERT_NEAR (p.minVarianceHistory->getValue (b), low[(size_t)(b - 600)], 0.05f) << b;
+        ASSERT_NEAR (p.maxVarianceHistory->getValue (b), high[(size_t)(b - 600)], 0.05f) << b;
+    }
+}
+
 TEST_F (Lum1770ProcessorRuntimeTest,
         TimeCodeReplayUnderAnotherGatingModeTakesBackOnlyWhatWasCounted)
 {
