@@ -8,6 +8,7 @@
 #include "processor/Lum1770Processor.h"
 #include "processor/formats/PluginModule.h"
 
+#include <atomic>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -42,7 +43,6 @@ thread_local OxJuceProcessorBase* processorBeingCreated = nullptr;
 /** What the module keeps per effect beside JUCE's wrapper. */
 struct EffectRecord
 {
-    Vst2::AEffectDispatcherProc juceDispatcher = nullptr;
     OxJuceProcessorBase* processor = nullptr;
     // The speaker arrangement type the host set, per side (0 inputs, 1 outputs).
     bool hasArrangement[2] = {false, false};
@@ -51,6 +51,10 @@ struct EffectRecord
 
 std::mutex recordsLock;
 std::map<Vst2::AEffect*, EffectRecord> records;
+
+// JUCE's wrapper gives every effect the same dispatcher; calls the module does not answer go
+// straight there, so the audio thread's dispatcher calls never take the records' lock.
+std::atomic<Vst2::AEffectDispatcherProc> juceDispatcher{nullptr};
 
 bool findRecord (Vst2::AEffect* effect, EffectRecord& record)
 {
@@ -138,22 +142,23 @@ Vst2::VstIntPtr VSTCALLBACK dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 op
                                         Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr,
                                         float opt)
 {
+    const auto forward = juceDispatcher.load();
     EffectRecord record;
-    if (!findRecord (effect, record))
-        return 0;
     switch (opcode)
     {
     case Vst2::effGetInputProperties:
     case Vst2::effGetOutputProperties:
+        if (!findRecord (effect, record))
+            return 0;
         return pinProperties (record, opcode == Vst2::effGetInputProperties, index, ptr);
     case Vst2::effVendorSpecific:
+        if (!findRecord (effect, record) || record.processor == nullptr)
+            return 0;
         // The command set answers 32 bits; the host gets them sign-extended.
-        return record.processor == nullptr
-                   ? 0
-                   : (Vst2::VstIntPtr) (juce::int32)record.processor->vendorSpecificVST2 (
-                         index, value, ptr, opt);
+        return (Vst2::VstIntPtr) (juce::int32)record.processor->vendorSpecificVST2 (index, value,
+                                                                                    ptr, opt);
     case Vst2::effEndSetProgram:
-        if (record.processor != nullptr)
+        if (findRecord (effect, record) && record.processor != nullptr)
             record.processor->endSetProgram();
         return 0;
     case Vst2::effCanDo:
@@ -161,11 +166,11 @@ Vst2::VstIntPtr VSTCALLBACK dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 op
     case Vst2::effClose:
         // Forgotten first: once JUCE has deleted the effect, a new one may take its address.
         forgetRecord (effect);
-        return record.juceDispatcher (effect, opcode, index, value, ptr, opt);
+        return forward (effect, opcode, index, value, ptr, opt);
     default:
         break;
     }
-    const auto result = record.juceDispatcher (effect, opcode, index, value, ptr, opt);
+    const auto result = forward (effect, opcode, index, value, ptr, opt);
     if (opcode == Vst2::effSetSpeakerArrangement && result != 0)
         noteArrangement (effect, value, ptr);
     return result;
@@ -184,8 +189,8 @@ Vst2::AEffect* adoptEffect (Vst2::AEffect* effect, OxJuceProcessorBase* processo
     effect->uniqueID = vst2UniqueId (channels);
     effect->version = vst2Version;
 
+    juceDispatcher = effect->dispatcher;
     EffectRecord record;
-    record.juceDispatcher = effect->dispatcher;
     record.processor = processor;
     storeRecord (effect, record);
     effect->dispatcher = dispatcher;
