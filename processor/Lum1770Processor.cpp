@@ -1,8 +1,10 @@
 #include "processor/Lum1770Processor.h"
 
+#include "processor/LoudnessParameterMapping.h"
 #include "processor/LoudnessStandardRecognition.h"
 #include "processor/Lum1770FactoryPresets.h"
 #include "processor/Lum1770GlobalSettings.h"
+#include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770ParameterTable.h"
 #include "processor/Lum1770ProductInfo.h"
 #include "processor/base/StandaloneWrapperProtocol.h"
@@ -13,8 +15,15 @@ namespace lumox
 namespace
 {
 constexpr int globalResetId = 9027;
+constexpr int offsetId = 4;
 constexpr int gatingModeId = 8;
+constexpr int shortTermWindowId = 65;
 constexpr juce::uint32 allCategories = 0xffffffffu;
+
+int gatingModeOf (OxJuceProcessorBase& p)
+{
+    return ParameterValue::choiceIndex (p.getParameterValue (gatingModeId), numGatingModes - 1);
+}
 
 bool hostIsProTools()
 {
@@ -158,11 +167,40 @@ const juce::String Lum1770Processor::getParameterText (int id)
     ParameterTextContext context;
     context.routingOption = getChannelLayoutIndex();
     context.frameRateCode = getTimecodeFrameRateIndex();
-    context.relativeUnitName = LoudnessStandardRecognition::relativeUnitName (
-        ParameterValue::choiceIndex (getParameterValue (gatingModeId), 4));
+    context.relativeUnitName = getRelativeUnitName();
     const float value = getParameterRecord (id).value;
     return id < firstGlobalSettingId ? parameterText (id, value, context)
                                      : globalParameterText (id, value, context);
+}
+
+int Lum1770Processor::getLoudnessStandardIndex()
+{
+    namespace recognition = LoudnessStandardRecognition;
+    // An engine not yet prepared has no window; it takes the parameter's at preparation.
+    const float engineWindow = getEngine().getShortTermSeconds();
+    const float window = engineWindow > 0.0f
+                             ? engineWindow
+                             : (float)LoudnessParameterMapping::shortTermWindowSeconds (
+                                   getParameterValue (shortTermWindowId));
+    const auto settings =
+        recognition::readSettings ([this] (int id) { return getParameterValue (id); }, window);
+    return recognition::loudnessStandardIndex (settings, getTotalNumInputChannels());
+}
+
+bool Lum1770Processor::usesLkUnits()
+{
+    return LoudnessStandardRecognition::usesLkUnits (gatingModeOf (*this));
+}
+
+juce::String Lum1770Processor::getRelativeUnitName()
+{
+    return LoudnessStandardRecognition::relativeUnitName (gatingModeOf (*this));
+}
+
+void Lum1770Processor::formatRelativeLevel (juce::String& out, float dB)
+{
+    out = LoudnessStandardRecognition::formatRelativeLevel (
+        dB, ParameterValue::levelDb (getParameterValue (offsetId)));
 }
 
 bool Lum1770Processor::isParameterAutomatable (int id) const

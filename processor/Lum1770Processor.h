@@ -43,6 +43,25 @@ public:
     bool isParameterExcludedFromPresets (int id) override;
 
     //==============================================================================
+    // Loudness-standard recognition and relative units, for the window and the texts.
+
+    /** The `loudnessStandardNames` position the current settings amount to: "7.1 Game Audio"
+        with more than six input channels, otherwise the match of mode, offset, scale, true-peak
+        clip and the engine's short-term window ("S Window" before preparation). Message
+        thread. */
+    int getLoudnessStandardIndex();
+
+    /** True when the gating mode shows relative levels in LK ("Ungated", "G10 LK", "Dial LK").
+        Any thread. */
+    bool usesLkUnits();
+
+    /** "LK" or "LU" by the gating mode. Any thread. */
+    juce::String getRelativeUnitName();
+
+    /** out := dB minus the current offset, with one decimal ("-1.0"). Any thread. */
+    void formatRelativeLevel (juce::String& out, float dB);
+
+    //==============================================================================
     // The session state block.
 
     /** Appends the session block (version 11, then every store). Any thread but the audio

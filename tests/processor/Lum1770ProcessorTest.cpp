@@ -1,5 +1,5 @@
 #include "processor/Lum1770Processor.h"
-#include "processor/LoudnessStandardRecognition.h"
+#include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770ParameterTable.h"
 #include "support/TempSettingsRoot.h"
 
@@ -14,14 +14,9 @@ struct Lum1770ProcessorTest : ::testing::Test
     lumox::testing::TempSettingsRoot settings;
     juce::ScopedJuceInitialiser_GUI juce;
 
-    static int standardOf (Lum1770Processor& p, int channels = 2)
+    static juce::String standardOf (Lum1770Processor& p)
     {
-        namespace rec = LoudnessStandardRecognition;
-        const auto values = rec::readSettings ([&p] (int id) { return p.getParameterValue (id); },
-                                               p.getEngine().getShortTermSeconds() > 0.0f
-                                                   ? p.getEngine().getShortTermSeconds()
-                                                   : 3.0f);
-        return rec::loudnessStandardIndex (values, channels);
+        return loudnessStandardNames[p.getLoudnessStandardIndex()];
     }
 };
 } // namespace
@@ -56,9 +51,7 @@ TEST_F (Lum1770ProcessorTest, ConstructionBuildsPresetsUserSetsAndDefaults)
 TEST_F (Lum1770ProcessorTest, DefaultsAreEbuModeAndPresetsNameTheirStandard)
 {
     Lum1770Processor p (7);
-    EXPECT_EQ (LoudnessStandardRecognition::loudnessStandardName (standardOf (p)), "EBU Mode");
-    EXPECT_EQ (LoudnessStandardRecognition::loudnessStandardName (standardOf (p, 8)),
-               "7.1 Game Audio");
+    EXPECT_EQ (standardOf (p), "EBU Mode");
 
     const float untouched = p.getParameterValue (78);
     p.setParameterWithUndo (10, 0.3f, true, false, false);
@@ -162,4 +155,54 @@ TEST_F (Lum1770ProcessorTest, AutomationLogReportsOncePerInterval)
     p.automationSampleCounter = 4800;
     p.writeAutomationLog();
     EXPECT_EQ (p.getParameterValue (68), 0.0f);
+}
+
+TEST_F (Lum1770ProcessorTest, LoudnessStandardFollowsTheSettingsAndTheLayout)
+{
+    Lum1770Processor p (1);
+    p.setPlayConfigDetails (2, 2, 48000.0, 512);
+    EXPECT_EQ (standardOf (p), "EBU Mode"); // before preparation: the window of "S Window"
+    p.setParameterWithUndo (65, 9.0f / 59.0f, true, false, false); // a 10 s window
+    EXPECT_EQ (standardOf (p), "Custom");
+    p.prepareToPlay (48000.0, 512);
+    EXPECT_EQ (p.getEngine().getShortTermSeconds(), 10.0f);
+    EXPECT_EQ (standardOf (p), "Custom");
+    p.setParameterWithUndo (65, 2.0f / 59.0f, true, false, false);
+    EXPECT_EQ (standardOf (p), "EBU Mode");
+
+    p.loadReadOnlyParameterSet (6, 0, 90); // ATSC A/85 LKFS
+    EXPECT_EQ (standardOf (p), "ATSC A/85");
+    p.setParameterWithUndo (4, 47.0f / 190.0f, true, false, false); // offset -23
+    EXPECT_EQ (standardOf (p), "Custom");
+
+    Lum1770Processor eight (1);
+    eight.setPlayConfigDetails (8, 8, 48000.0, 512);
+    EXPECT_EQ (standardOf (eight), "7.1 Game Audio");
+}
+
+TEST_F (Lum1770ProcessorTest, GatingModeNamesTheRelativeUnitsAndTheOffsetShiftsLevels)
+{
+    Lum1770Processor p (1);
+    const char* units[] = {"LK", "LU", "LK", "LU", "LK"};
+    for (int mode = 0; mode < 5; ++mode)
+    {
+        p.setParameterWithUndo (8, (float)mode / 1000.0f, true, false, false);
+        EXPECT_EQ (p.getRelativeUnitName(), units[mode]) << mode;
+        EXPECT_EQ (p.usesLkUnits(), juce::String (units[mode]) == "LK") << mode;
+        EXPECT_EQ (p.getParameterText (47), "-26" + juce::String (units[mode])) << mode;
+    }
+
+    const struct
+    {
+        int offsetDb;
+        float level;
+        const char* text;
+    } cases[] = {{-23, -24.0f, "-1.0"}, {0, -24.0f, "-24.0"}, {-23, -18.3f, "4.7"}};
+    for (const auto& c : cases)
+    {
+        p.setParameterWithUndo (4, (float)(c.offsetDb + 70) / 190.0f, true, false, false);
+        juce::String out = "old";
+        p.formatRelativeLevel (out, c.level);
+        EXPECT_EQ (out, c.text) << c.offsetDb << " " << c.level;
+    }
 }
