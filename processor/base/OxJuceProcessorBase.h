@@ -206,7 +206,8 @@ public:
     /** The current normalised value of id. Any thread. */
     float getParameterValue (int id) { return getParameterRecord (id).value; }
 
-    /** Registers a global setting, reading its stored value (exactly 4 bytes) or the default. */
+    /** Registers a global setting, reading its stored value (exactly 4 bytes) or the default;
+        a stored value is clamped to 0..1 like every other (not a number: 0). Message thread. */
     void registerGlobalSetting (const juce::String& key, int id, float defaultValue);
     void registerUiParameter (const juce::String& key, int id, float defaultValue);
 

@@ -71,7 +71,7 @@ void OxJuceProcessorBase::registerGlobalSetting (const juce::String& key, int id
     auto& record = getParameterRecord (id);
     record.key = key;
     record.defaultValue = defaultValue;
-    record.value = readProductFloat (key).value_or (defaultValue);
+    record.value = clampToUnit (readProductFloat (key).value_or (defaultValue));
 }
 
 void OxJuceProcessorBase::registerUiParameter (const juce::String& key, int id, float defaultValue)

@@ -1,6 +1,7 @@
 #include "processor/Lum1770Processor.h"
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770ParameterTable.h"
+#include "processor/base/RegistrySettings.h"
 #include "support/TempSettingsRoot.h"
 
 #include <gtest/gtest.h>
@@ -205,4 +206,17 @@ TEST_F (Lum1770ProcessorTest, GatingModeNamesTheRelativeUnitsAndTheOffsetShiftsL
         p.formatRelativeLevel (out, c.level);
         EXPECT_EQ (out, c.text) << c.offsetDb << " " << c.level;
     }
+}
+
+TEST_F (Lum1770ProcessorTest, StoredGlobalSettingsAreClampedLikeEveryOtherValue)
+{
+    writeProductBinary ("Width", 5.0f);
+    writeProductBinary ("LogFrequency", -1.0f);
+    writeProductBinary ("Segments", std::nanf (""));
+    Lum1770Processor p (1);
+    EXPECT_EQ (p.getParameterValue (9034), 1.0f);
+    EXPECT_EQ (p.getParameterValue (9006), 0.0f);
+    EXPECT_EQ (p.getParameterValue (9004), 0.0f);
+    ASSERT_NE (p.getCsvWriter(), nullptr);
+    EXPECT_FLOAT_EQ (p.getCsvWriter()->getInterval(), 0.1f); // the shortest interval
 }
