@@ -164,9 +164,14 @@ juce::String Lum1770Processor::getParameterKey (int id)
 
 const juce::String Lum1770Processor::getParameterText (int id)
 {
+    // Only the routing and frame-rate texts show a resolved value; asking writes nothing back.
     ParameterTextContext context;
-    context.routingOption = getChannelLayoutIndex();
-    context.frameRateCode = getTimecodeFrameRateIndex();
+    bool usesFallback = false;
+    if (id == getRoutingParamId() || id == getDefaultRoutingParamId() ||
+        id == getDefaultRouting71ParamId())
+        context.routingOption = resolveChannelLayoutIndex (usesFallback);
+    if (id == getFrameRateParamId() || id == getDefaultFrameRateParamId())
+        context.frameRateCode = resolveTimecodeFrameRateIndex (usesFallback);
     context.relativeUnitName = getRelativeUnitName();
     const float value = getParameterRecord (id).value;
     return id < firstGlobalSettingId ? parameterText (id, value, context)

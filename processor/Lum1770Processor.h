@@ -126,7 +126,8 @@ public:
     void resetTruePeakMax();
 
     /** Copies pending alerts and the latest levels into the AUTO parameters once per interval
-        of analysed audio. Audio thread, after an analysed host block. */
+        of analysed audio, as program changes (outside the undo history; the host is told).
+        Audio thread, after an analysed host block. */
     void writeAutomationLog();
 
     /** Ids 3 to 65 belong to the parameter sets. */
@@ -216,7 +217,8 @@ public:
     bool followsHostTransport();
 
     /** Pulses "Int Reset" and sets "Int Play" at a transport start, clears "Int Play" at a stop
-        (when following), and remembers the state. Audio thread or message thread. */
+        (when following), as program changes, and remembers the state. Audio thread or message
+        thread. */
     void followHostTransport();
 
     /** The timecode offset of parameters 9007 to 9009 in seconds. Any thread. */

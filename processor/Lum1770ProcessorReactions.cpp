@@ -75,9 +75,8 @@ void Lum1770Processor::reactToParameter (int id)
 {
     const float v = getParameterValue (id);
     if (id == routingId)
-        setParameterWithUndo (routingDisplayId,
-                              (float)juce::jmin (getChannelLayoutIndex(), 1000) / 1000.0f, true,
-                              false, false);
+        setParameterFromProgram (
+            routingDisplayId, (float)juce::jmin (getChannelLayoutIndex(), 1000) / 1000.0f, false);
     else if (id == gatingModeId)
     {
         const int mode = ParameterValue::choiceIndex (v, 1000);
@@ -203,31 +202,28 @@ void Lum1770Processor::writeAutomationLog()
         return;
     automationSampleCounter -= interval;
 
+    // Reported every interval, also unchanged, so that the host records each report.
     for (int i = 0; i < numAlerts; ++i)
     {
         auto& alert = *m_alerts[i];
-        setParameterWithUndo (firstAutoAlertId + 2 * i, alert.maxAutomationPending ? 1.0f : 0.0f,
-                              true, true, false);
-        setParameterWithUndo (firstAutoAlertId + 2 * i + 1,
-                              alert.minAutomationPending ? 1.0f : 0.0f, true, true, false);
+        setParameterFromProgram (firstAutoAlertId + 2 * i, alert.maxAutomationPending ? 1.0f : 0.0f,
+                                 true);
+        setParameterFromProgram (firstAutoAlertId + 2 * i + 1,
+                                 alert.minAutomationPending ? 1.0f : 0.0f, true);
         alert.maxAutomationPending = alert.minAutomationPending = false;
     }
     auto& engine = getEngine();
-    setParameterWithUndo (autoTruePeakClipId, engine.takeClipMask (1) != 0 ? 1.0f : 0.0f, true,
-                          true, false);
+    setParameterFromProgram (autoTruePeakClipId, engine.takeClipMask (1) != 0 ? 1.0f : 0.0f, true);
     engine.getMomentaryLoudness();
-    setParameterWithUndo (
+    setParameterFromProgram (
         autoMomentaryId,
-        automationLevel (engine.takeReaderSlot (SLum1770ChannelMaster::momentaryMaxSlot, 1)), true,
-        true, false);
+        automationLevel (engine.takeReaderSlot (SLum1770ChannelMaster::momentaryMaxSlot, 1)), true);
     engine.getShortTermLoudness();
-    setParameterWithUndo (
+    setParameterFromProgram (
         autoShortTermId,
-        automationLevel (engine.takeReaderSlot (SLum1770ChannelMaster::shortTermMaxSlot, 1)), true,
-        true, false);
-    setParameterWithUndo (autoIntegratedId,
-                          automationLevel (momentaryIntegratedStore.gatedLoudness()), true, true,
-                          false);
+        automationLevel (engine.takeReaderSlot (SLum1770ChannelMaster::shortTermMaxSlot, 1)), true);
+    setParameterFromProgram (autoIntegratedId,
+                             automationLevel (momentaryIntegratedStore.gatedLoudness()), true);
 }
 
 } // namespace lumox

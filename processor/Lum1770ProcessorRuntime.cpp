@@ -194,10 +194,10 @@ void Lum1770Processor::followHostTransport()
     {
         if (now)
         {
-            setParameterWithUndo (integrationResetId, 1.0f, true, false, false);
-            setParameterWithUndo (integrationResetId, 0.0f, true, false, false);
+            setParameterFromProgram (integrationResetId, 1.0f, false);
+            setParameterFromProgram (integrationResetId, 0.0f, false);
         }
-        setParameterWithUndo (integrationPlayId, now ? 1.0f : 0.0f, true, false, false);
+        setParameterFromProgram (integrationPlayId, now ? 1.0f : 0.0f, false);
     }
 }
 

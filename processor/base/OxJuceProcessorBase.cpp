@@ -49,6 +49,31 @@ int choiceIndexOf (float value)
     return juce::jmin (1000, (int)scaled);
 }
 
+constexpr int numFrameRateCodes = 13;
+constexpr int defaultFrameRateCode = 6; // 30 fps
+
+/** The 5.1 routing option a format starts from when no default routing was chosen. */
+int defaultRoutingOptionFor (int wrapperType)
+{
+    switch (wrapperType)
+    {
+    case 3: // RTAS
+    case 4: // AAX
+    case 6: // AudioSuite
+        return 0;
+    case 2: // AU
+        return 2;
+    default:
+        return 1;
+    }
+}
+
+/** Whether a routing option belongs to a layout of n channels: 0..2 up to six, 3..8 above. */
+bool routingFits (int n, int option)
+{
+    return n <= 6 ? option >= 0 && option <= 2 : option >= 3 && option <= 8;
+}
+
 /** The own code of a host frame rate, or -1. */
 int frameRateCodeOf (const juce::AudioPlayHead::FrameRate& rate)
 {
@@ -262,6 +287,7 @@ void OxJuceProcessorBase::processAnalysisPassBlock (juce::AudioBuffer<float>& bu
 void OxJuceProcessorBase::timerCallback()
 {
     const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::timerItem), 0.0);
+    sendQueuedHostNotifications();
     timerTick();
 }
 
@@ -340,67 +366,61 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
 }
 
 //==============================================================================
-int OxJuceProcessorBase::getTimecodeFrameRateIndex()
+int OxJuceProcessorBase::resolveTimecodeFrameRateIndex (bool& usesFallback)
 {
     const int code = choiceIndexOf (getParameterValue (getFrameRateParamId()));
-    if (code >= 0 && code < 13)
+    usesFallback = !(code >= 0 && code < numFrameRateCodes);
+    if (!usesFallback)
         return code;
-    int fallback = choiceIndexOf (getParameterValue (getDefaultFrameRateParamId()));
-    if (fallback < 0 || fallback >= 13)
-        fallback = 6;
-    setParameterWithUndo (getFrameRateParamId(), (float)fallback / 1000.0f, true, false, false);
-    return fallback;
+    const int fallback = choiceIndexOf (getParameterValue (getDefaultFrameRateParamId()));
+    return fallback >= 0 && fallback < numFrameRateCodes ? fallback : defaultFrameRateCode;
+}
+
+int OxJuceProcessorBase::getTimecodeFrameRateIndex()
+{
+    bool usesFallback = false;
+    const int code = resolveTimecodeFrameRateIndex (usesFallback);
+    return keepResolvedChoice (getFrameRateParamId(), code, usesFallback);
 }
 
 void OxJuceProcessorBase::setTimecodeFrameRateIndex (int code)
 {
-    setParameterWithUndo (getFrameRateParamId(), (float)juce::jmin (code, 1000) / 1000.0f, true,
-                          false, false);
+    setParameterFromProgram (getFrameRateParamId(), (float)juce::jmin (code, 1000) / 1000.0f,
+                             false);
+}
+
+int OxJuceProcessorBase::resolveChannelLayoutIndex (bool& usesFallback)
+{
+    const int n = getNumChannels();
+    const int stored = choiceIndexOf (getParameterValue (getRoutingParamId()));
+    usesFallback = n > 2 && !routingFits (n, stored);
+    if (n <= 2)
+        return 1;
+    if (!usesFallback)
+        return stored;
+    if (n > 6)
+    {
+        const int d = choiceIndexOf (getParameterValue (getDefaultRouting71ParamId()));
+        return routingFits (n, d) ? d : 3;
+    }
+    int d = choiceIndexOf (getParameterValue (getDefaultRoutingParamId()));
+    if (d >= 3)
+        d = defaultRoutingOptionFor (m_wrapperType);
+    return routingFits (n, d) ? d : 0;
 }
 
 int OxJuceProcessorBase::getChannelLayoutIndex()
 {
-    const int n = getNumChannels();
-    if (n <= 2)
-        return 1;
+    bool usesFallback = false;
+    const int option = resolveChannelLayoutIndex (usesFallback);
+    return keepResolvedChoice (getRoutingParamId(), option, usesFallback);
+}
 
-    const int r = choiceIndexOf (getParameterValue (getRoutingParamId()));
-    int d = 0;
-    if (n <= 6)
-    {
-        if (r >= 0 && r < 3)
-            return r;
-        d = choiceIndexOf (getParameterValue (getDefaultRoutingParamId()));
-        if (d >= 3)
-        {
-            switch (m_wrapperType)
-            {
-            case 3:
-            case 4:
-            case 6:
-                d = 0;
-                break;
-            case 2:
-                d = 2;
-                break;
-            default:
-                d = 1;
-                break;
-            }
-        }
-        if (d < 0 || d > 2)
-            d = 0;
-    }
-    else
-    {
-        if (r >= 3 && r <= 8)
-            return r;
-        d = choiceIndexOf (getParameterValue (getDefaultRouting71ParamId()));
-        if (d < 3 || d > 8)
-            d = 3;
-    }
-    setParameterWithUndo (getRoutingParamId(), (float)d / 1000.0f, true, false, false);
-    return d;
+int OxJuceProcessorBase::keepResolvedChoice (int id, int option, bool usesFallback)
+{
+    if (usesFallback)
+        setParameterFromProgram (id, (float)option / 1000.0f, false);
+    return option;
 }
 
 } // namespace lumox

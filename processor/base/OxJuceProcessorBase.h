@@ -2,11 +2,13 @@
 
 #include "engine/CDelayFilter.h"
 #include "engine/OxJuceChannelUser.h"
+#include "processor/base/HostNotificationQueue.h"
 #include "processor/base/OxJuceProfiler.h"
 #include "processor/base/ParameterRecord.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <bitset>
 #include <memory>
 
 namespace lumox
@@ -17,9 +19,11 @@ namespace lumox
     timer and undo manager, the parameter records and sets, the bypass delay lines, the processing
     modes and offline passes, play-head time keeping, the profiler and the process log.
 
-    Every change of a parameter goes through `setParameterWithUndo`. Parameters are addressed by
-    id: 0.. automatable, 9000.. global settings (kept in the settings store), 9100.. user-interface
-    parameters; every other id reads and writes one shared spare record.
+    Every change of the user or the host goes through `setParameterWithUndo`; the changes the
+    program makes itself go through `setParameterFromProgram`, outside the undo history.
+    Parameters are addressed by id: 0.. automatable, 9000.. global settings (kept in the settings
+    store), 9100.. user-interface parameters; every other id reads and writes one shared spare
+    record.
 */
 class OxJuceProcessorBase : public juce::AudioProcessor,
                             public juce::Timer,
@@ -163,12 +167,21 @@ public:
     virtual int getExcludedParamId() { return noParameterId; }
 
     /** The routing option (row of the channel order table) for the current channel count; a
-        stored value without meaning is replaced by the default and written back. */
+        stored value without meaning is replaced by the default and written back, outside the
+        undo history. Thread of the caller (also the audio thread). */
     virtual int getChannelLayoutIndex();
 
-    /** The timecode frame-rate code 0..12; a stored value without meaning is replaced. */
+    /** The timecode frame-rate code 0..12; a stored value without meaning is replaced, outside
+        the undo history. Thread of the caller (also the audio thread). */
     virtual int getTimecodeFrameRateIndex();
+
+    /** The play head's frame rate written back, outside the undo history. Audio thread. */
     virtual void setTimecodeFrameRateIndex (int code);
+
+    /** What getChannelLayoutIndex and getTimecodeFrameRateIndex answer, without writing
+        anything back; usesFallback := the stored value had no meaning. Any thread. */
+    int resolveChannelLayoutIndex (bool& usesFallback);
+    int resolveTimecodeFrameRateIndex (bool& usesFallback);
     virtual void addFactoryPresets() {}
 
     //==============================================================================
@@ -211,15 +224,31 @@ public:
     void registerGlobalSetting (const juce::String& key, int id, float defaultValue);
     void registerUiParameter (const juce::String& key, int id, float defaultValue);
 
-    /** Writes a changed global setting to the settings store. */
-    void storeGlobalSetting (int id, float value);
+    /** Writes a global setting's value, clamped to 0..1, to the settings store. The setter calls
+        it for every changed global setting once the undo lock is free, so that no thread waits
+        on the disk for that lock. Thread of the change, never the audio thread. */
+    virtual void storeGlobalSetting (int id, float value);
 
-    /** The one entry point of every parameter change: clamps to 0..1, makes an undo step and
-        tells the host when asked. Message thread, or the audio thread for VST3 automation. */
+    /** The entry point of every change of the user and the host: clamps to 0..1, makes an undo
+        step and tells the host when asked. Message thread, or the audio thread for VST3
+        automation. */
     void setParameterWithUndo (int id, float value, bool notifyHost, bool force,
                                bool noSideGesture);
 
-    /** Performs one change; only the undo action calls it. */
+    /** A change the program makes itself (automation-log outputs, transport pulses, routing and
+        frame-rate write-backs): applied at once with its reactions, never an undo step and
+        never a host gesture. The host is told of an automatable, host-visible change at once on
+        the message thread; from any other thread the value waits in a fixed-size queue that the
+        processor timer empties in order (a full queue drops it). With force, an unchanged value
+        is applied and told again. Automatable and user-interface ids only: global settings are
+        the user's. Any thread; allocates nothing and takes no lock. */
+    void setParameterFromProgram (int id, float value, bool force);
+
+    /** Tells the host, in their order, the program changes queued on other threads. Message
+        thread; on any other thread it does nothing. */
+    void sendQueuedHostNotifications();
+
+    /** Performs one change; called by the undo action and by setParameterFromProgram. */
     void applyParameterValue (int id, float value, bool notifyHost);
 
     void beginParameterGesture (int id, bool noSideGesture);
@@ -303,6 +332,8 @@ protected:
     int m_productSetCount = 0;
 
 private:
+    class UndoLockScope;
+
     enum class Range
     {
         automatable,
@@ -316,6 +347,9 @@ private:
     void setEditorBounds (const juce::int32* size, bool fullScreen);
     void serviceTimersIfOnMessageThread();
     void notifyHost (int id, float value);
+    /** Writes a resolved choice over a stored value without meaning; returns the choice. */
+    int keepResolvedChoice (int id, int option, bool usesFallback);
+    void storeChangedGlobalSettings (const std::bitset<maxGlobalSettings>& changed);
     void openProcessLog (const ProductIdentity& product);
 
     int m_currentUserSet = 0;
@@ -337,6 +371,9 @@ private:
     std::unique_ptr<CDelayFilter<float>> m_bypassLines[numBypassLines];
     int m_appliedBypassDelay = 0;
     juce::CriticalSection m_undoLock;
+    int m_undoLockDepth = 0; // holds of the undo lock by its current owner
+    std::bitset<maxGlobalSettings> m_unstoredGlobalSettings; // guarded by the undo lock
+    HostNotificationQueue m_hostNotifications;
     int m_wrapperType;
     juce::String m_pluginFormatName;
     OxJuceProfiler m_profiler;

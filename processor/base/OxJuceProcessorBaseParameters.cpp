@@ -84,28 +84,62 @@ void OxJuceProcessorBase::registerUiParameter (const juce::String& key, int id, 
 
 void OxJuceProcessorBase::storeGlobalSetting (int id, float value)
 {
-    auto& record = getParameterRecord (id);
-    if (value == record.value)
-        return;
-    writeProductBinary (record.key, clampToUnit (value));
+    writeProductBinary (getParameterRecord (id).key, clampToUnit (value));
+}
+
+void OxJuceProcessorBase::storeChangedGlobalSettings (const std::bitset<maxGlobalSettings>& changed)
+{
+    for (int i = 0; i < m_globalSettingCount; ++i)
+        if (changed[(size_t)i])
+            storeGlobalSetting (firstGlobalSettingId + i, m_globalRecords[i].value);
 }
 
 //==============================================================================
+/** Holds the undo lock. The global settings changed meanwhile are written to the settings store
+    once the owner lets go of the lock: the audio thread takes it for VST3 automation and must
+    never wait on the disk. */
+class OxJuceProcessorBase::UndoLockScope
+{
+public:
+    explicit UndoLockScope (OxJuceProcessorBase& processor) : m_processor (processor)
+    {
+        m_processor.m_undoLock.enter();
+        ++m_processor.m_undoLockDepth;
+    }
+
+    ~UndoLockScope()
+    {
+        std::bitset<maxGlobalSettings> changed;
+        if (--m_processor.m_undoLockDepth == 0)
+        {
+            changed = m_processor.m_unstoredGlobalSettings;
+            m_processor.m_unstoredGlobalSettings.reset();
+        }
+        m_processor.m_undoLock.exit();
+        m_processor.storeChangedGlobalSettings (changed);
+    }
+
+private:
+    OxJuceProcessorBase& m_processor;
+
+    JUCE_DECLARE_NON_COPYABLE (UndoLockScope)
+};
+
 void OxJuceProcessorBase::beginNewParameterTransaction()
 {
-    const juce::ScopedLock sl (m_undoLock);
+    const UndoLockScope lock (*this);
     beginNewTransaction();
 }
 
 bool OxJuceProcessorBase::undoParameterChange()
 {
-    const juce::ScopedLock sl (m_undoLock);
+    const UndoLockScope lock (*this);
     return undo();
 }
 
 bool OxJuceProcessorBase::redoParameterChange()
 {
-    const juce::ScopedLock sl (m_undoLock);
+    const UndoLockScope lock (*this);
     return redo();
 }
 
@@ -131,7 +165,7 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
         return;
 
     auto action = std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost);
-    const juce::ScopedLock sl (m_undoLock);
+    const UndoLockScope lock (*this);
     // A change made while the undo manager is undoing or redoing (an A/B swap applies a whole
     // set) cannot be recorded, but must still take effect.
     if (isPerformingUndoRedo())
@@ -140,6 +174,30 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
         return;
     }
     perform (action.release());
+}
+
+void OxJuceProcessorBase::setParameterFromProgram (int id, float value, bool force)
+{
+    jassert (rangeOf (id) != Range::global); // the user's settings go through the setter
+    if (!force && value == getParameterRecord (id).value)
+        return;
+    applyParameterValue (id, value, false);
+    if (rangeOf (id) != Range::automatable || !isParameterExposedToHost (id))
+        return;
+    const float applied = getParameterRecord (id).value;
+    if (juce::MessageManager::existsAndIsCurrentThread())
+        notifyHost (id, applied);
+    else
+        m_hostNotifications.push (id, applied); // dropped when full: outputs come again
+}
+
+void OxJuceProcessorBase::sendQueuedHostNotifications()
+{
+    if (!juce::MessageManager::existsAndIsCurrentThread())
+        return;
+    HostNotificationQueue::Entry entry;
+    while (m_hostNotifications.pop (entry))
+        sendParamChangeMessageToListeners (entry.id, entry.value);
 }
 
 void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyHostOfChange)
@@ -170,9 +228,9 @@ void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
     {
         m_userSets[m_currentUserSet].values[id] = value;
     }
-    else if (range == Range::global)
+    else if (range == Range::global && value != record.value)
     {
-        storeGlobalSetting (id, value);
+        m_unstoredGlobalSettings.set ((size_t)(id - firstGlobalSettingId));
     }
 
     record.value = value;
@@ -189,6 +247,8 @@ void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
 
 void OxJuceProcessorBase::notifyHost (int id, float value)
 {
+    // Values queued earlier on other threads go first, so that the host ends on the newest.
+    sendQueuedHostNotifications();
     sendParamChangeMessageToListeners (id, value);
 }
 

@@ -20,9 +20,10 @@ TEST (Lum1770ProcessorAllocation, SteadyStateBlocksAllocateNothing)
     {
         Lum1770Processor p (1);
         p.setParameterWithUndo (78, (float)mode / 1000.0f, true, false, false);
-        // The automation log reports through the undoable setter, whose undo steps allocate.
-        p.setParameterWithUndo (9028, 0.0f, true, false, false);
+        // The automation log on (its default), reporting every 0.1 s.
+        p.setParameterWithUndo (9029, 0.0f, true, false, false);
         ProcessorDriver host (p, 8);
+        host.head.frameRate = juce::AudioPlayHead::fps25;
         host.prepare();
         const auto source = sineSource (-23.0);
 
@@ -41,5 +42,6 @@ TEST (Lum1770ProcessorAllocation, SteadyStateBlocksAllocateNothing)
         steady.join();
         EXPECT_EQ (allocations, 0) << "time mode " << mode;
         EXPECT_GT (p.lastBlockIndex, 1000);
+        EXPECT_GT (p.getParameterValue (75), 0.0f) << "the automation log reported";
     }
 }

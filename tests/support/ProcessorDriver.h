@@ -24,6 +24,7 @@ public:
         info.setIsPlaying (playing);
         info.setTimeInSamples (position);
         info.setTimeInSeconds ((double)position / sampleRate);
+        info.setFrameRate (frameRate);
         return info;
     }
 
@@ -31,6 +32,7 @@ public:
     double sampleRate = 48000.0;
     bool playing = true;
     bool answers = true;
+    juce::Optional<FrameRate> frameRate; ///< none: the host reports no frame rate
 };
 
 /** Sample value at a timeline position and channel. */

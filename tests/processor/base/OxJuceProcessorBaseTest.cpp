@@ -1,9 +1,14 @@
 #include "processor/base/OxJuceProcessorBase.h"
+#include "processor/base/RegistrySettings.h"
+#include "support/ProcessorDriver.h"
+#include "support/RecordingProcessorListener.h"
 #include "support/TempSettingsRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 using namespace lumox;
 
@@ -18,6 +23,8 @@ enum TestIds
     presetNextId = 4,
     presetPrevId = 5,
     plainId = 6,
+    programId = 7,
+    secondProgramId = 8,
     undoId = 9100,
     redoId = 9101,
     defaultRoutingId = 9000,
@@ -80,10 +87,44 @@ public:
 
     int undoSteps() const { return getNumActionsInCurrentTransaction(); }
 
+    /** With probeUndoLock, each store also asks whether another thread can take the undo lock
+        meanwhile (the probing threads are joined by joinProbes). */
+    void storeGlobalSetting (int id, float value) override
+    {
+        storedIds.push_back (id);
+        if (probeUndoLock)
+        {
+            auto taken = std::make_shared<std::atomic<bool>> (false);
+            m_probes.emplace_back (
+                [this, taken]
+                {
+                    beginNewParameterTransaction();
+                    *taken = true;
+                });
+            for (int i = 0; i < 200 && !*taken; ++i)
+                std::this_thread::sleep_for (std::chrono::milliseconds (5));
+            undoLockFreeAtStore.push_back (taken->load());
+        }
+        OxJuceProcessorBase::storeGlobalSetting (id, value);
+    }
+
+    void joinProbes()
+    {
+        for (auto& probe : m_probes)
+            probe.join();
+        m_probes.clear();
+    }
+
+    bool probeUndoLock = false;
+    std::vector<int> storedIds;
+    std::vector<bool> undoLockFreeAtStore;
     juce::Array<int> changes;
     juce::Array<int> blockSizes;
     int timerRuns = 0;
     int m_channels;
+
+private:
+    std::vector<std::thread> m_probes;
 };
 
 struct ProcessorBaseTest : ::testing::Test
@@ -192,9 +233,15 @@ TEST_F (ProcessorBaseTest, RoutingResolution)
         p.setParameterWithUndo (routingId, c.routing, false, false, true);
         p.setParameterWithUndo (defaultRoutingId, c.defaultRouting, false, false, true);
         p.setParameterWithUndo (defaultRouting71Id, c.defaultRouting71, false, false, true);
+        p.beginNewParameterTransaction();
+        bool usesFallback = false;
+        EXPECT_EQ (p.resolveChannelLayoutIndex (usesFallback), c.expected);
+        EXPECT_EQ (usesFallback, c.writtenBack >= 0);
+        EXPECT_EQ (p.getParameterValue (routingId), c.routing); // resolving writes nothing
         EXPECT_EQ (p.getChannelLayoutIndex(), c.expected) << c.wrapperType << "/" << c.channels;
         EXPECT_FLOAT_EQ (p.getParameterValue (routingId),
                          c.writtenBack < 0 ? c.routing : c.writtenBack);
+        EXPECT_EQ (p.undoSteps(), 0); // the write-back is the program's, not the user's
     }
 }
 
@@ -331,4 +378,102 @@ TEST_F (ProcessorBaseTest, SetterFromTwoThreadsKeepsTheUndoHistoryConsistent)
     automation.join();
     const float v = p.getParameterValue (plainId);
     EXPECT_TRUE (v >= 0.0f && v <= 1.0f);
+}
+
+TEST_F (ProcessorBaseTest, FrameRateWriteBacksMakeNoUndoStep)
+{
+    TestProcessor p;
+    lumox::testing::TestPlayHead head;
+    head.frameRate = juce::AudioPlayHead::fps25;
+    p.setPlayHead (&head);
+    p.setParameterWithUndo (frameRateId, 0.006f, false, false, true); // 30 fps
+    p.beginNewParameterTransaction();
+    p.readPlayHead (nullptr);
+    EXPECT_EQ (p.getParameterValue (frameRateId), 0.002f);
+    EXPECT_TRUE (p.frameRateKnown);
+    EXPECT_EQ (p.undoSteps(), 0);
+
+    // A stored code without meaning resolves to the default setting's, written back.
+    p.setPlayHead (nullptr);
+    p.getParameterRecord (frameRateId).value = 0.02f;
+    p.getParameterRecord (defaultFrameRateId).value = 0.004f;
+    bool usesFallback = false;
+    EXPECT_EQ (p.resolveTimecodeFrameRateIndex (usesFallback), 4);
+    EXPECT_TRUE (usesFallback);
+    EXPECT_EQ (p.getParameterValue (frameRateId), 0.02f);
+    EXPECT_EQ (p.getTimecodeFrameRateIndex(), 4);
+    EXPECT_EQ (p.getParameterValue (frameRateId), 0.004f);
+    p.getParameterRecord (defaultFrameRateId).value = 0.5f;
+    p.getParameterRecord (frameRateId).value = 0.02f;
+    EXPECT_EQ (p.getTimecodeFrameRateIndex(), 6);
+    EXPECT_EQ (p.undoSteps(), 0);
+}
+
+TEST_F (ProcessorBaseTest, ProgramChangesMakeNoUndoStepOrGestureAndReachTheHostInOrder)
+{
+    TestProcessor p;
+    lumox::testing::RecordingProcessorListener host;
+    p.addListener (&host);
+    // The user drags another parameter: changes through the setter would open side gestures.
+    p.getParameterRecord (plainId).inGesture = true;
+    p.setParameterWithUndo (plainId, 0.5f, true, false, false);
+    p.beginNewParameterTransaction();
+    host.changes.clear();
+    host.gestureBegins.clear();
+
+    p.setParameterFromProgram (programId, 0.25f, false);
+    EXPECT_EQ (p.getParameterValue (programId), 0.25f);
+    EXPECT_EQ (p.getUserSet (0).values[programId], 0.25f);
+    EXPECT_TRUE (p.changes.contains (programId));
+    p.setParameterFromProgram (programId, 0.25f, false); // unchanged: nothing
+    p.setParameterFromProgram (programId, 0.25f, true);  // forced: told again
+    const std::vector<std::pair<int, float>> toldAtOnce{{programId, 0.25f}, {programId, 0.25f}};
+    EXPECT_EQ (host.changes, toldAtOnce);
+    EXPECT_TRUE (host.gestureBegins.empty());
+    EXPECT_EQ (p.undoSteps(), 0);
+
+    // From another thread the host hears of them on the message thread, in their order, and
+    // before a later change of the user.
+    host.changes.clear();
+    std::thread audio (
+        [&]
+        {
+            p.setParameterFromProgram (programId, 0.5f, false);
+            p.setParameterFromProgram (secondProgramId, 1.5f, false);
+            p.setParameterFromProgram (programId, 0.75f, false);
+        });
+    audio.join();
+    EXPECT_EQ (p.getParameterValue (programId), 0.75f);
+    EXPECT_EQ (p.getParameterValue (secondProgramId), 1.0f);
+    EXPECT_TRUE (host.changes.empty());
+    p.timerCallback();
+    const std::vector<std::pair<int, float>> queued{
+        {programId, 0.5f}, {secondProgramId, 1.0f}, {programId, 0.75f}};
+    EXPECT_EQ (host.changes, queued);
+
+    host.changes.clear();
+    std::thread later ([&] { p.setParameterFromProgram (programId, 0.1f, false); });
+    later.join();
+    p.setParameterWithUndo (secondProgramId, 0.3f, true, false, false);
+    const std::vector<std::pair<int, float>> ordered{{programId, 0.1f}, {secondProgramId, 0.3f}};
+    EXPECT_EQ (host.changes, ordered);
+    EXPECT_FALSE (host.calledOffTheMessageThread);
+
+    p.getParameterRecord (plainId).inGesture = false;
+    p.endParameterGesture (plainId);
+    p.removeListener (&host);
+}
+
+TEST_F (ProcessorBaseTest, GlobalSettingsAreStoredOnceTheUndoLockIsFree)
+{
+    TestProcessor p;
+    p.probeUndoLock = true;
+    p.beginNewParameterTransaction();
+    p.setParameterWithUndo (defaultRoutingId, 0.002f, true, false, false);
+    p.setParameterWithUndo (defaultRoutingId, 0.002f, true, false, false); // unchanged
+    p.undoParameterChange();
+    p.joinProbes();
+    EXPECT_EQ (p.storedIds, std::vector<int> ({defaultRoutingId, defaultRoutingId}));
+    EXPECT_EQ (p.undoLockFreeAtStore, std::vector<bool> ({true, true}));
+    EXPECT_EQ (readProductFloat ("DefaultRouting"), std::optional<float> (0.001f));
 }
