@@ -43,7 +43,8 @@ public:
     Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString name) override;
     Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override;
 
-    /** Takes the parameter values of a component state (see VST3Processor::getState). */
+    /** Takes the parameter values of a component state (see VST3Processor::getState) from the
+        stream's current position. Host's message thread. */
     Steinberg::tresult PLUGIN_API setComponentState (Steinberg::IBStream* state) override;
 
     /** One SDK parameter per host-visible automatable parameter. */
