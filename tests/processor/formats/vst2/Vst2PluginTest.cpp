@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <utility>
 
 namespace Vst2
@@ -114,24 +113,11 @@ struct Vst2PluginTest : ::testing::Test
     {
         TestPlayHead head;
         instance.setPlayHead (&head);
-        const auto source = sineSource (-23.0);
-        juce::AudioBuffer<float> buffer (channels, 512);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < (int)(seconds * 48000.0 / 512.0); ++block)
-        {
-            buffer.clear();
-            for (int c = 0; c < 2; ++c)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample (c, i, source (head.position + i, c));
-            const juce::AudioBuffer<float> input (buffer);
-            instance.processBlock (buffer, midi);
-            head.position += 512;
-            for (int c = 0; c < channels; ++c)
-                if (std::memcmp (buffer.getReadPointer (c), input.getReadPointer (c),
-                                 sizeof (float) * 512) != 0)
-                    return 1000.0f;
-        }
+        const bool unchanged =
+            playUnchanged (instance, head, channels, 2, seconds, sineSource (-23.0));
         instance.setPlayHead (nullptr);
+        if (!unchanged)
+            return 1000.0f;
         for (auto* parameter : instance.getParameters())
             if (parameter->getName (100) == "AUTO Integrated Loudness")
                 return parameter->getValue() * 100.0f - 100.0f;
