@@ -14,6 +14,8 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <cstring>
 #include <functional>
 #include <map>
+#include <thread>
+#include <utility>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -149,6 +151,21 @@ struct ChunkWindow : IBStream
     LUMOX_TEST_UNKNOWN (IBStream)
     const char* bytes;
     int64 position, first, last;
+};
+
+/** The host's side of the controller: the edits it was sent. */
+struct EditRecorder : IComponentHandler
+{
+    tresult PLUGIN_API beginEdit (ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override
+    {
+        edits.emplace_back ((int)id, (float)value);
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit (ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+    LUMOX_TEST_UNKNOWN (IComponentHandler)
+    std::vector<std::pair<int, float>> edits;
 };
 
 /** A block of audio for the component, channels x samples. */
@@ -402,4 +419,49 @@ TEST_F (VST3ProcessorTest, ControllersPairWithTheirOwnProcessorAndOutliveIt)
     second = nullptr; // the processor goes before its controller
     EXPECT_FALSE (first->withProcessor ([] (OxJuceProcessorBase&) {}));
     EXPECT_EQ (first->terminate(), kResultOk);
+}
+
+TEST_F (VST3ProcessorTest, EditsFromSeveralThreadsAtOnceAllReachTheHost)
+{
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr);
+    EditRecorder host;
+    controller->setComponentHandler (&host);
+
+    // The audio thread and host calls under the message-manager lock write at the same time;
+    // each round fills the queue, then the message thread sends it.
+    constexpr int threads = 4;
+    constexpr int editsPerThread = 250;
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE (round);
+        host.edits.clear();
+        std::atomic<int> waiting{threads};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t)
+            writers.emplace_back (
+                [&, t]
+                {
+                    for (--waiting; waiting > 0;)
+                        std::this_thread::yield();
+                    for (int i = 0; i < editsPerThread; ++i)
+                        controller->audioProcessorParameterChanged (
+                            nullptr, t, (float)i / (float)editsPerThread);
+                });
+        for (auto& writer : writers)
+            writer.join();
+        for (int attempt = 0; attempt < 100 && host.edits.size() < threads * editsPerThread;
+             ++attempt)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        // Every edit arrives once, whole, and each thread's edits in the order it wrote them.
+        ASSERT_EQ (host.edits.size(), (size_t)(threads * editsPerThread));
+        int next[threads] = {};
+        for (const auto& [index, value] : host.edits)
+        {
+            ASSERT_TRUE (index >= 0 && index < threads) << index;
+            ASSERT_EQ (value, (float)next[index]++ / (float)editsPerThread) << index;
+        }
+    }
+    controller->terminate();
 }
