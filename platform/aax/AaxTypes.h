@@ -1,8 +1,8 @@
 #pragma once
 
 // The plain values that an AAX host and a plug-in module exchange on this platform: result
-// codes, four-character type ids, stem formats, property ids, procedure kinds and algorithm
-// fields. Written for this product; no vendor header is used.
+// codes, four-character type ids, chunk ids, stem formats, property ids, procedure kinds and
+// algorithm fields. Written for this product; no vendor header is used.
 
 #include <cstdint>
 
@@ -19,6 +19,10 @@ constexpr AAX_Result errorObjectsAlive = -20003;
 /** A host processor whose effect parameters are not the product's processor glue. */
 constexpr AAX_Result errorNoProcessor = -20004;
 constexpr AAX_Result errorOutOfMemory = -20005;
+/** A chunk id the instance does not keep. */
+constexpr AAX_Result errorUnknownChunk = -20006;
+/** A chunk whose bytes cannot be read; nothing of it was applied. */
+constexpr AAX_Result errorDamagedChunk = -20007;
 
 /** The version this layer reports for itself through ACFGetSDKVersion. */
 constexpr std::uint64_t layerVersion = 0x0001000000000000ull;
@@ -30,6 +34,9 @@ constexpr AAX_CTypeID fourCharCode (const char (&code)[5])
            ((AAX_CTypeID)(unsigned char)code[1] << 16) |
            ((AAX_CTypeID)(unsigned char)code[2] << 8) | (AAX_CTypeID)(unsigned char)code[3];
 }
+
+/** The chunk of a session that carries the values of an instance's registered parameters. */
+constexpr AAX_CTypeID parameterChunkId = fourCharCode ("prms");
 
 /** Channel formats of a component's audio input and output. */
 enum AAX_EStemFormat : std::uint32_t

@@ -7,6 +7,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 
 namespace lumox::testing
@@ -48,6 +49,31 @@ inline AudioSource sineSource (double levelDb, double sampleRate = 48000.0,
         const double cycles = std::fmod ((double)sample * frequency / sampleRate, 1.0);
         return (float)(amplitude * std::sin (2.0 * M_PI * cycles));
     };
+}
+
+/** Seconds of the source through a hosted plug-in in blocks of 512 at 48 kHz: the source on the
+    first soundingChannels of the channels, silence on the others; the head advances. False as
+    soon as a block comes back changed. */
+inline bool playUnchanged (juce::AudioProcessor& plugin, TestPlayHead& head, int channels,
+                           int soundingChannels, double seconds, const AudioSource& source)
+{
+    juce::AudioBuffer<float> buffer (channels, 512);
+    juce::MidiBuffer midi;
+    for (int block = 0; block < (int)(seconds * 48000.0 / 512.0); ++block)
+    {
+        buffer.clear();
+        for (int c = 0; c < juce::jmin (channels, soundingChannels); ++c)
+            for (int i = 0; i < 512; ++i)
+                buffer.setSample (c, i, source (head.position + i, c));
+        const juce::AudioBuffer<float> input (buffer);
+        plugin.processBlock (buffer, midi);
+        head.position += 512;
+        for (int c = 0; c < channels; ++c)
+            if (std::memcmp (buffer.getReadPointer (c), input.getReadPointer (c),
+                             sizeof (float) * 512) != 0)
+                return false;
+    }
+    return true;
 }
 
 class ProcessorDriver

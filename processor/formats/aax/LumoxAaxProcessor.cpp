@@ -5,6 +5,7 @@
 #include "processor/formats/aax/AaxStemFormats.h"
 
 #include <cstring>
+#include <limits>
 
 namespace lumox
 {
@@ -15,6 +16,7 @@ namespace
 {
 constexpr int aaxWrapperType = 4;
 constexpr std::int32_t privateDataField = 3;
+constexpr std::int32_t stateChunkVersion = 1;
 
 OxJuceProcessorBase* createProductProcessor()
 {
@@ -90,7 +92,7 @@ void LumoxAaxProcessor::registerParameters()
         info.numberOfSteps = p.getParameterNumSteps (i);
         info.type =
             p.isParameterDiscrete (i) ? AaxParameterType::discrete : AaxParameterType::continuous;
-        Parameters().add (info);
+        m_registered.emplace_back (Parameters().add (info), i);
     }
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
@@ -116,6 +118,101 @@ AAX_Result LumoxAaxProcessor::SetParameterValue (const std::string& identifier, 
     m_processor->setParameter (std::stoi (identifier), (float)GetParameterValue (identifier));
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     return AAX_SUCCESS;
+}
+
+//==============================================================================
+AAX_Result LumoxAaxProcessor::GetNumberOfChunks (std::int32_t* numChunks) const
+{
+    const AAX_Result result = AAX_CEffectParameters::GetNumberOfChunks (numChunks);
+    if (result == AAX_SUCCESS)
+        ++*numChunks;
+    return result;
+}
+
+AAX_Result LumoxAaxProcessor::GetChunkIDFromIndex (std::int32_t index, AAX_CTypeID* chunkID) const
+{
+    std::int32_t own = 0;
+    AAX_CEffectParameters::GetNumberOfChunks (&own);
+    if (chunkID == nullptr || index != own)
+        return AAX_CEffectParameters::GetChunkIDFromIndex (index, chunkID);
+    *chunkID = stateChunkId;
+    return AAX_SUCCESS;
+}
+
+AAX_Result LumoxAaxProcessor::GetChunkSize (AAX_CTypeID chunkID, std::uint32_t* size)
+{
+    if (chunkID != stateChunkId)
+    {
+        takeProcessorValues();
+        return AAX_CEffectParameters::GetChunkSize (chunkID, size);
+    }
+    if (size == nullptr)
+        return errorInvalidArgument;
+    if (m_processor == nullptr)
+        return errorNoProcessor;
+    const std::lock_guard<std::mutex> lock (m_stateChunkLock);
+    m_stateChunk.reset();
+    m_processor->getStateInformation (m_stateChunk);
+    m_hasStateChunk = true;
+    *size = (std::uint32_t)m_stateChunk.getSize();
+    return AAX_SUCCESS;
+}
+
+AAX_Result LumoxAaxProcessor::GetChunk (AAX_CTypeID chunkID, AAX_SPlugInChunk* chunk)
+{
+    if (chunkID == stateChunkId)
+        return getStateChunk (chunk);
+    takeProcessorValues();
+    return AAX_CEffectParameters::GetChunk (chunkID, chunk);
+}
+
+AAX_Result LumoxAaxProcessor::getStateChunk (AAX_SPlugInChunk* chunk)
+{
+    if (m_processor == nullptr)
+        return errorNoProcessor;
+    const std::lock_guard<std::mutex> lock (m_stateChunkLock);
+    // The block the size was given for; measuring may have gone on since.
+    if (!m_hasStateChunk)
+        m_processor->getStateInformation (m_stateChunk);
+    const AAX_Result result = fillChunk (chunk, stateChunkId, stateChunkVersion,
+                                         m_stateChunk.getData(), m_stateChunk.getSize());
+    m_stateChunk.reset();
+    m_hasStateChunk = false;
+    return result;
+}
+
+AAX_Result LumoxAaxProcessor::SetChunk (AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
+{
+    return chunkID == stateChunkId ? setStateChunk (chunk)
+                                   : AAX_CEffectParameters::SetChunk (chunkID, chunk);
+}
+
+AAX_Result LumoxAaxProcessor::setStateChunk (const AAX_SPlugInChunk* chunk)
+{
+    if (chunk == nullptr || (chunk->fData == nullptr && chunk->fSize > 0))
+        return errorInvalidArgument;
+    if (m_processor == nullptr)
+        return errorNoProcessor;
+    if (chunk->fSize > (std::uint32_t)std::numeric_limits<int>::max())
+        return errorDamagedChunk;
+    auto* meter = dynamic_cast<Lum1770Processor*> (m_processor.get());
+    if (meter == nullptr)
+    {
+        m_processor->setStateInformation (chunk->fData, (int)chunk->fSize);
+        return AAX_SUCCESS;
+    }
+    return meter->loadState (chunk->fData, (int)chunk->fSize) ? AAX_SUCCESS : errorDamagedChunk;
+}
+
+void LumoxAaxProcessor::takeProcessorValues()
+{
+    if (m_processor == nullptr)
+        return;
+    // The window and the program change values without the host: the chunk keeps them too.
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    for (const auto& [listIndex, processorIndex] : m_registered)
+        Parameters().setValue (listIndex, m_processor->getParameter (processorIndex));
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 //==============================================================================

@@ -1,7 +1,7 @@
 // The module's VST2 entry points. JUCE's VST2 wrapper builds the effect; these entry points then
 // give it this module's identity and layout, and put a dispatcher in front of JUCE's that answers
-// the calls this product handles itself: pin properties by the layout, the private command set,
-// the end of a program change and the can-do table.
+// the calls this product handles itself: pin properties and speaker arrangements by the layout,
+// the private command set, the end of a program change and the can-do table.
 
 #include "processor/formats/vst2/Vst2Entry.h"
 
@@ -138,6 +138,15 @@ void noteArrangement (Vst2::AEffect* effect, Vst2::VstIntPtr inputs, void* outpu
     }
 }
 
+/** One module file is one layout: JUCE's wrapper would take any arrangement and then process
+    the host's buffers with the processor's other channel count. A side the host leaves out
+    stays as it is. */
+bool fitsLayout (const void* arrangement)
+{
+    const auto* given = static_cast<const Vst2::VstSpeakerArrangement*> (arrangement);
+    return given == nullptr || given->numChannels == getLayoutChannelCount();
+}
+
 Vst2::VstIntPtr VSTCALLBACK dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 opcode,
                                         Vst2::VstInt32 index, Vst2::VstIntPtr value, void* ptr,
                                         float opt)
@@ -163,6 +172,10 @@ Vst2::VstIntPtr VSTCALLBACK dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 op
         return 0;
     case Vst2::effCanDo:
         return canDo (static_cast<const char*> (ptr));
+    case Vst2::effSetSpeakerArrangement:
+        if (!fitsLayout (reinterpret_cast<const void*> (value)) || !fitsLayout (ptr))
+            return 0;
+        break;
     case Vst2::effClose:
         // Forgotten first: once JUCE has deleted the effect, a new one may take its address.
         forgetRecord (effect);

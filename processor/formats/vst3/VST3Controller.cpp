@@ -129,20 +129,17 @@ void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int 
     }
     // Hosts take edits on their message thread only; a full queue drops the change (outputs
     // are written again at their next interval).
-    const auto scope = m_pendingFifo.write (1);
-    if (scope.blockSize1 > 0)
-        m_pending[(size_t)scope.startIndex1] = {index, value};
+    m_pending.push (index, value);
 }
 
 void VST3Controller::timerCallback()
 {
-    const auto scope = m_pendingFifo.read (m_pendingFifo.getNumReady());
-    for (int i = 0; i < scope.blockSize1; ++i)
-        sendEdit (m_pending[(size_t)(scope.startIndex1 + i)].first,
-                  m_pending[(size_t)(scope.startIndex1 + i)].second);
-    for (int i = 0; i < scope.blockSize2; ++i)
-        sendEdit (m_pending[(size_t)(scope.startIndex2 + i)].first,
-                  m_pending[(size_t)(scope.startIndex2 + i)].second);
+    int index = 0;
+    float value = 0.0f;
+    // At most one queue's worth per tick, so writers that never pause cannot hold the thread.
+    for (std::uint32_t sent = 0; sent < PendingEditQueue::capacity && m_pending.pop (index, value);
+         ++sent)
+        sendEdit (index, value);
 }
 
 void VST3Controller::sendEdit (int index, float value)

@@ -1,10 +1,8 @@
 #pragma once
 
+#include "processor/formats/vst3/PendingEditQueue.h"
 #include "processor/formats/vst3/SharedFilterHolder.h"
 #include "processor/formats/vst3/Vst3Sdk.h"
-
-#include <array>
-#include <utility>
 
 namespace lumox
 {
@@ -43,7 +41,8 @@ public:
     Steinberg::IPlugView* PLUGIN_API createView (Steinberg::FIDString name) override;
     Steinberg::tresult PLUGIN_API notify (Steinberg::Vst::IMessage* message) override;
 
-    /** Takes the parameter values of a component state (see VST3Processor::getState). */
+    /** Takes the parameter values of a component state (see VST3Processor::getState) from the
+        stream's current position. Host's message thread. */
     Steinberg::tresult PLUGIN_API setComponentState (Steinberg::IBStream* state) override;
 
     /** One SDK parameter per host-visible automatable parameter. */
@@ -63,9 +62,7 @@ private:
         and transport pulses) from the message thread. */
     void timerCallback() override;
 
-    static constexpr int pendingCapacity = 1024;
-    juce::AbstractFifo m_pendingFifo{pendingCapacity};
-    std::array<std::pair<int, float>, pendingCapacity> m_pending{};
+    PendingEditQueue m_pending;
 
     SharedJuceGui m_gui;
     int m_controllerToken = 0;

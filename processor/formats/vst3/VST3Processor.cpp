@@ -247,7 +247,7 @@ tresult PLUGIN_API VST3Processor::getState (IBStream* state)
     const juce::MessageManagerLock lock; // JUCE may run its own message thread
     if (state == nullptr || m_processor == nullptr)
         return kResultTrue;
-    state->seek (0, IBStream::kIBSeekSet, nullptr);
+    // Written where the stream stands: hosts keep their own header and chunks around it.
     const int32 program = m_processor->getCurrentProgram();
     state->write ((void*)&program, sizeof (program), nullptr);
     state->write ((void*)&program, sizeof (program), nullptr);
@@ -264,8 +264,8 @@ tresult PLUGIN_API VST3Processor::getState (IBStream* state)
 tresult PLUGIN_API VST3Processor::setState (IBStream* state)
 {
     const juce::MessageManagerLock lock; // JUCE may run its own message thread
-    if (state == nullptr || m_processor == nullptr ||
-        state->seek (0, IBStream::kIBSeekSet, nullptr) != kResultOk)
+    // Read from where the stream stands: the host has positioned it at this component's chunk.
+    if (state == nullptr || m_processor == nullptr)
         return kResultFalse;
     const auto readInt = [state] (int32& value)
     {

@@ -42,7 +42,11 @@ public:
     Steinberg::tresult PLUGIN_API setupProcessing (Steinberg::Vst::ProcessSetup& setup) override;
     Steinberg::tresult PLUGIN_API setProcessing (Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API process (Steinberg::Vst::ProcessData& data) override;
+    /** Writes the component state (the set index twice, then every automatable value) at the
+        stream's current position. Host's message thread. */
     Steinberg::tresult PLUGIN_API getState (Steinberg::IBStream* state) override;
+    /** Reads the component state from the stream's current position, applying each field as it
+        is read; false at the first short read. Host's message thread. */
     Steinberg::tresult PLUGIN_API setState (Steinberg::IBStream* state) override;
     Steinberg::tresult PLUGIN_API activateBus (Steinberg::Vst::MediaType type,
                                                Steinberg::Vst::BusDirection dir,

@@ -2,7 +2,7 @@
 
 // A stand-in for an AAX host: it starts the module through its entry points, collects the
 // description, creates instances through the class factory, feeds their process procedure and
-// runs AudioSuite passes window by window.
+// runs AudioSuite passes window by window; it saves and loads an instance's session chunks.
 
 #include "platform/aax/AAX_CHostProcessor.h"
 #include "platform/aax/AaxEntryPoints.h"
@@ -98,6 +98,47 @@ private:
     std::unique_ptr<LumoxAaxProcessor> m_glue;
     aax::AaxAlgorithmContext m_context;
 };
+
+/** One chunk as a host keeps it in a session. */
+struct SavedChunk
+{
+    aax::AAX_CTypeID id = 0;
+    std::vector<char> bytes;
+};
+
+/** Every chunk of the instance, as a host saves a session: the chunk list, then for each chunk
+    its size and the chunk itself. */
+inline std::vector<SavedChunk> saveChunks (aax::AAX_CEffectParameters& effect)
+{
+    std::int32_t count = 0;
+    EXPECT_EQ (effect.GetNumberOfChunks (&count), aax::AAX_SUCCESS);
+    std::vector<SavedChunk> chunks ((size_t)count);
+    for (std::int32_t i = 0; i < count; ++i)
+    {
+        auto& saved = chunks[(size_t)i];
+        EXPECT_EQ (effect.GetChunkIDFromIndex (i, &saved.id), aax::AAX_SUCCESS);
+        std::uint32_t size = 0;
+        EXPECT_EQ (effect.GetChunkSize (saved.id, &size), aax::AAX_SUCCESS);
+        saved.bytes.resize (size);
+        aax::AAX_SPlugInChunk chunk;
+        chunk.fSize = size;
+        chunk.fData = saved.bytes.data();
+        EXPECT_EQ (effect.GetChunk (saved.id, &chunk), aax::AAX_SUCCESS);
+        EXPECT_EQ (chunk.fChunkID, saved.id);
+        saved.bytes.resize (chunk.fSize);
+    }
+    return chunks;
+}
+
+/** Hands a saved chunk back, as a host loads a session. */
+inline aax::AAX_Result loadChunk (aax::AAX_CEffectParameters& effect, const SavedChunk& saved)
+{
+    aax::AAX_SPlugInChunk chunk;
+    chunk.fChunkID = saved.id;
+    chunk.fSize = (std::uint32_t)saved.bytes.size();
+    chunk.fData = const_cast<char*> (saved.bytes.data());
+    return effect.SetChunk (saved.id, &chunk);
+}
 
 /** Channel pointers of a buffer in an array of exactly its channel count, so that reading past
     the count is caught by the address sanitizer. */

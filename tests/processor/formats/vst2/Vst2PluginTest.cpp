@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace Vst2
 {
 #include "pluginterfaces/vst2.x/aeffect.h"
@@ -81,6 +83,45 @@ struct Vst2PluginTest : ::testing::Test
         char buffer[256] = {};
         dispatch (effect, opcode, 0, 0, buffer);
         return buffer;
+    }
+
+    static Vst2::VstSpeakerArrangement arrangement (int type, int channels)
+    {
+        Vst2::VstSpeakerArrangement result{};
+        result.type = type;
+        result.numChannels = channels;
+        return result;
+    }
+
+    static Vst2::VstIntPtr setArrangement (Vst2::AEffect& effect, Vst2::VstSpeakerArrangement in,
+                                           Vst2::VstSpeakerArrangement out)
+    {
+        return dispatch (effect, Vst2::effSetSpeakerArrangement, 0, (Vst2::VstIntPtr)&in, &out);
+    }
+
+    /** The input pin's flags and arrangement type. */
+    static std::pair<int, int> inputPin (Vst2::AEffect& effect)
+    {
+        Vst2::VstPinProperties pin{};
+        dispatch (effect, Vst2::effGetInputProperties, 0, 0, &pin);
+        return {pin.flags, pin.arrangementType};
+    }
+
+    /** Seconds of a -23 dBFS sine on the first two channels, silence on the others; the audio
+        must pass unchanged. Answers the integrated loudness the automation output reports. */
+    static float playTone (juce::AudioPluginInstance& instance, int channels, double seconds)
+    {
+        TestPlayHead head;
+        instance.setPlayHead (&head);
+        const bool unchanged =
+            playUnchanged (instance, head, channels, 2, seconds, sineSource (-23.0));
+        instance.setPlayHead (nullptr);
+        if (!unchanged)
+            return 1000.0f;
+        for (auto* parameter : instance.getParameters())
+            if (parameter->getName (100) == "AUTO Integrated Loudness")
+                return parameter->getValue() * 100.0f - 100.0f;
+        return -1000.0f;
     }
 
     static Vst2::VstIntPtr command (Vst2::AEffect& effect, int command, void* ptr = nullptr,
@@ -207,4 +248,47 @@ TEST_F (Vst2PluginTest, ThePrivateCommandsReachTheProcessor)
     EXPECT_EQ (command (effect, Protocol::hostCmdQueryEditorHeight), 0);
     EXPECT_EQ (command (effect, Protocol::hostCmdQueryAlwaysOnTop), 0);
     EXPECT_EQ (command (effect, Protocol::hostCmdQueryChannelOrder), 1); // ITU for 5.1
+}
+
+TEST_F (Vst2PluginTest, EachCopyKeepsItsLayoutAgainstArrangementsOfOtherChannelCounts)
+{
+    struct Case
+    {
+        const Layout& layout;
+        Vst2::VstSpeakerArrangement other, own;
+    };
+    const Case cases[] = {
+        {layouts[0], arrangement (Vst2::kSpeakerArr71Cine, 8),
+         arrangement (Vst2::kSpeakerArrStereo, 2)},
+        {layouts[1], arrangement (Vst2::kSpeakerArrStereo, 2),
+         arrangement (Vst2::kSpeakerArr51, 6)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.layout.fileName);
+        const int channels = c.layout.channels;
+        auto instance = load (c.layout.fileName);
+        ASSERT_NE (instance, nullptr);
+        auto& effect = effectOf (*instance);
+        instance->prepareToPlay (48000.0, 512);
+
+        // Refused: the effect, its pins and the processor stay as they were.
+        const auto pinBefore = inputPin (effect);
+        ASSERT_EQ (setArrangement (effect, c.other, c.other), 0);
+        Vst2::VstSpeakerArrangement* in = nullptr;
+        Vst2::VstSpeakerArrangement* out = nullptr;
+        ASSERT_EQ (dispatch (effect, Vst2::effGetSpeakerArrangement, 0, (Vst2::VstIntPtr)&in, &out),
+                   1);
+        EXPECT_EQ (in->numChannels, channels);
+        EXPECT_EQ (out->numChannels, channels);
+        EXPECT_EQ (effect.numInputs, channels);
+        EXPECT_EQ (effect.numOutputs, channels);
+        EXPECT_EQ (inputPin (effect), pinBefore);
+        EXPECT_NEAR (playTone (*instance, channels, 12.0), -23.0f, 0.1f);
+
+        // The layout's own count is taken, and the pins then name its speakers.
+        EXPECT_EQ (setArrangement (effect, c.own, c.own), 1);
+        EXPECT_EQ (inputPin (effect), std::make_pair ((int)Vst2::kVstPinUseSpeaker, c.own.type));
+        EXPECT_NEAR (playTone (*instance, channels, 1.0), -23.0f, 0.1f);
+    }
 }

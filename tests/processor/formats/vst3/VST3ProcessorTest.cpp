@@ -11,7 +11,11 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
 #include <map>
+#include <thread>
+#include <utility>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -109,6 +113,59 @@ struct Message : IMessage
     LUMOX_TEST_UNKNOWN (IMessage)
     std::string id;
     Attributes attributes;
+};
+
+/** A host's view of one chunk inside its preset file: positions are those of the file, reads end
+    at the chunk's end, seeking outside the chunk is refused and nothing can be written. */
+struct ChunkWindow : IBStream
+{
+    ChunkWindow (const char* file, int64 begin, int64 end)
+        : bytes (file), position (begin), first (begin), last (end)
+    {
+    }
+    tresult PLUGIN_API read (void* buffer, int32 numBytes, int32* numBytesRead) override
+    {
+        const auto count = (int32)juce::jlimit ((int64)0, last - position, (int64)numBytes);
+        std::memcpy (buffer, bytes + position, (size_t)count);
+        position += count;
+        if (numBytesRead != nullptr)
+            *numBytesRead = count;
+        return kResultOk;
+    }
+    tresult PLUGIN_API write (void*, int32, int32*) override { return kResultFalse; }
+    tresult PLUGIN_API seek (int64 offset, int32 mode, int64* result) override
+    {
+        const int64 base = mode == kIBSeekSet ? 0 : mode == kIBSeekCur ? position : last;
+        if (base + offset < first || base + offset > last)
+            return kInvalidArgument;
+        position = base + offset;
+        if (result != nullptr)
+            *result = position;
+        return kResultOk;
+    }
+    tresult PLUGIN_API tell (int64* result) override
+    {
+        *result = position;
+        return kResultOk;
+    }
+    LUMOX_TEST_UNKNOWN (IBStream)
+    const char* bytes;
+    int64 position, first, last;
+};
+
+/** The host's side of the controller: the edits it was sent. */
+struct EditRecorder : IComponentHandler
+{
+    tresult PLUGIN_API beginEdit (ParamID) override { return kResultOk; }
+    tresult PLUGIN_API performEdit (ParamID id, ParamValue value) override
+    {
+        edits.emplace_back ((int)id, (float)value);
+        return kResultOk;
+    }
+    tresult PLUGIN_API endEdit (ParamID) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+    LUMOX_TEST_UNKNOWN (IComponentHandler)
+    std::vector<std::pair<int, float>> edits;
 };
 
 /** A block of audio for the component, channels x samples. */
@@ -234,6 +291,7 @@ TEST_F (VST3ProcessorTest, TheComponentStateHoldsTheSetAndEveryParameter)
 
     IPtr<VST3Processor> other = owned (new VST3Processor());
     auto& q = dynamic_cast<Lum1770Processor&> (other->getProcessor());
+    stream.seek (0, IBStream::kIBSeekSet, nullptr); // hosts hand the stream at the chunk
     ASSERT_EQ (other->setState (&stream), kResultTrue);
     EXPECT_FLOAT_EQ (q.getParameterValue (5), 0.3f);
     EXPECT_FLOAT_EQ (q.getParameterValue (60), 0.6f);
@@ -245,6 +303,64 @@ TEST_F (VST3ProcessorTest, TheComponentStateHoldsTheSetAndEveryParameter)
     EXPECT_EQ (other->setState (&cut), kResultFalse);
     EXPECT_FLOAT_EQ (q.getParameterValue (5), 0.3f);
     EXPECT_FLOAT_EQ (q.getParameterValue (60), 0.1f);
+}
+
+TEST_F (VST3ProcessorTest, TheComponentStateIsReadAndWrittenWhereTheHostsStreamStands)
+{
+    processor().setParameterWithUndo (5, 0.3f, false, false, false);
+    processor().setParameterWithUndo (60, 0.6f, false, false, false);
+
+    // A host's preset file: its header and chunk list, the component's chunk, its next chunk.
+    const std::string header = "host header, chunk list:";
+    const std::string trailer = "the controller's chunk";
+    MemoryStream file;
+    file.write ((void*)header.data(), (int32)header.size(), nullptr);
+    ASSERT_EQ (component->getState (&file), kResultTrue);
+    int64 chunkEnd = 0;
+    file.tell (&chunkEnd);
+    const auto chunkStart = (int64)header.size();
+    ASSERT_EQ (chunkEnd - chunkStart, 368);
+    file.write ((void*)trailer.data(), (int32)trailer.size(), nullptr);
+    const std::string saved (file.getData(), (size_t)file.getSize());
+    EXPECT_EQ (saved.substr (0, header.size()), header);
+    EXPECT_EQ (saved.substr ((size_t)chunkEnd), trailer);
+
+    // The component and the controller each read it from the file positioned at the chunk and
+    // from a window onto the chunk alone.
+    IPtr<VST3Processor> other = owned (new VST3Processor());
+    auto& q = dynamic_cast<Lum1770Processor&> (other->getProcessor());
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr);
+    struct Reader
+    {
+        std::function<tresult (IBStream*)> read;
+        std::function<float()> value5;
+    };
+    const Reader readers[] = {
+        {[&] (IBStream* s) { return other->setState (s); },
+         [&] { return q.getParameterValue (5); }},
+        {[&] (IBStream* s) { return controller->setComponentState (s); },
+         [&] { return (float)controller->getParamNormalized (5); }},
+    };
+    for (const auto& reader : readers)
+    {
+        file.seek (chunkStart, IBStream::kIBSeekSet, nullptr);
+        ChunkWindow window (saved.data(), chunkStart, chunkEnd);
+        for (IBStream* stream : {(IBStream*)&file, (IBStream*)&window})
+        {
+            SCOPED_TRACE (&reader == readers ? "component" : "controller");
+            q.setParameterWithUndo (5, 0.9f, false, false, false);
+            controller->setParamNormalized (5, 0.9);
+            ASSERT_EQ (reader.read (stream), kResultOk);
+            EXPECT_FLOAT_EQ (reader.value5(), 0.3f);
+            int64 position = 0;
+            stream->tell (&position);
+            EXPECT_EQ (position, chunkEnd); // the host reads its next chunk from here
+        }
+    }
+    EXPECT_FLOAT_EQ (q.getParameterValue (60), 0.6f);
+    EXPECT_EQ (std::string (file.getData(), (size_t)file.getSize()), saved);
+    controller->terminate();
 }
 
 TEST_F (VST3ProcessorTest, TheHostsFrameRateReachesTheProcessorWithItsPullDown)
@@ -303,4 +419,49 @@ TEST_F (VST3ProcessorTest, ControllersPairWithTheirOwnProcessorAndOutliveIt)
     second = nullptr; // the processor goes before its controller
     EXPECT_FALSE (first->withProcessor ([] (OxJuceProcessorBase&) {}));
     EXPECT_EQ (first->terminate(), kResultOk);
+}
+
+TEST_F (VST3ProcessorTest, EditsFromSeveralThreadsAtOnceAllReachTheHost)
+{
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr);
+    EditRecorder host;
+    controller->setComponentHandler (&host);
+
+    // The audio thread and host calls under the message-manager lock write at the same time;
+    // each round fills the queue, then the message thread sends it.
+    constexpr int threads = 4;
+    constexpr int editsPerThread = 250;
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE (round);
+        host.edits.clear();
+        std::atomic<int> waiting{threads};
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t)
+            writers.emplace_back (
+                [&, t]
+                {
+                    for (--waiting; waiting > 0;)
+                        std::this_thread::yield();
+                    for (int i = 0; i < editsPerThread; ++i)
+                        controller->audioProcessorParameterChanged (
+                            nullptr, t, (float)i / (float)editsPerThread);
+                });
+        for (auto& writer : writers)
+            writer.join();
+        for (int attempt = 0; attempt < 100 && host.edits.size() < threads * editsPerThread;
+             ++attempt)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+        // Every edit arrives once, whole, and each thread's edits in the order it wrote them.
+        ASSERT_EQ (host.edits.size(), (size_t)(threads * editsPerThread));
+        int next[threads] = {};
+        for (const auto& [index, value] : host.edits)
+        {
+            ASSERT_TRUE (index >= 0 && index < threads) << index;
+            ASSERT_EQ (value, (float)next[index]++ / (float)editsPerThread) << index;
+        }
+    }
+    controller->terminate();
 }

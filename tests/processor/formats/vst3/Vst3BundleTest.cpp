@@ -72,23 +72,9 @@ struct Vst3BundleTest : ::testing::Test
     static void play (juce::AudioPluginInstance& instance, TestPlayHead& head, double seconds,
                       double levelDb)
     {
-        const auto source = sineSource (levelDb);
         const int channels = instance.getTotalNumInputChannels();
-        juce::AudioBuffer<float> buffer (channels, 512);
-        juce::MidiBuffer midi;
-        for (int block = 0; block < (int)(seconds * 48000.0 / 512.0); ++block)
-        {
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < 512; ++i)
-                    buffer.setSample (c, i, source (head.position + i, c));
-            const juce::AudioBuffer<float> input (buffer);
-            instance.processBlock (buffer, midi);
-            head.position += 512;
-            for (int c = 0; c < channels; ++c)
-                ASSERT_EQ (std::memcmp (buffer.getReadPointer (c), input.getReadPointer (c),
-                                        sizeof (float) * 512),
-                           0);
-        }
+        ASSERT_TRUE (
+            playUnchanged (instance, head, channels, channels, seconds, sineSource (levelDb)));
     }
 };
 } // namespace
