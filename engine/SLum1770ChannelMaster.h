@@ -64,7 +64,8 @@ public:
     ~SLum1770ChannelMaster() override;
 
     //==============================================================================
-    // Configuration. Any thread but the audio thread.
+    // Configuration. Any thread; the audio thread only between blocks, and never `configure`,
+    // which allocates.
 
     /** Configures for the sample rate: block length, momentary window, short-term window, default
         weights, dialogue detectors. A rate that gives a block shorter than one sample leaves the
@@ -107,7 +108,7 @@ public:
     void setTruePeakClipLevel (float dbtp);
 
     //==============================================================================
-    // Resets. Any thread but the audio thread; the request forms are for the audio thread.
+    // Resets. Any thread (the audio thread between blocks); the request forms never wait.
 
     /** Clears the integration: histograms, windows, held silence, dialogue detectors. */
     void resetMeasurement();
