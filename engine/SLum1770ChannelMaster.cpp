@@ -56,18 +56,21 @@ SLum1770ChannelMaster::~SLum1770ChannelMaster() = default;
 void SLum1770ChannelMaster::configure (float sampleRate, float momentarySeconds,
                                        float shortTermSeconds, float blockMs)
 {
-    const ScopedConfiguration claim (*this);
-
     const int blockLength = (int)((double)sampleRate * (double)blockMs * 0.001);
     const int momentaryLength = blockMs > 0.0f ? windowLength (blockMs, momentarySeconds) : 0;
     if (!(sampleRate > 0.0f) || blockLength < 1 || momentaryLength < 1)
     {
+        const ScopedConfiguration claim (*this);
         m_sampleRate = 0.0f;
         m_blockMs = 0.0f;
         m_blockLength = 0;
         return;
     }
 
+    // What it replaces is freed when `prepared` goes, after the engine is free again.
+    Preparation prepared = prepare (sampleRate, blockLength, momentaryLength,
+                                    windowLength (blockMs, maxShortTermSeconds));
+    const ScopedConfiguration claim (*this);
     m_sampleRate = sampleRate;
     m_blockMs = blockMs;
     m_blockLength = blockLength;
@@ -79,32 +82,8 @@ void SLum1770ChannelMaster::configure (float sampleRate, float momentarySeconds,
         else if (i == roleLfe)
             m_analysers[i].setWeight (0.0f);
     }
-
-    // Windows are reallocated only for a block length other than the usual 10 ms, so readers on
-    // other threads keep valid windows.
-    if (momentaryLength > m_momentaryAverage->getCapacity())
-    {
-        m_momentaryAverage = std::make_unique<CRunningAverage> (momentaryLength, 0.0f);
-        for (auto& average : m_roleAverages)
-            average = std::make_unique<CRunningAverage> (momentaryLength, 0.0f);
-    }
-    m_momentaryAverage->setLength (momentaryLength);
-    for (auto& average : m_roleAverages)
-        average->setLength (momentaryLength);
+    installWindows (prepared, momentaryLength);
     m_momentarySeconds = momentarySeconds;
-
-    const int maxShortTermLength = windowLength (blockMs, maxShortTermSeconds);
-    if (maxShortTermLength > m_shortTermAverage->getCapacity())
-    {
-        m_shortTermAverage = std::make_unique<CRunningAverage> (1, 0.0f, maxShortTermLength);
-        m_shortTermMomentaryMeans = std::make_unique<CRunningAverage> (1, 0.0f, maxShortTermLength);
-    }
-    if (m_sumBufferCapacity < blockLength)
-    {
-        m_sumBuffer.reset (new float[(size_t)blockLength]);
-        m_sumBufferCapacity = blockLength;
-    }
-
     m_shortTermSeconds = -1.0f;
     setShortTermWindow (shortTermSeconds);
 
@@ -118,7 +97,64 @@ void SLum1770ChannelMaster::configure (float sampleRate, float momentarySeconds,
     m_gatingOn = true;
     m_overload = false;
 
-    initDialogueDetectors();
+    installDialogueDetectors (prepared);
+}
+
+SLum1770ChannelMaster::Preparation SLum1770ChannelMaster::prepare (float sampleRate,
+                                                                   int blockLength,
+                                                                   int momentaryLength,
+                                                                   int shortTermCapacity) const
+{
+    Preparation prepared;
+    // Windows are reallocated only for a block length other than the usual 10 ms, so readers on
+    // other threads keep valid windows.
+    if (momentaryLength > m_momentaryAverage->getCapacity())
+    {
+        prepared.momentaryAverage = std::make_unique<CRunningAverage> (momentaryLength, 0.0f);
+        for (auto& average : prepared.roleAverages)
+            average = std::make_unique<CRunningAverage> (momentaryLength, 0.0f);
+    }
+    if (shortTermCapacity > m_shortTermAverage->getCapacity())
+    {
+        prepared.shortTermAverage = std::make_unique<CRunningAverage> (1, 0.0f, shortTermCapacity);
+        prepared.shortTermMomentaryMeans =
+            std::make_unique<CRunningAverage> (1, 0.0f, shortTermCapacity);
+    }
+    if (m_sumBufferCapacity < blockLength)
+    {
+        prepared.sumBuffer.reset (new float[(size_t)blockLength]);
+        prepared.sumBufferCapacity = blockLength;
+    }
+    if (isDialogueRate (sampleRate) && !detectorsPrimedFor (sampleRate))
+    {
+        prepared.detectors = primeDialogueDetectors (sampleRate);
+        prepared.detectorRate = sampleRate;
+    }
+    return prepared;
+}
+
+void SLum1770ChannelMaster::installWindows (Preparation& prepared, int momentaryLength)
+{
+    if (prepared.momentaryAverage != nullptr)
+    {
+        std::swap (m_momentaryAverage, prepared.momentaryAverage);
+        for (int k = 0; k < numDialogueRoles; ++k)
+            std::swap (m_roleAverages[k], prepared.roleAverages[k]);
+    }
+    m_momentaryAverage->setLength (momentaryLength);
+    for (auto& average : m_roleAverages)
+        average->setLength (momentaryLength);
+
+    if (prepared.shortTermAverage != nullptr)
+    {
+        std::swap (m_shortTermAverage, prepared.shortTermAverage);
+        std::swap (m_shortTermMomentaryMeans, prepared.shortTermMomentaryMeans);
+    }
+    if (prepared.sumBuffer != nullptr)
+    {
+        std::swap (m_sumBuffer, prepared.sumBuffer);
+        std::swap (m_sumBufferCapacity, prepared.sumBufferCapacity);
+    }
 }
 
 void SLum1770ChannelMaster::setShortTermWindow (float seconds)
@@ -137,24 +173,29 @@ void SLum1770ChannelMaster::setShortTermWindow (float seconds)
 
 void SLum1770ChannelMaster::setGatingMode (int mode)
 {
-    const ScopedConfiguration claim (*this);
-    switch (mode)
+    bool unprimed = false;
     {
-    case 1:
-        setRelativeGate (true, 8.0f);
-        break;
-    case 2:
-    case 3:
-        setRelativeGate (true, 10.0f);
-        break;
-    case 4:
-        setRelativeGate (true, 100.0f);
-        break;
-    default:
-        setRelativeGate (false, 100.0f);
-        break;
+        const ScopedConfiguration claim (*this);
+        switch (mode)
+        {
+        case 1:
+            setRelativeGate (true, 8.0f);
+            break;
+        case 2:
+        case 3:
+            setRelativeGate (true, 10.0f);
+            break;
+        case 4:
+            setRelativeGate (true, 100.0f);
+            break;
+        default:
+            setRelativeGate (false, 100.0f);
+            break;
+        }
+        unprimed = applyDialogueGating (mode == 4);
     }
-    setDialogueGating (mode == 4);
+    if (unprimed)
+        logUnprimedDetectors();
 }
 
 void SLum1770ChannelMaster::setRelativeGate (bool enabled, float gateLu)
@@ -289,6 +330,21 @@ void SLum1770ChannelMaster::resetAnalysers()
         analyser.reset();
 }
 
+void SLum1770ChannelMaster::resetInternal()
+{
+    const ScopedConfiguration claim (*this);
+    doResetInternal();
+}
+
+void SLum1770ChannelMaster::doResetInternal()
+{
+    doResetMeasurement();
+    m_momentaryMax = floorLufs;
+    m_shortTermMax = floorLufs;
+    for (auto& analyser : m_analysers)
+        analyser.reset();
+}
+
 void SLum1770ChannelMaster::resetMomentaryMax()
 {
     m_momentaryMax = floorLufs;
@@ -322,22 +378,16 @@ void SLum1770ChannelMaster::serveRequests()
         doResetAll();
         return;
     }
-    if ((requests & (requestMeasurementReset | requestInternalResetBit)) != 0)
+    if ((requests & requestInternalResetBit) != 0)
+        doResetInternal();
+    else if ((requests & requestMeasurementReset) != 0)
         doResetMeasurement();
-    if ((requests & requestInternalResetBit) == 0)
-        return;
-    m_momentaryMax = floorLufs;
-    m_shortTermMax = floorLufs;
-    for (auto& analyser : m_analysers)
-        analyser.reset();
 }
 
-bool SLum1770ChannelMaster::rebuildWindows (const WindowHistory& history, float blockEnergy,
+void SLum1770ChannelMaster::rebuildWindows (const WindowHistory& history, float blockEnergy,
                                             bool restoreDialogueDetectors)
 {
-    int expected = idle;
-    if (!m_state.compare_exchange_strong (expected, processing, std::memory_order_acquire))
-        return false;
+    const ScopedBlock block (*this);
     serveRequests();
     if (m_blockMs > 0.0f)
     {
@@ -353,8 +403,6 @@ bool SLum1770ChannelMaster::rebuildWindows (const WindowHistory& history, float 
     m_blockEnergy = blockEnergy;
     if (restoreDialogueDetectors)
         resetDialogueDetectors();
-    m_state.store (idle, std::memory_order_release);
-    return true;
 }
 
 //==============================================================================
@@ -369,13 +417,10 @@ void SLum1770ChannelMaster::processBuffer (juce::AudioSampleBuffer& buffer)
 
 void SLum1770ChannelMaster::process (const float* const* channels, int numSamples)
 {
-    int expected = idle;
-    if (!m_state.compare_exchange_strong (expected, processing, std::memory_order_acquire))
-        return; // being configured: skip this buffer rather than wait
-
+    const ScopedBlock block (*this);
     serveRequests();
     if (m_dialogueGating && !m_detectorsInUse)
-        ensureDialogueDetectorsRestored (false);
+        ensureDialogueDetectorsRestored();
 
     int numCounted = 0;
     while (numCounted < numChannels && channels != nullptr && channels[numCounted] != nullptr)
@@ -402,8 +447,6 @@ void SLum1770ChannelMaster::process (const float* const* channels, int numSample
             processFullBlock (numCounted);
         }
     }
-
-    m_state.store (idle, std::memory_order_release);
 }
 
 void SLum1770ChannelMaster::sumBlockEnergies (int numCounted)

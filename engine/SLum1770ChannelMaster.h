@@ -28,12 +28,14 @@ namespace lumox
     silence and, in dialogue mode, the decisions of three dialogue detectors.
 
     Threads: `process` runs on the audio thread. Configuration and resets may come from any other
-    thread: each waits until no block is being processed and holds the engine while it works; a
-    `process` call that arrives meanwhile skips its buffer rather than wait. The audio thread never
-    allocates, logs or waits in here. Threads other than the message thread that must not wait
-    (the audio thread between blocks) use the request operations, which `process` serves before
-    its first sample. Readers read single values without locks; a reader's read-and-reset of its
-    slots can lose one update, which is accepted.
+    thread: each waits until no block is being processed and holds the engine for a few short
+    steps; a `process` call that arrives meanwhile waits for them rather than leave its buffer
+    unmeasured, and holds off further configuration until it has run. Whatever allocates or takes
+    long (new windows, priming the dialogue detectors, log lines) happens before or after the
+    engine is held, never while. The audio thread never allocates or logs in here. Threads that
+    must not wait at all (the audio thread between blocks) use the request operations, which
+    `process` serves before its first sample. Readers read single values without locks; a reader's
+    read-and-reset of its slots can lose one update, which is accepted.
 */
 class SLum1770ChannelMaster : public OxJuceChannelUser, public juce::ReferenceCountedObject
 {
@@ -62,11 +64,13 @@ public:
     ~SLum1770ChannelMaster() override;
 
     //==============================================================================
-    // Configuration. Any thread but the audio thread.
+    // Configuration. Any thread; the audio thread only between blocks, and never `configure`,
+    // which allocates.
 
     /** Configures for the sample rate: block length, momentary window, short-term window, default
         weights, dialogue detectors. A rate that gives a block shorter than one sample leaves the
-        engine unconfigured, and `process` then does nothing. */
+        engine unconfigured, and `process` then does nothing. New windows and detectors are built
+        before the engine is held. May throw std::bad_alloc, leaving the engine as it was. */
     void configure (float sampleRate, float momentarySeconds, float shortTermSeconds,
                     float blockMs);
 
@@ -104,7 +108,7 @@ public:
     void setTruePeakClipLevel (float dbtp);
 
     //==============================================================================
-    // Resets. Any thread but the audio thread; the request forms are for the audio thread.
+    // Resets. Any thread (the audio thread between blocks); the request forms never wait.
 
     /** Clears the integration: histograms, windows, held silence, dialogue detectors. */
     void resetMeasurement();
@@ -114,6 +118,10 @@ public:
 
     /** Resets the eight analysers. */
     void resetAnalysers();
+
+    /** The processor's internal reset in one step: the measurement, both loudness maxima and the
+        analysers. */
+    void resetInternal();
 
     void resetMomentaryMax();
     void resetShortTermMax();
@@ -141,10 +149,9 @@ public:
 
     /** Refills the windows from stored history after a jump of the timeline: serves pending
         requests, pushes the short-term and momentary energies, replaces the window of momentary
-        means, sets the block energy and, when asked, restores the dialogue detectors. Returns
-        false, changing nothing, while the engine is being configured. Audio thread, between
-        blocks. */
-    bool rebuildWindows (const WindowHistory& history, float blockEnergy,
+        means, sets the block energy and, when asked, restores the dialogue detectors. Waits out
+        a configuration in progress, as `process` does. Audio thread, between blocks. */
+    void rebuildWindows (const WindowHistory& history, float blockEnergy,
                          bool restoreDialogueDetectors);
 
     //==============================================================================
@@ -153,7 +160,8 @@ public:
     /** Processes the first min(8, channels) channels of the buffer. */
     void processBuffer (juce::AudioSampleBuffer& buffer);
 
-    /** Processes the leading non-null channel pointers among the first eight. */
+    /** Processes the leading non-null channel pointers among the first eight; waits out a
+        configuration in progress, so no buffer goes unmeasured. */
     void process (const float* const* channels, int numSamples);
 
     //==============================================================================
@@ -250,7 +258,9 @@ public:
 
 private:
     class ScopedConfiguration;
+    class ScopedBlock;
     struct DialogueDetectorSlot;
+    struct Preparation;
 
     // Measurement steps, audio thread (or under a configuration claim).
     void serveRequests();
@@ -263,10 +273,24 @@ private:
     void applyWeights();
     void doResetMeasurement();
     void doResetAll();
+    void doResetInternal();
+
+    // Configuration: what is built before the engine is held, and its installation while held.
+    Preparation prepare (float sampleRate, int blockLength, int momentaryLength,
+                         int shortTermCapacity) const;
+    void installWindows (Preparation& prepared, int momentaryLength);
 
     // Dialogue gating.
-    void initDialogueDetectors();
-    void ensureDialogueDetectorsRestored (bool mayLog);
+    static bool isDialogueRate (float sampleRate);
+    bool detectorsPrimedFor (float sampleRate) const;
+    static std::unique_ptr<DialogueDetectorSlot[]> primeDialogueDetectors (float sampleRate);
+    void installDialogueDetectors (Preparation& prepared);
+    /** Turns dialogue gating on or off while the engine is held; true when the detectors were
+        put to use unprimed, which the caller logs once the engine is free. */
+    bool applyDialogueGating (bool on);
+    static void logUnprimedDetectors();
+    /** Puts the detectors to use from their snapshots; false when they were never primed. */
+    bool ensureDialogueDetectorsRestored();
     void feedDialogueDetectors (const float* const* channels, int numCounted, int numSamples);
     void dialogueStep (int numCounted, bool& include, float& loudness);
     void pushRoleEnergy (int channel, float weightedEnergy);
@@ -290,6 +314,7 @@ private:
     };
 
     std::atomic<int> m_state{idle};
+    std::atomic<bool> m_blockWaiting{false};
     std::atomic<std::thread::id> m_claimOwner{};
     int m_claimDepth = 0;
     std::atomic<juce::uint32> m_requests{0};
@@ -297,7 +322,7 @@ private:
     ChannelLoudnessAnalyser m_analysers[numChannels];
     int m_channelCapacity = numChannels;
     float m_sampleRate = 0.0f;
-    float m_detectorRate = 0.0f;
+    std::atomic<float> m_detectorRate{0.0f};
     float m_blockMs = 0.0f;
     int m_blockLength = 0;
     std::atomic<float> m_blockEnergy{0.0f};

@@ -19,66 +19,106 @@ constexpr float delayFillLufs = -100.0f;
 constexpr int primingFrameLength = 1024;
 } // namespace
 
+bool SLum1770ChannelMaster::isDialogueRate (float sampleRate)
+{
+    return sampleRate == 32000.0f || sampleRate == 44100.0f || sampleRate == 48000.0f;
+}
+
 bool SLum1770ChannelMaster::isDialogueRateSupported() const
 {
-    return m_sampleRate == 32000.0f || m_sampleRate == 44100.0f || m_sampleRate == 48000.0f;
+    return isDialogueRate (m_sampleRate);
 }
 
 void SLum1770ChannelMaster::setDialogueGating (bool on)
 {
-    const ScopedConfiguration claim (*this);
+    bool unprimed = false;
+    {
+        const ScopedConfiguration claim (*this);
+        unprimed = applyDialogueGating (on);
+    }
+    if (unprimed)
+        logUnprimedDetectors();
+}
+
+bool SLum1770ChannelMaster::applyDialogueGating (bool on)
+{
     if (on == m_dialogueGating)
-        return;
+        return false;
     m_dialogueGating = on;
     doResetMeasurement();
-    if (on && !m_detectorsInUse)
-        ensureDialogueDetectorsRestored (true);
+    return on && !ensureDialogueDetectorsRestored();
 }
 
-void SLum1770ChannelMaster::ensureDialogueDetectorsRestored (bool mayLog)
+void SLum1770ChannelMaster::logUnprimedDetectors()
+{
+    juce::Logger::writeToLog (
+        "Attempt to memcpy dialog data from an uninitialized silence buffer!");
+}
+
+bool SLum1770ChannelMaster::ensureDialogueDetectorsRestored()
 {
     if (m_detectorsInUse)
-        return;
+        return true;
     const bool primed = m_detectors != nullptr && m_detectors[0].snapshot != nullptr;
-    if (!primed && mayLog)
-        juce::Logger::writeToLog (
-            "Attempt to memcpy dialog data from an uninitialized silence buffer!");
     m_detectorsInUse = true;
     resetDialogueDetectors();
+    return primed;
 }
 
-void SLum1770ChannelMaster::initDialogueDetectors()
+bool SLum1770ChannelMaster::detectorsPrimedFor (float sampleRate) const
 {
-    if (!isDialogueRateSupported())
-        return;
+    if (m_detectors == nullptr || m_detectorRate.load() != sampleRate)
+        return false;
+    for (int k = 0; k < numDialogueRoles; ++k)
+        if (m_detectors[k].state == nullptr || m_detectors[k].snapshot == nullptr)
+            return false;
+    return true;
+}
 
-    const int rate = (int)m_sampleRate;
+std::unique_ptr<SLum1770ChannelMaster::DialogueDetectorSlot[]>
+SLum1770ChannelMaster::primeDialogueDetectors (float sampleRate)
+{
+    const int rate = (int)sampleRate;
     const size_t size = DialogueDetector::stateSize (rate);
-    const bool rateChanged = m_sampleRate != m_detectorRate;
-    m_detectorRate = m_sampleRate;
-    if (m_detectors == nullptr)
-        m_detectors = std::make_unique<DialogueDetectorSlot[]> (numDialogueRoles);
-
+    auto detectors = std::make_unique<DialogueDetectorSlot[]> (numDialogueRoles);
     const float zeros[primingFrameLength] = {};
-    const int primingFrames = (int)(m_sampleRate * 3.0f / (float)primingFrameLength + 0.5f);
+    const int primingFrames = (int)(sampleRate * 3.0f / (float)primingFrameLength + 0.5f);
 
     for (int k = 0; k < numDialogueRoles; ++k)
     {
-        auto& slot = m_detectors[k];
-        if (rateChanged || slot.state == nullptr)
-            slot.state.reset (new (std::nothrow) char[size]);
-        if (rateChanged || slot.snapshot == nullptr)
-            slot.snapshot.reset (new (std::nothrow) char[size]);
-        if (slot.state == nullptr || slot.snapshot == nullptr)
+        auto& slot = detectors[k];
+        slot.state.reset (new (std::nothrow) char[size]);
+        slot.snapshot.reset (new (std::nothrow) char[size]);
+        if (slot.state == nullptr || slot.snapshot == nullptr ||
+            DialogueDetector::init (slot.state.get(), size, rate) != 0)
+        {
+            slot = {}; // this detector stays out of use
             continue;
+        }
         slot.size = size;
-
-        if (DialogueDetector::init (slot.state.get(), size, rate) != 0)
-            return;
         for (int f = 0; f < primingFrames; ++f)
             DialogueDetector::process (slot.state.get(), zeros, primingFrameLength);
         std::memcpy (slot.snapshot.get(), slot.state.get(), size);
     }
+    return detectors;
+}
+
+void SLum1770ChannelMaster::installDialogueDetectors (Preparation& prepared)
+{
+    if (!isDialogueRateSupported())
+        return;
+    if (prepared.detectors != nullptr && prepared.detectorRate == m_sampleRate)
+    {
+        std::swap (m_detectors, prepared.detectors);
+        m_detectorRate = m_sampleRate;
+        return;
+    }
+    // Primed for this rate before: a primed detector is its snapshot.
+    if (!detectorsPrimedFor (m_sampleRate))
+        return;
+    for (int k = 0; k < numDialogueRoles; ++k)
+        std::memcpy (m_detectors[k].state.get(), m_detectors[k].snapshot.get(),
+                     m_detectors[k].size);
 }
 
 void SLum1770ChannelMaster::resetDialogueDetectors()

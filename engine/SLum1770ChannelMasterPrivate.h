@@ -9,8 +9,10 @@
 namespace lumox
 {
 
-/** Holds the engine for configuration: waits until no block is being processed, then keeps
-    `process` out until it ends. Re-entrant on the thread that holds it. */
+/** Holds the engine for configuration: waits until no block is being processed and no block
+    is waiting to be, then keeps `process` out until it ends. `process` waits for it in turn, so
+    nothing slow (allocation, logging, detector priming) may happen while it is held. Re-entrant
+    on the thread that holds it. */
 class SLum1770ChannelMaster::ScopedConfiguration
 {
 public:
@@ -24,8 +26,10 @@ public:
         }
         for (;;)
         {
+            // A waiting block goes first, so that a stream of settings cannot hold it up.
             int expected = idle;
-            if (m_master.m_state.compare_exchange_weak (expected, configuring,
+            if (!m_master.m_blockWaiting.load (std::memory_order_acquire) &&
+                m_master.m_state.compare_exchange_weak (expected, configuring,
                                                         std::memory_order_acquire))
                 break;
             std::this_thread::yield();
@@ -47,12 +51,56 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ScopedConfiguration)
 };
 
+/** Holds the engine for one block on the audio thread: waits out a configuration in progress
+    (a few short steps) instead of leaving the block unmeasured. */
+class SLum1770ChannelMaster::ScopedBlock
+{
+public:
+    explicit ScopedBlock (SLum1770ChannelMaster& master) : m_master (master)
+    {
+        int expected = idle;
+        if (m_master.m_state.compare_exchange_strong (expected, processing,
+                                                      std::memory_order_acquire))
+            return;
+        m_master.m_blockWaiting.store (true);
+        for (;;)
+        {
+            expected = idle;
+            if (m_master.m_state.compare_exchange_weak (expected, processing,
+                                                        std::memory_order_acquire))
+                break;
+            std::this_thread::yield();
+        }
+        m_master.m_blockWaiting.store (false, std::memory_order_relaxed);
+    }
+
+    ~ScopedBlock() { m_master.m_state.store (idle, std::memory_order_release); }
+
+private:
+    SLum1770ChannelMaster& m_master;
+    JUCE_DECLARE_NON_COPYABLE (ScopedBlock)
+};
+
 /** One dialogue detector's working state and its snapshot taken right after priming. */
 struct SLum1770ChannelMaster::DialogueDetectorSlot
 {
     std::unique_ptr<char[]> state;
     std::unique_ptr<char[]> snapshot;
     size_t size = 0;
+};
+
+/** What `configure` builds before it holds the engine; after installation it holds what was
+    replaced, freed once the engine is free again. Null members are not needed. */
+struct SLum1770ChannelMaster::Preparation
+{
+    std::unique_ptr<CRunningAverage> momentaryAverage;
+    std::unique_ptr<CRunningAverage> roleAverages[numDialogueRoles];
+    std::unique_ptr<CRunningAverage> shortTermAverage;
+    std::unique_ptr<CRunningAverage> shortTermMomentaryMeans;
+    std::unique_ptr<float[]> sumBuffer;
+    int sumBufferCapacity = 0;
+    std::unique_ptr<DialogueDetectorSlot[]> detectors;
+    float detectorRate = 0.0f;
 };
 
 } // namespace lumox

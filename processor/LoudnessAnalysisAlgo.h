@@ -126,10 +126,7 @@ public:
             return;
         }
         DBG ("Internal reset");
-        m_engine->resetMeasurement();
-        m_engine->resetMomentaryMax();
-        m_engine->resetShortTermMax();
-        m_engine->resetAnalysers();
+        m_engine->resetInternal();
     }
 
     /** The same resets for the audio thread: the engine serves them before its next block. */

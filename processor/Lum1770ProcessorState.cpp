@@ -12,6 +12,8 @@ namespace
 {
 constexpr juce::int32 stateVersion = 11;
 constexpr int numStateParts = 20; // parts 2 to 21 of the block
+constexpr int blocksPerStep = 10;
+constexpr int warmUpBlocks = 300;
 
 juce::MemoryBlock& storedHistoryBlock()
 {
@@ -19,8 +21,19 @@ juce::MemoryBlock& storedHistoryBlock()
     return block;
 }
 
-void appendRange (juce::MemoryBlock& block, const BlockRange& range)
+/** The part of a range that the stores can hold: a timeline that ran past their capacity
+    ("Time Code" beyond a day) keeps its session loadable. */
+BlockRange insideStores (const BlockRange& range)
 {
+    constexpr juce::int64 lastSlot = ExportableProcessorBase::storeCapacity - 1;
+    if (range.empty || range.last < 0 || range.first > lastSlot)
+        return {};
+    return {juce::jmax ((juce::int64)0, range.first), juce::jmin (lastSlot, range.last), false};
+}
+
+void appendRange (juce::MemoryBlock& block, const BlockRange& stored)
+{
+    const BlockRange range = insideStores (stored);
     juce::MemoryOutputStream out (block, true);
     const juce::uint8 empty = range.empty ? 1 : 0;
     appendBytes (out, &empty, 1);
@@ -36,7 +49,14 @@ bool readRange (const juce::MemoryBlock& block, juce::uint64& position, BlockRan
     if (!reader.readBytes (&empty, 1) || empty > 1 || !reader.readInt64 (read.first) ||
         !reader.readInt64 (read.last))
         return false;
+    // Only a range the processor saves itself: later steps count over it block by block and
+    // add to its ends, which a crafted one would make overflow or run for ever.
     read.empty = empty != 0;
+    if (read.empty)
+        read = {};
+    else if (read.first < 0 || read.first > read.last ||
+             read.last >= ExportableProcessorBase::storeCapacity)
+        return false;
     range = read;
     position = reader.getPosition();
     return true;
@@ -210,17 +230,21 @@ void Lum1770Processor::rebuildCountedTimelines()
         return;
     const bool dialogue = getEngine().isDialogueGating();
     const bool gated = getEngine().isGatingOn();
+    // The load keeps the range inside the stores, so none of this can overflow.
     const juce::int64 first = processedBlocks.first;
     const juce::int64 last = processedBlocks.last;
-    const bool spans = last - first + 1 >= 300;
-    for (juce::int64 b = (first / 10 + 1) * 10; b <= last; b += 10)
+    const bool spans = last - first + 1 >= warmUpBlocks;
+    // Every tenth block from the first processed one on, that one included; block 0 never counts.
+    const juce::int64 firstStep = juce::jmax ((juce::int64)1, first) + blocksPerStep - 1;
+    for (juce::int64 b = firstStep - firstStep % blocksPerStep; b <= last; b += blocksPerStep)
     {
-        if (!storedValueTimeline->valueAt (b) || (dialogue && !dialogueTimeline->valueAt (b / 10)))
+        const juce::int64 step = b / blocksPerStep;
+        if (!storedValueTimeline->valueAt (b) || (dialogue && !dialogueTimeline->valueAt (step)))
             continue;
         if (dialogue || !gated || averageMomentaryValues.get (b) > -70.0f)
-            momentaryCountedTimeline->setAt (b / 10, true);
-        if (spans && b > first + 300)
-            shortTermCountedTimeline->setAt (b / 10, true);
+            momentaryCountedTimeline->setAt (step, true);
+        if (spans && b > first + warmUpBlocks)
+            shortTermCountedTimeline->setAt (step, true);
     }
 }
 

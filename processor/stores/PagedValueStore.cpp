@@ -58,30 +58,36 @@ bool PagedValueStore::reindex (juce::int64 capacity, float emptyValue)
         return false;
 
     Index index ((size_t)(capacity / valuesPerPage));
+    Index retired (index.size());
+    releaseRetiredPages();
     {
         const juce::SpinLock::ScopedLockType indexLock (m_indexLock);
         const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
         m_index.swap (index);
+        // Pages a clear set aside since the release above go with the old room, below.
+        m_retired.swap (retired);
+        m_numRetired = 0;
         m_emptyValue = emptyValue;
         m_indexed = true;
         m_pageCount = 0;
         m_firstWritten = capacity;
         m_lastWritten = 0;
     }
-    // `index` now holds the old pages and frees them here, outside the locks.
+    // `index` and `retired` now hold the old pages and free them here, outside the locks.
     index.clear();
+    retired.clear();
     reserveSparePages();
     return true;
 }
 
 void PagedValueStore::clear()
 {
+    Page surplus;
     const juce::SpinLock::ScopedLockType indexLock (m_indexLock);
     const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
-    // Pages beyond what the pool takes are freed right here, under the locks.
     for (auto& page : m_index)
         if (page != nullptr)
-            recyclePage (std::move (page));
+            surplus = retirePage (std::move (page)); // null unless there is no room aside
     m_pageCount = 0;
     m_firstWritten = nothingWrittenFirst();
     m_lastWritten = 0;
@@ -118,6 +124,7 @@ float PagedValueStore::get (juce::int64 index) const
 
 void PagedValueStore::reserveSparePages()
 {
+    releaseRetiredPages();
     int missing = 0;
     {
         const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
@@ -288,6 +295,28 @@ PagedValueStore::Page PagedValueStore::recyclePage (Page page)
     if (m_numSparePages < sparePageCount)
         m_sparePages[(size_t)m_numSparePages++] = std::move (page);
     return page;
+}
+
+PagedValueStore::Page PagedValueStore::retirePage (Page page)
+{
+    page = recyclePage (std::move (page));
+    if (page != nullptr && m_numRetired < m_retired.size())
+        m_retired[m_numRetired++] = std::move (page);
+    return page;
+}
+
+void PagedValueStore::releaseRetiredPages()
+{
+    for (;;)
+    {
+        Page page;
+        const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
+        if (m_numRetired == 0)
+            return;
+        page = recyclePage (std::move (m_retired[--m_numRetired]));
+        // The lock goes before `page` does, so a page the pool had no room for is freed
+        // outside it.
+    }
 }
 
 bool PagedValueStore::copyPage (size_t slot, float* buffer) const

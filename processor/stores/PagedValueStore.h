@@ -22,6 +22,8 @@ class SavedFormReader;
     Pages for new ranges come from a small pool of spare pages that the owner's thread refills
     (reindex, load and `reserveSparePages`), so that a write into a new page does not allocate on
     the audio thread. Only when the pool is empty does such a write allocate its page itself.
+    Clear neither allocates nor frees: the pages it drops refill the pool, and the rest wait aside
+    until the owner's thread frees them (`reserveSparePages`, reindex, load).
 
     Save and load never hold a lock for longer than one scan of the index, one page copy or one
     exchange of pointers: save copies page by page, load parses into a new index and swaps it in
@@ -47,8 +49,9 @@ public:
         is left as it was). Refills the spare pages. Message thread. */
     bool reindex (juce::int64 capacity, float emptyValue);
 
-    /** Drops every page (they refill the spare pool first) and marks nothing written. Frees the
-        rest under the locks, so it takes longer than a write. Any thread. */
+    /** Drops every page and marks nothing written. The pages refill the spare pool first and
+        the rest are set aside for `reserveSparePages` to free, so a reset served on the audio
+        thread neither allocates nor frees. Any thread. */
     void clear();
 
     /** Stores the value when 0 <= index < capacity; otherwise nothing happens. A new page comes
@@ -59,8 +62,9 @@ public:
         Any thread. */
     float get (juce::int64 index) const;
 
-    /** Tops the pool of spare pages up to `sparePageCount`, allocating outside the locks.
-        Message thread, from time to time. */
+    /** Frees the pages that clear set aside (the first of them refill the pool) and tops the
+        pool of spare pages up to `sparePageCount`, allocating outside the locks. Message thread,
+        from time to time. */
     void reserveSparePages();
 
     /** Number of spare pages ready for new ranges. Any thread. */
@@ -117,6 +121,12 @@ private:
     /** Gives a dropped page to the pool; returns it when the pool is full, for the caller to
         free. Called under the page lock. */
     Page recyclePage (Page page);
+    /** Gives a page that clear dropped to the pool, or else sets it aside; returns it only when
+        there is no room aside either. Called under the page lock. */
+    Page retirePage (Page page);
+    /** Frees the pages set aside by clear, one at a time outside the page lock, after the pool
+        took what it has room for. */
+    void releaseRetiredPages();
     /** Copies the page at the slot into the buffer; false when it no longer exists. */
     bool copyPage (size_t slot, float* buffer) const;
     /** Drops the page at the slot when it still holds only the empty value. */
@@ -135,6 +145,9 @@ private:
     juce::int64 m_lastWritten = 0;
     std::array<Page, sparePageCount> m_sparePages;
     int m_numSparePages = 0;
+    /** Room for as many pages as the index holds: those clear dropped, first m_numRetired. */
+    Index m_retired;
+    size_t m_numRetired = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PagedValueStore)
 };

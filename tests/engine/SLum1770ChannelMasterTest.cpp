@@ -271,6 +271,90 @@ TEST (SLum1770ChannelMaster, ConfigurationFromAnotherThreadNeverCorruptsARunning
     EXPECT_TRUE (std::isfinite (engine->getIntegratedLoudness()));
 }
 
+TEST (SLum1770ChannelMaster, SettingsFromAnotherThreadNeverLeaveABlockUnmeasured)
+{
+    // The message thread applies settings without pause (each to the value it already has) while
+    // the audio thread feeds a programme and now and then rebuilds the windows after a jump: the
+    // result is exactly that of an undisturbed run, every block measured.
+    const Signal s = programme (2, 30.0, 48000.0, 21);
+    std::vector<float> history (300);
+    for (size_t i = 0; i < history.size(); ++i)
+        history[i] = (float)lufsToEnergy (-30.0f + 0.01f * (float)i);
+    SLum1770ChannelMaster::WindowHistory window;
+    window.shortTerm = history.data();
+    window.numShortTerm = 300;
+    window.momentary = history.data() + 260;
+    window.numMomentary = 40;
+    window.momentaryMeans = history.data();
+    window.numMomentaryMeans = 300;
+
+    struct Result
+    {
+        float integrated, range, truePeak, momentaryMax;
+        int blocks;
+        std::vector<float> afterRebuilds;
+    };
+    const auto run = [&] (bool disturbed)
+    {
+        auto engine = makeEngine (48000.0);
+        std::atomic<bool> done{false};
+        std::atomic<long> rounds{0};
+        std::thread control;
+        if (disturbed)
+            control = std::thread (
+                [&]
+                {
+                    while (!done)
+                    {
+                        engine->setGatingMode (2);
+                        engine->setChannelLayout (1);
+                        engine->setShortTermWindow (3.0f);
+                        engine->setMeasuring (true);
+                        engine->setIncludeLeadingSilence (false);
+                        engine->setRearSurroundWeightDb (1.5f);
+                        engine->setTruePeakClipLevel (0.0f);
+                        ++rounds;
+                    }
+                });
+        while (disturbed && rounds == 0)
+            std::this_thread::yield();
+
+        Result r;
+        int buffers = 0;
+        feed (*engine, s, 480,
+              [&] (int)
+              {
+                  if (++buffers % 500 != 0)
+                      return;
+                  engine->rebuildWindows (window, history[0], false);
+                  r.afterRebuilds.push_back (engine->getShortTermLoudness());
+              });
+        done = true;
+        if (control.joinable())
+            control.join();
+        r.integrated = engine->getIntegratedLoudness();
+        r.range = engine->getLoudnessRange();
+        r.truePeak = engine->takeTruePeakMaxDb();
+        r.momentaryMax = engine->getMomentaryMax();
+        r.blocks = engine->getBlocksMeasured();
+        return r;
+    };
+
+    const Result quiet = run (false);
+    ASSERT_EQ (quiet.blocks, 3000);
+    ASSERT_GT (quiet.range, 1.0f);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const Result busy = run (true);
+        EXPECT_EQ (busy.blocks, quiet.blocks);
+        EXPECT_EQ (busy.integrated, quiet.integrated);
+        EXPECT_EQ (busy.range, quiet.range);
+        EXPECT_EQ (busy.truePeak, quiet.truePeak);
+        EXPECT_EQ (busy.momentaryMax, quiet.momentaryMax);
+        EXPECT_EQ (busy.afterRebuilds, quiet.afterRebuilds);
+    }
+}
+
 TEST (SLum1770ChannelMaster, DialogueModeAtAnUnsupportedRateCountsNothing)
 {
     auto engine = makeEngine (96000.0, 4);

@@ -45,3 +45,36 @@ TEST (Lum1770ProcessorAllocation, SteadyStateBlocksAllocateNothing)
         EXPECT_GT (p.getParameterValue (75), 0.0f) << "the automation log reported";
     }
 }
+
+TEST (Lum1770ProcessorAllocation, AResetServedOnTheAudioThreadAllocatesAndFreesNothing)
+{
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+    Lum1770Processor p (1);
+    p.setParameterWithUndo (9028, 0.0f, true, false, false);
+    ProcessorDriver host (p, 8);
+    host.prepare();
+    const auto source = sineSource (-23.0);
+    std::thread audio ([&] { host.play (30.0, source); }); // pages in every store
+    audio.join();
+    p.timerTick();
+    ASSERT_GT (p.momentarySamples.getNumPages(), 1);
+
+    long allocations = 0, frees = 0;
+    std::thread reset (
+        [&]
+        {
+            p.resetRequested = true; // "Int Reset": served at the next block
+            startCountingAllocations();
+            host.play (0.1, source);
+            allocations = stopCountingAllocations();
+            frees = countedFrees.load();
+        });
+    reset.join();
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
+    EXPECT_EQ (p.momentarySamples.getNumPages(), 1); // the history started afresh
+
+    p.timerTick(); // the message thread frees what the reset set aside
+    EXPECT_EQ (p.momentarySamples.getNumSparePages(), PagedValueStore::sparePageCount);
+}

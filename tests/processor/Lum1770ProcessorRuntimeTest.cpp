@@ -3,8 +3,12 @@
 #include "processor/Lum1770Processor.h"
 #include "support/ProcessorDriver.h"
 #include "support/TempSettingsRoot.h"
+#include "support/TestSignals.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -306,6 +310,59 @@ TEST_F (Lum1770ProcessorRuntimeTest,
     EXPECT_EQ (replayed.first, fresh.first);
     EXPECT_FLOAT_EQ (replayed.second, fresh.second);
     EXPECT_EQ (integratedCount ({gatedG10, ungated}).first, integratedCount ({ungated}).first);
+}
+
+TEST_F (Lum1770ProcessorRuntimeTest, SettingsAppliedDuringPlaybackLeaveEveryBlockMeasured)
+{
+    // Engine settings applied without pause on another thread (each to the value it has) while
+    // a programme plays, jumps back and replays in "Time Code" mode: the session is the one an
+    // undisturbed run leaves, store for store.
+    const Signal programmeSignal = programme (2, 10.0, 48000.0, 33);
+    const AudioSource source = [&] (juce::int64 s, int c)
+    { return programmeSignal.channels[(size_t)c][(size_t)(s % programmeSignal.numSamples())]; };
+    const int engineIds[] = {8, 0, 65, 9022, 9031, 6};
+
+    const auto run = [&] (bool disturbed)
+    {
+        Lum1770Processor p (1);
+        setTimeMode (p, Lum1770Processor::timeModeTimeCode);
+        ProcessorDriver host (p, 2);
+        host.prepare();
+        host.processBlock (source); // serves the start-up resets
+        std::atomic<bool> done{false};
+        std::thread control;
+        if (disturbed)
+            control = std::thread (
+                [&]
+                {
+                    while (!done)
+                        for (const int id : engineIds)
+                            p.getAlgorithm().applyChannelSettings (id);
+                });
+        host.head.position = 0;
+        host.play (8.0, source);
+        host.head.position = 3 * 48000;
+        host.play (5.0, source);
+        done = true;
+        if (control.joinable())
+            control.join();
+
+        juce::MemoryBlock state;
+        p.getStateInformation (state);
+        return std::make_tuple (state, p.getEngine().getIntegratedLoudness(),
+                                p.getEngine().getBlocksMeasured(), p.processingState);
+    };
+
+    const auto quiet = run (false);
+    ASSERT_EQ (std::get<3> (quiet), ExportableProcessorBase::stateAnalyse);
+    for (int attempt = 0; attempt < 3; ++attempt)
+    {
+        const auto busy = run (true);
+        EXPECT_TRUE (std::get<0> (busy) == std::get<0> (quiet)) << attempt;
+        EXPECT_EQ (std::get<1> (busy), std::get<1> (quiet)) << attempt;
+        EXPECT_EQ (std::get<2> (busy), std::get<2> (quiet)) << attempt;
+        EXPECT_EQ (std::get<3> (busy), std::get<3> (quiet)) << attempt;
+    }
 }
 
 TEST_F (Lum1770ProcessorRuntimeTest, SystemHistoryRunsOnAcrossMidnight)

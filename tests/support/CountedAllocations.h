@@ -1,7 +1,8 @@
 #pragma once
 
-// Counts every global operator new while armed, on every thread. Replaces the global allocation
-// operators: include it in exactly one source file of a test program.
+// Counts every global operator new and every delete of memory while armed, on every thread.
+// Replaces the global allocation operators: include it in exactly one source file of a test
+// program.
 
 #include <atomic>
 #include <cstdlib>
@@ -11,10 +12,12 @@ namespace lumox::testing
 {
 inline std::atomic<bool> countingAllocations{false};
 inline std::atomic<long> countedAllocations{0};
+inline std::atomic<long> countedFrees{0};
 
 inline void startCountingAllocations()
 {
     countedAllocations = 0;
+    countedFrees = 0;
     countingAllocations = true;
 }
 
@@ -32,6 +35,13 @@ inline void* countedAlloc (std::size_t size)
     if (void* p = std::malloc (size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
+}
+
+inline void countedFree (void* p)
+{
+    if (p != nullptr && countingAllocations.load (std::memory_order_relaxed))
+        countedFrees.fetch_add (1, std::memory_order_relaxed);
+    std::free (p);
 }
 } // namespace lumox::testing
 
@@ -60,17 +70,17 @@ void* operator new[] (std::size_t size, const std::nothrow_t& tag) noexcept
 }
 void operator delete (void* p) noexcept
 {
-    std::free (p);
+    lumox::testing::countedFree (p);
 }
 void operator delete[] (void* p) noexcept
 {
-    std::free (p);
+    lumox::testing::countedFree (p);
 }
 void operator delete (void* p, std::size_t) noexcept
 {
-    std::free (p);
+    lumox::testing::countedFree (p);
 }
 void operator delete[] (void* p, std::size_t) noexcept
 {
-    std::free (p);
+    lumox::testing::countedFree (p);
 }

@@ -1,4 +1,5 @@
 #include "processor/stores/PagedValueStore.h"
+#include "support/CountedAllocations.h"
 #include "support/SavedFormBytes.h"
 
 #include <gtest/gtest.h>
@@ -196,6 +197,45 @@ TEST (PagedValueStore, NewPagesComeFromTheSparePool)
     store.set (3, 4.0f);
     EXPECT_EQ (store.get (0), -100.0f) << "a recycled page is filled again";
     EXPECT_EQ (store.get (3), 4.0f);
+}
+
+TEST (PagedValueStore, ClearNeitherAllocatesNorFreesAndTheOwnerFreesLater)
+{
+    // A reset served on the audio thread clears: twice the pool's worth of pages, cleared twice
+    // before the owner's thread comes round, costs that thread nothing.
+    PagedValueStore store;
+    ASSERT_TRUE (store.reindex (smallCapacity, -100.0f));
+    const int numPages = 2 * PagedValueStore::sparePageCount;
+    for (int slot = 0; slot < numPages; ++slot)
+        store.set (slot * perPage, 1.0f);
+    store.reserveSparePages();
+
+    startCountingAllocations();
+    store.clear();
+    for (int slot = 0; slot < 2; ++slot)
+        store.set (slot * perPage + 1, 2.0f); // from the pool
+    store.clear();
+    EXPECT_EQ (stopCountingAllocations(), 0);
+    EXPECT_EQ (countedFrees.load(), 0);
+    EXPECT_EQ (store.getNumPages(), 0);
+    EXPECT_EQ (store.getNumSparePages(), PagedValueStore::sparePageCount);
+    EXPECT_EQ (store.get (1), -100.0f);
+
+    // The owner's thread frees what the pool has no room for: every page, as it was full.
+    startCountingAllocations();
+    store.reserveSparePages();
+    EXPECT_EQ (stopCountingAllocations(), 0);
+    EXPECT_EQ (countedFrees.load(), numPages);
+    EXPECT_EQ (store.getNumSparePages(), PagedValueStore::sparePageCount);
+
+    // Pages set aside and not yet freed go with a reindex, and the store works on.
+    store.set (0, 3.0f);
+    store.set (5 * perPage, 3.0f);
+    store.clear();
+    ASSERT_TRUE (store.reindex (smallCapacity, -50.0f));
+    store.set (7, 4.0f);
+    EXPECT_EQ (store.get (7), 4.0f);
+    EXPECT_EQ (store.get (8), -50.0f);
 }
 
 TEST (PagedValueStore, RejectsCraftedFormsAndChangesNothing)
