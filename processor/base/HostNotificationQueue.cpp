@@ -15,6 +15,16 @@ HostNotificationQueue::HostNotificationQueue()
 
 bool HostNotificationQueue::push (int id, float value)
 {
+    const bool hasSlot = id >= 0 && id < maxIds;
+    // An id already waiting in its slot stays there, so its newest value is read last.
+    if (hasSlot && m_slots[(size_t)id].waiting.load (std::memory_order_acquire))
+    {
+        m_slots[(size_t)id].value.store (value, std::memory_order_release);
+        m_slots[(size_t)id].waiting.store (true, std::memory_order_release);
+        m_anyWaiting.store (true, std::memory_order_release);
+        return false;
+    }
+
     size_t position = m_writePosition.load (std::memory_order_relaxed);
     for (;;)
     {
@@ -22,7 +32,7 @@ bool HostNotificationQueue::push (int id, float value)
         const size_t sequence = cell.sequence.load (std::memory_order_acquire);
         const auto lag = (std::ptrdiff_t) (sequence - position);
         if (lag < 0)
-            return false; // the reader is a whole lap behind
+            break; // the reader is a whole lap behind: full
         if (lag > 0)
         {
             position = m_writePosition.load (std::memory_order_relaxed);
@@ -36,31 +46,52 @@ bool HostNotificationQueue::push (int id, float value)
             return true;
         }
     }
+
+    if (hasSlot)
+    {
+        m_slots[(size_t)id].value.store (value, std::memory_order_release);
+        m_slots[(size_t)id].waiting.store (true, std::memory_order_release);
+        m_anyWaiting.store (true, std::memory_order_release);
+    }
+    return false;
 }
 
 bool HostNotificationQueue::pop (Entry& out)
 {
+    return popQueued (out) || popWaiting (out);
+}
+
+bool HostNotificationQueue::popQueued (Entry& out)
+{
     size_t position = m_readPosition.load (std::memory_order_relaxed);
-    for (;;)
+    Cell& cell = m_cells[position & mask];
+    const size_t sequence = cell.sequence.load (std::memory_order_acquire);
+    if (sequence != position + 1)
+        return false; // nothing written here yet
+    out = cell.entry;
+    m_readPosition.store (position + 1, std::memory_order_relaxed);
+    cell.sequence.store (position + capacity, std::memory_order_release);
+    return true;
+}
+
+bool HostNotificationQueue::popWaiting (Entry& out)
+{
+    if (m_scanPosition < 0)
     {
-        Cell& cell = m_cells[position & mask];
-        const size_t sequence = cell.sequence.load (std::memory_order_acquire);
-        const auto lag = (std::ptrdiff_t) (sequence - (position + 1));
-        if (lag < 0)
-            return false; // nothing written here yet
-        if (lag > 0)
-        {
-            position = m_readPosition.load (std::memory_order_relaxed);
-            continue; // another reader took this position
-        }
-        if (m_readPosition.compare_exchange_weak (position, position + 1,
-                                                  std::memory_order_relaxed))
-        {
-            out = cell.entry;
-            cell.sequence.store (position + capacity, std::memory_order_release);
-            return true;
-        }
+        if (!m_anyWaiting.exchange (false, std::memory_order_acq_rel))
+            return false;
+        m_scanPosition = 0;
     }
+    for (; m_scanPosition < maxIds; ++m_scanPosition)
+    {
+        Slot& slot = m_slots[(size_t)m_scanPosition];
+        if (!slot.waiting.exchange (false, std::memory_order_acq_rel))
+            continue;
+        out = {m_scanPosition++, slot.value.load (std::memory_order_acquire)};
+        return true;
+    }
+    m_scanPosition = -1;
+    return false;
 }
 
 } // namespace lumox

@@ -8,17 +8,22 @@ namespace lumox
 {
 
 /**
-    A fixed-size queue of parameter values the host is still to be told of: the changes the
-    processor makes itself on the audio thread, handed to the message thread in their order.
+    A fixed-size queue of parameter values the host is still to be told of: the changes made off
+    the message thread (the processor's own changes on the audio thread, host calls under the
+    message-manager lock), handed to the message thread in their order.
 
-    Bounded and lock-free for any number of writing and reading threads (each cell carries a
-    sequence number that says whose turn it is); it never allocates after construction. A full
-    queue refuses the value.
+    Any number of threads may write at once without allocating, locking or waiting; one thread
+    reads. When the queue is full the newest value of each id is still kept, in a slot per id,
+    and read after what the queue holds: the host may miss intermediate values then, but it
+    always ends on the last one.
 */
 class HostNotificationQueue
 {
 public:
     static constexpr size_t capacity = 1024;
+
+    /** Ids 0 .. maxIds - 1 have a slot for their newest value; others are dropped when full. */
+    static constexpr int maxIds = 3000;
 
     struct Entry
     {
@@ -26,16 +31,22 @@ public:
         float value = 0.0f;
     };
 
-    /** Message thread (owned by the processor). */
+    /** Message thread (owned by the processor or the controller). */
     HostNotificationQueue();
 
-    /** Appends the value; false when the queue is full. Any thread. */
+    /** Appends the value. False when the queue was full, or the id already waits in its slot:
+        the value then replaces the one in the id's slot (or is dropped for an id without
+        one). Any thread. */
     bool push (int id, float value);
 
-    /** Takes the oldest value; false when the queue is empty. Any thread. */
+    /** Takes the oldest queued value, else the value of an id waiting in its slot; false when
+        there is nothing. The one reading thread. */
     bool pop (Entry& out);
 
 private:
+    bool popQueued (Entry& out);
+    bool popWaiting (Entry& out);
+
     static_assert ((capacity & (capacity - 1)) == 0, "a power of two");
     static constexpr size_t mask = capacity - 1;
 
@@ -45,9 +56,19 @@ private:
         Entry entry;
     };
 
+    /** The newest value of an id that did not fit in the queue. */
+    struct Slot
+    {
+        std::atomic<bool> waiting{false};
+        std::atomic<float> value{0.0f};
+    };
+
     std::array<Cell, capacity> m_cells;
     alignas (64) std::atomic<size_t> m_writePosition{0};
     alignas (64) std::atomic<size_t> m_readPosition{0};
+    std::array<Slot, maxIds> m_slots;
+    std::atomic<bool> m_anyWaiting{false};
+    int m_scanPosition = -1; // the reader's walk over the slots; -1 between walks
 };
 
 } // namespace lumox

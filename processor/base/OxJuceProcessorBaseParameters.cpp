@@ -188,15 +188,19 @@ void OxJuceProcessorBase::setParameterFromProgram (int id, float value, bool for
     if (juce::MessageManager::existsAndIsCurrentThread())
         notifyHost (id, applied);
     else
-        m_hostNotifications.push (id, applied); // dropped when full: outputs come again
+        m_hostNotifications.push (id, applied);
 }
 
 void OxJuceProcessorBase::sendQueuedHostNotifications()
 {
     if (!juce::MessageManager::existsAndIsCurrentThread())
         return;
+    // At most one queue's worth and every waiting id per call, so writers that never pause
+    // cannot hold the message thread.
     HostNotificationQueue::Entry entry;
-    while (m_hostNotifications.pop (entry))
+    for (size_t sent = 0; sent < HostNotificationQueue::capacity + HostNotificationQueue::maxIds &&
+                          m_hostNotifications.pop (entry);
+         ++sent)
         sendParamChangeMessageToListeners (entry.id, entry.value);
 }
 

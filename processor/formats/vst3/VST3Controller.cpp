@@ -127,19 +127,19 @@ void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int 
         sendEdit (index, value);
         return;
     }
-    // Hosts take edits on their message thread only; a full queue drops the change (outputs
-    // are written again at their next interval).
+    // Hosts take edits on their message thread only.
     m_pending.push (index, value);
 }
 
 void VST3Controller::timerCallback()
 {
-    int index = 0;
-    float value = 0.0f;
-    // At most one queue's worth per tick, so writers that never pause cannot hold the thread.
-    for (std::uint32_t sent = 0; sent < PendingEditQueue::capacity && m_pending.pop (index, value);
+    // At most one queue's worth and every waiting id per tick, so writers that never pause
+    // cannot hold the thread.
+    HostNotificationQueue::Entry edit;
+    for (size_t sent = 0; sent < HostNotificationQueue::capacity + HostNotificationQueue::maxIds &&
+                          m_pending.pop (edit);
          ++sent)
-        sendEdit (index, value);
+        sendEdit (edit.id, edit.value);
 }
 
 void VST3Controller::sendEdit (int index, float value)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "processor/formats/vst3/PendingEditQueue.h"
+#include "processor/base/HostNotificationQueue.h"
 #include "processor/formats/vst3/SharedFilterHolder.h"
 #include "processor/formats/vst3/Vst3Sdk.h"
 
@@ -62,7 +62,7 @@ private:
         and transport pulses) from the message thread. */
     void timerCallback() override;
 
-    PendingEditQueue m_pending;
+    HostNotificationQueue m_pending;
 
     SharedJuceGui m_gui;
     int m_controllerToken = 0;

@@ -31,7 +31,39 @@ TEST (HostNotificationQueue, KeepsOrderAndRefusesWhenFull)
     }
 }
 
-TEST (HostNotificationQueue, ManyWritersLoseNothingAndKeepEachWritersOrder)
+TEST (HostNotificationQueue, AFullQueueStillEndsOnEachIdsNewestValue)
+{
+    auto queue = std::make_unique<HostNotificationQueue>();
+    constexpr int capacity = (int)HostNotificationQueue::capacity;
+    for (int i = 0; i < capacity; ++i)
+        ASSERT_TRUE (queue->push (7, (float)i));
+    EXPECT_FALSE (queue->push (7, 5000.0f));
+    EXPECT_FALSE (queue->push (3, 1.0f));
+    EXPECT_FALSE (queue->push (HostNotificationQueue::maxIds, 1.0f)); // no slot: dropped
+
+    HostNotificationQueue::Entry entry;
+    ASSERT_TRUE (queue->pop (entry));
+    // Room again, but id 7 waits in its slot: a newer value replaces it there, behind the queue.
+    EXPECT_FALSE (queue->push (7, 6000.0f));
+    EXPECT_TRUE (queue->push (4, 2.0f));
+
+    std::vector<std::pair<int, float>> read;
+    while (queue->pop (entry))
+        read.emplace_back (entry.id, entry.value);
+    ASSERT_EQ (read.size(), (size_t)capacity + 2);
+    EXPECT_EQ (read[(size_t)capacity - 2], std::make_pair (7, (float)(capacity - 1)));
+    EXPECT_EQ (read[(size_t)capacity - 1], std::make_pair (4, 2.0f));
+    EXPECT_EQ (read[(size_t)capacity], std::make_pair (3, 1.0f));
+    EXPECT_EQ (read[(size_t)capacity + 1], std::make_pair (7, 6000.0f));
+
+    // Read, the id goes through the queue again.
+    EXPECT_TRUE (queue->push (7, 1.0f));
+    ASSERT_TRUE (queue->pop (entry));
+    EXPECT_EQ (entry.value, 1.0f);
+    EXPECT_FALSE (queue->pop (entry));
+}
+
+TEST (HostNotificationQueue, ManyWritersKeepEachWritersOrderAndEndOnTheirLastValue)
 {
     constexpr int writers = 4;
     constexpr int perWriter = 20000;
@@ -43,13 +75,11 @@ TEST (HostNotificationQueue, ManyWritersLoseNothingAndKeepEachWritersOrder)
             [&queue, &finished, w]
             {
                 for (int i = 0; i < perWriter; ++i)
-                    while (!queue->push (w, (float)i))
-                        std::this_thread::yield();
+                    queue->push (w, (float)i);
                 ++finished;
             });
 
-    std::vector<int> next (writers, 0);
-    int received = 0;
+    std::vector<float> last (writers, -1.0f);
     int outOfOrder = 0;
     HostNotificationQueue::Entry entry;
     for (;;)
@@ -57,18 +87,21 @@ TEST (HostNotificationQueue, ManyWritersLoseNothingAndKeepEachWritersOrder)
         const bool allWritten = finished.load() == writers;
         if (!queue->pop (entry))
         {
-            if (allWritten)
+            if (allWritten && !queue->pop (entry))
                 break;
-            std::this_thread::yield();
-            continue;
+            if (!allWritten)
+            {
+                std::this_thread::yield();
+                continue;
+            }
         }
         const auto writer = (size_t)juce::jlimit (0, writers - 1, entry.id);
-        outOfOrder += entry.id == (int)writer && entry.value == (float)next[writer] ? 0 : 1;
-        ++next[writer];
-        ++received;
+        outOfOrder += entry.id == (int)writer && entry.value > last[writer] ? 0 : 1;
+        last[writer] = entry.value;
     }
     for (auto& t : threads)
         t.join();
-    EXPECT_EQ (received, writers * perWriter);
     EXPECT_EQ (outOfOrder, 0);
+    for (int w = 0; w < writers; ++w)
+        EXPECT_EQ (last[(size_t)w], (float)(perWriter - 1)) << w;
 }
