@@ -335,6 +335,14 @@ void appendEscaped (std::string& out, const juce::String& text)
 }
 } // namespace
 
+bool SettingsFileFormat::Entry::operator== (const Entry& other) const
+{
+    // Not MemoryBlock's own comparison: it hands memcmp the null data of empty blocks.
+    const auto size = data.getSize();
+    return name == other.name && kind == other.kind && size == other.data.getSize() &&
+           (size == 0 || std::memcmp (data.getData(), other.data.getData(), size) == 0);
+}
+
 std::optional<std::vector<Entry>> SettingsFileFormat::parse (const char* text, size_t size)
 {
     if (size > maxFileSize || (size > 0 && text == nullptr) || !isValidUtf8 (text, size))

@@ -42,10 +42,8 @@ public:
         Kind kind = Kind::binary;
         juce::MemoryBlock data;
 
-        bool operator== (const Entry& other) const
-        {
-            return name == other.name && kind == other.kind && data == other.data;
-        }
+        /** Same name (case included), kind and bytes. */
+        bool operator== (const Entry& other) const;
     };
 
     /** Largest file accepted: far more than the values of one key ever take. */
