@@ -33,5 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
         module.play (0.05);
     }
     module.setChunk (0, instance->genuine.getData(), instance->genuine.getSize());
+    check (sameBytes (module.getChunk (0), instance->genuine),
+           "the genuine chunk loads as another");
     return 0;
 }

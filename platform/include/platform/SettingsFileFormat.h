@@ -24,7 +24,7 @@ namespace lumox::platform
     duplicate attribute or another root, makes the whole text unreadable. A VALUE without a name
     or data, with an unknown kind or with bad base64 is skipped and the others are kept.
 
-    Pure functions on memory; any thread.
+    Pure functions on memory.
 */
 class SettingsFileFormat
 {
@@ -42,21 +42,23 @@ public:
         Kind kind = Kind::binary;
         juce::MemoryBlock data;
 
-        /** Same name (case included), kind and bytes. */
+        /** Same name (case included), kind and bytes. Any thread. */
         bool operator== (const Entry& other) const;
     };
 
     /** Largest file accepted: far more than the values of one key ever take. */
     static constexpr size_t maxFileSize = 1024 * 1024;
 
-    /** The entries of the text in file order, or none when the text is not the form above. */
+    /** The entries of the text in file order, or none when the text is not the form above. Any
+        thread. */
     static std::optional<std::vector<Entry>> parse (const char* text, size_t size);
 
-    /** The text of the entries: XML declaration, root with version "1", one VALUE line each. */
+    /** The text of the entries: XML declaration, root with version "1", one VALUE line each.
+        Any thread. */
     static std::string serialise (const std::vector<Entry>& entries);
 
     /** True when the bytes are well-formed UTF-8 without a zero byte, overlong forms or
-        surrogates. */
+        surrogates. Any thread. */
     static bool isValidUtf8 (const char* text, size_t size);
 };
 
