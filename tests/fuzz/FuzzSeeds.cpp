@@ -44,8 +44,8 @@ private:
 void writeStoreSeeds (const juce::File& root, GenuineSession& session)
 {
     auto& p = session.processor();
-    SeedFolder session_ (root, "session_state");
-    session_.add (session.genuineState());
+    SeedFolder blocks (root, "session_state");
+    blocks.add (session.genuineState());
 
     SeedFolder histories (root, "history_data");
     for (int i = 0; i < Lum1770Processor::numHistories; ++i)
