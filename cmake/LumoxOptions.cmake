@@ -11,6 +11,18 @@ if(LUMOX_SANITIZE)
     add_link_options(${lumox_sanitize_flags})
 endif()
 
+# The fuzz build instruments everything it compiles, JUCE's modules included, since the load paths
+# under test run through JUCE's code as well: coverage for libFuzzer, address and undefined-behaviour
+# checks. The fuzz programs themselves link libFuzzer (tests/fuzz).
+if(LUMOX_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "LUMOX_FUZZ needs clang (see scripts/fuzz)")
+    endif()
+    add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all
+                        -fno-omit-frame-pointer -gline-tables-only)
+    add_link_options(-fsanitize=address,undefined)
+endif()
+
 # Adds an own static library whose headers are included as "<folder>/<File>.h" from the repository root.
 function(lumox_add_library target)
     add_library(${target} STATIC ${ARGN})

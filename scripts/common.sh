@@ -7,7 +7,7 @@ PACKAGES=(
     cmake ninja-build g++ pkgconf juce-modules-source
     libasound2-dev libjack-jackd2-dev libfreetype-dev libfontconfig-dev libx11-dev libxrandr-dev
     libxinerama-dev libxcursor-dev libxext-dev libgl-dev libglu1-mesa-dev
-    libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev clang-14 libfuzzer-14-dev
     xvfb x11-utils x11-apps imagemagick mesa-utils libgl1-mesa-dri jackd2 espeak-ng sox
 )
 

@@ -1,11 +1,15 @@
 #include "platform/SettingsStore.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 #include <vector>
 
 namespace lumox::platform
@@ -13,15 +17,10 @@ namespace lumox::platform
 
 namespace
 {
-constexpr const char* rootTag = "LUMOX_SETTINGS";
-constexpr const char* valueTag = "VALUE";
-constexpr const char* formatVersion = "1";
+using Entry = SettingsFileFormat::Entry;
 
-struct NamedValue
-{
-    juce::String name;
-    SettingsStore::Value value;
-};
+/** Kept-aside names tried before giving up on keeping an unreadable file. */
+constexpr int maxKeptFiles = 1000;
 
 std::mutex& storeMutex()
 {
@@ -29,33 +28,17 @@ std::mutex& storeMutex()
     return mutex;
 }
 
-const char* kindName (SettingsStore::Kind kind)
+/** Unreadable files left in place that the log already named; guarded by the store mutex. */
+std::set<juce::String>& reportedFiles()
 {
-    switch (kind)
-    {
-    case SettingsStore::Kind::string:
-        return "string";
-    case SettingsStore::Kind::dword:
-        return "dword";
-    case SettingsStore::Kind::binary:
-        return "binary";
-    }
-    return "binary";
-}
-
-std::optional<SettingsStore::Kind> kindFromName (const juce::String& name)
-{
-    for (auto kind :
-         {SettingsStore::Kind::string, SettingsStore::Kind::dword, SettingsStore::Kind::binary})
-        if (name == kindName (kind))
-            return kind;
-    return std::nullopt;
+    static std::set<juce::String> files;
+    return files;
 }
 
 bool isValidComponent (const juce::String& component)
 {
     return component.isNotEmpty() && component != "." && component != ".." &&
-           component != SettingsStore::valuesFileName && !component.containsChar ('/');
+           !component.startsWith (SettingsStore::valuesFileName) && !component.containsChar ('/');
 }
 
 /** The entry of that name in the folder. Unlike File::getChildFile, a leading "~" is kept as a
@@ -65,48 +48,107 @@ juce::File childOf (const juce::File& folder, const juce::String& name)
     return juce::File (folder.getFullPathName() + juce::File::getSeparatorString() + name);
 }
 
-std::optional<NamedValue> parseValue (const juce::XmlElement& element)
+enum class FileState
 {
-    if (!element.hasTagName (valueTag) || !element.hasAttribute ("name") ||
-        !element.hasAttribute ("data"))
-        return std::nullopt;
-    const auto kind = kindFromName (element.getStringAttribute ("kind"));
-    if (!kind)
-        return std::nullopt;
-    juce::MemoryOutputStream bytes;
-    if (!juce::Base64::convertFromBase64 (bytes, element.getStringAttribute ("data")))
-        return std::nullopt;
-    return NamedValue{element.getStringAttribute ("name"), {*kind, bytes.getMemoryBlock()}};
-}
+    missing,
+    read,
+    unreadable
+};
 
-/** Every well-formed value of the file; none for a missing, unreadable or foreign file. */
-std::vector<NamedValue> loadValues (const juce::File& file)
+/** Reads an open file: a regular one of at most the format's size limit. */
+FileState readOpenFile (int fd, std::string& bytes)
 {
-    std::vector<NamedValue> values;
-    if (!file.existsAsFile())
-        return values;
-    const auto root = juce::XmlDocument::parse (file);
-    if (root == nullptr || !root->hasTagName (rootTag))
-        return values;
-    for (auto* element : root->getChildIterator())
-        if (auto value = parseValue (*element))
-            values.push_back (std::move (*value));
-    return values;
-}
-
-juce::String serialise (const std::vector<NamedValue>& values)
-{
-    juce::XmlElement root (rootTag);
-    root.setAttribute ("version", formatVersion);
-    for (const auto& entry : values)
+    struct stat info
     {
-        auto* element = root.createNewChildElement (valueTag);
-        element->setAttribute ("name", entry.name);
-        element->setAttribute ("kind", kindName (entry.value.kind));
-        element->setAttribute ("data", juce::Base64::toBase64 (entry.value.data.getData(),
-                                                               entry.value.data.getSize()));
+    };
+    if (::fstat (fd, &info) != 0)
+        return FileState::unreadable;
+    if (S_ISDIR (info.st_mode))
+        return FileState::missing; // a folder in the way: nothing to read, nothing to keep
+    if (!S_ISREG (info.st_mode) || (juce::uint64)info.st_size > SettingsFileFormat::maxFileSize)
+        return FileState::unreadable;
+    // One byte more than the file claims, to notice a file that grows while it is read.
+    bytes.resize ((size_t)info.st_size + 1);
+    size_t total = 0;
+    while (total < bytes.size())
+    {
+        const auto got = ::read (fd, bytes.data() + total, bytes.size() - total);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FileState::unreadable;
+        if (got == 0)
+            break;
+        total += (size_t)got;
     }
-    return root.toString();
+    bytes.resize (total);
+    return total <= (size_t)info.st_size ? FileState::read : FileState::unreadable;
+}
+
+/** Reads the values file. Opens without blocking, so a pipe in its place cannot hold it up. */
+FileState readFileBytes (const juce::File& file, std::string& bytes)
+{
+    const int fd = ::open (file.getFullPathName().toRawUTF8(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT || errno == ENOTDIR ? FileState::missing : FileState::unreadable;
+    const auto state = readOpenFile (fd, bytes);
+    ::close (fd);
+    return state;
+}
+
+/** Moves an unreadable file to the first free kept-aside name; the name, or none. */
+std::optional<juce::File> keepAside (const juce::File& file)
+{
+    for (int n = 1; n <= maxKeptFiles; ++n)
+    {
+        const auto kept =
+            file.getSiblingFile (file.getFileName() + ".unreadable-" + juce::String (n));
+        if (kept.exists())
+            continue;
+        if (std::rename (file.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) ==
+            0)
+            return kept;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+/** Handles a values file that cannot be read: kept aside in the user root, reported once where
+    it stays. True when it no longer stands in the way of a new file. */
+bool setAsideUnreadable (SettingsStore::Root root, const juce::File& file)
+{
+    const auto kept = root == SettingsStore::Root::user ? keepAside (file) : std::nullopt;
+    if (kept)
+    {
+        juce::Logger::writeToLog ("Settings file " + file.getFullPathName() +
+                                  " could not be read; its values are ignored and it was kept as " +
+                                  kept->getFullPathName());
+        return true;
+    }
+    if (reportedFiles().insert (file.getFullPathName()).second)
+        juce::Logger::writeToLog ("Settings file " + file.getFullPathName() +
+                                  " could not be read; its values are ignored");
+    return false;
+}
+
+/** Every well-formed value of the file, and whether a write may replace the file. */
+struct LoadedValues
+{
+    std::vector<Entry> values;
+    bool replaceable = true;
+};
+
+LoadedValues loadValues (SettingsStore::Root root, const juce::File& file)
+{
+    std::string bytes;
+    const auto state = readFileBytes (file, bytes);
+    if (state == FileState::missing)
+        return {};
+    auto parsed = state == FileState::read ? SettingsFileFormat::parse (bytes.data(), bytes.size())
+                                           : std::nullopt;
+    if (parsed)
+        return {std::move (*parsed), true};
+    return {{}, setAsideUnreadable (root, file)};
 }
 
 /** A sibling of the target that no other writer in this or another process uses. */
@@ -118,14 +160,14 @@ juce::File temporarySibling (const juce::File& target)
 }
 
 /** Writes and flushes the temporary file, then renames it over the target. */
-bool replaceAtomically (const juce::File& target, const juce::String& text)
+bool replaceAtomically (const juce::File& target, const std::string& text)
 {
     const auto temp = temporarySibling (target);
     temp.deleteFile(); // a leftover of a crashed process with the same id
     bool written = false;
     {
         juce::FileOutputStream out (temp);
-        written = out.openedOk() && out.writeText (text, false, false, nullptr);
+        written = out.openedOk() && out.write (text.data(), text.size());
         out.flush();
         written = written && out.getStatus().wasOk();
     }
@@ -174,9 +216,9 @@ std::optional<SettingsStore::Value> SettingsStore::read (Root root, const juce::
     const auto file = getKeyFile (root, keyPath);
     if (!file)
         return std::nullopt;
-    for (auto& entry : loadValues (*file))
+    for (auto& entry : loadValues (root, *file).values)
         if (entry.name.equalsIgnoreCase (valueName))
-            return std::move (entry.value);
+            return Value{entry.kind, std::move (entry.data)};
     return std::nullopt;
 }
 
@@ -189,13 +231,16 @@ bool SettingsStore::write (Root root, const juce::String& keyPath, const juce::S
     const auto file = getKeyFile (root, keyPath);
     if (!file || file->getParentDirectory().createDirectory().failed())
         return false;
-    auto values = loadValues (*file);
+    auto loaded = loadValues (root, *file);
+    if (!loaded.replaceable)
+        return false;
+    auto& values = loaded.values;
     values.erase (std::remove_if (values.begin(), values.end(),
-                                  [&] (const NamedValue& entry)
+                                  [&] (const Entry& entry)
                                   { return entry.name.equalsIgnoreCase (valueName); }),
                   values.end());
-    values.push_back ({valueName, value});
-    return replaceAtomically (*file, serialise (values));
+    values.push_back ({valueName, value.kind, value.data});
+    return replaceAtomically (*file, SettingsFileFormat::serialise (values));
 }
 
 } // namespace lumox::platform

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +30,30 @@ std::vector<juce::uint8> bytesOf (const SettingsStore::Value& value)
     const auto* data = static_cast<const juce::uint8*> (value.data.getData());
     return {data, data + value.data.getSize()};
 }
+
+/** Replaces the file with exactly these bytes (JUCE's replaceWithData deletes for none, and
+    replaceWithText would re-encode them). */
+void writeBytes (const juce::File& file, const std::string& bytes)
+{
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    ASSERT_TRUE (out.openedOk());
+    out.write (bytes.data(), bytes.size());
+}
+
+/** Collects what the store writes to the process log while it exists. */
+struct CapturedLog : juce::Logger
+{
+    CapturedLog() { juce::Logger::setCurrentLogger (this); }
+    ~CapturedLog() override { juce::Logger::setCurrentLogger (nullptr); }
+    void logMessage (const juce::String& message) override
+    {
+        text << message << "\n";
+        ++lines;
+    }
+    juce::String text;
+    int lines = 0;
+};
 
 /** Points both roots into a fresh folder below a sandbox, so nothing reaches the real store. */
 class SettingsStoreTest : public ::testing::Test
@@ -124,13 +151,21 @@ TEST_F (SettingsStoreTest, KeysAreFoldersBelowTheUserRoot)
 
 TEST_F (SettingsStoreTest, KeyPathsThatCouldLeaveTheRootAreRejected)
 {
-    const char* keys[] = {"",           "\\",
-                          "..",         "SOFTWARE\\..\\..\\..\\x",
-                          ".",          "a\\.\\b",
-                          "a\\\\b",     "\\SOFTWARE",
-                          "SOFTWARE\\", "/etc\\x",
-                          "a/b",        "a\\..",
-                          "values.xml", "a\\values.xml\\b"};
+    const char* keys[] = {"",
+                          "\\",
+                          "..",
+                          "SOFTWARE\\..\\..\\..\\x",
+                          ".",
+                          "a\\.\\b",
+                          "a\\\\b",
+                          "\\SOFTWARE",
+                          "SOFTWARE\\",
+                          "/etc\\x",
+                          "a/b",
+                          "a\\..",
+                          "values.xml",
+                          "a\\values.xml\\b",
+                          "values.xml.unreadable-1"};
     for (const auto* key : keys)
     {
         EXPECT_FALSE (
@@ -199,25 +234,139 @@ TEST_F (SettingsStoreTest, RootVariableIsReadOnEveryAccess)
     EXPECT_TRUE (SettingsStore::read (Root::user, kKey, "v").has_value());
 }
 
-TEST_F (SettingsStoreTest, CorruptFilesReadAsNoValuesAndAreReplacedByTheNextWrite)
+TEST_F (SettingsStoreTest, UnreadableFilesReadAsNoValuesAndAreKeptAsideByTheFirstAccess)
 {
-    const char* contents[] = {
+    const std::string tooLarge =
+        "<LUMOX_SETTINGS>" + std::string (1024 * 1024, ' ') + "</LUMOX_SETTINGS>";
+    const std::string contents[] = {
         "",
         "\x01\x02 not xml at all \xff",
         "<LUMOX_SETTINGS><VALUE name=\"v\" kind=\"dword\" data=\"AQAA", // cut short by a crash
         "<OTHER><VALUE name=\"v\" kind=\"dword\" data=\"AQAAAA==\"/></OTHER>",
+        "<A><?"
+        "?>d",                                       // never returned from JUCE's XML reader
+        "<?xml version=\"1.0\"?><A>\xff",            // made JUCE's XML reader read past the end
+        "<LUMOX_SETTINGS>\xc0\xaf</LUMOX_SETTINGS>", // an overlong form
+        std::string ("<LUMOX_SETTINGS>\0</LUMOX_SETTINGS>", 34),
+        "<LUMOX_SETTINGS>text<VALUE name=\"v\" kind=\"dword\" data=\"AQAAAA==\"/></LUMOX_SETTINGS>",
+        "<LUMOX_SETTINGS><VALUE name=\"v\" kind=\"dword\" data=\"AQAAAA==\"><X/></VALUE>"
+        "</LUMOX_SETTINGS>",
+        "<LUMOX_SETTINGS><VALUE name=\"v\" name=\"w\" kind=\"dword\" data=\"AQAAAA==\"/>"
+        "</LUMOX_SETTINGS>",
+        "<LUMOX_SETTINGS><VALUE name=\"&bogus;\" kind=\"dword\" data=\"AQAAAA==\"/>"
+        "</LUMOX_SETTINGS>",
+        "<LUMOX_SETTINGS><!-- never closed </LUMOX_SETTINGS>",
+        "<LUMOX_SETTINGS/><LUMOX_SETTINGS/>",
+        tooLarge,
     };
+    CapturedLog log;
     const auto file = *SettingsStore::getKeyFile (Root::user, kKey);
     ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
-    for (const auto* content : contents)
+    int kept = 0;
+    for (const auto& content : contents)
     {
-        ASSERT_TRUE (file.replaceWithText (content));
-        EXPECT_FALSE (SettingsStore::read (Root::user, kKey, "v").has_value()) << content;
+        const auto what = content.substr (0, 60);
+        writeBytes (file, content);
+        EXPECT_FALSE (SettingsStore::read (Root::user, kKey, "v").has_value()) << what;
+
+        // Nothing is lost: the file is kept whole under the next free name, and the log says so.
+        const auto keptFile =
+            file.getSiblingFile ("values.xml.unreadable-" + juce::String (++kept));
+        juce::MemoryBlock keptBytes;
+        ASSERT_TRUE (keptFile.loadFileAsData (keptBytes)) << what;
+        EXPECT_EQ (keptBytes, juce::MemoryBlock (content.data(), content.size())) << what;
+        EXPECT_FALSE (file.exists()) << what;
+        EXPECT_TRUE (log.text.contains (keptFile.getFullPathName())) << what;
+
         ASSERT_TRUE (
             SettingsStore::write (Root::user, kKey, "w", makeValue (Kind::dword, {2, 0, 0, 0})))
-            << content;
-        EXPECT_TRUE (SettingsStore::read (Root::user, kKey, "w").has_value()) << content;
+            << what;
+        EXPECT_TRUE (SettingsStore::read (Root::user, kKey, "w").has_value()) << what;
     }
+}
+
+TEST_F (SettingsStoreTest, AnUnreadableFileThatCannotBeKeptAsideIsNeitherReadNorReplaced)
+{
+    const auto file = *SettingsStore::getKeyFile (Root::user, kKey);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    for (int n = 1; n <= 1000; ++n)
+        ASSERT_TRUE (file.getSiblingFile ("values.xml.unreadable-" + juce::String (n)).create());
+    writeBytes (file, "<A><?"
+                      "?>d");
+
+    CapturedLog log;
+    EXPECT_FALSE (SettingsStore::read (Root::user, kKey, "v").has_value());
+    EXPECT_FALSE (
+        SettingsStore::write (Root::user, kKey, "w", makeValue (Kind::dword, {2, 0, 0, 0})));
+    EXPECT_EQ (file.loadFileAsString(), "<A><?"
+                                        "?>d");
+    EXPECT_EQ (log.lines, 1); // named once, not on every access
+}
+
+TEST_F (SettingsStoreTest, AnUnreadableMachineFileStaysInPlaceAndIsReportedOnce)
+{
+    const auto file = *SettingsStore::getKeyFile (Root::machine, kKey);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    writeBytes (file, "<?xml version=\"1.0\"?><A>\xff");
+
+    CapturedLog log;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE (SettingsStore::read (Root::machine, kKey, "v").has_value());
+    EXPECT_TRUE (file.existsAsFile());
+    EXPECT_EQ (file.getParentDirectory().getNumberOfChildFiles (juce::File::findFiles), 1);
+    EXPECT_EQ (log.lines, 1);
+    EXPECT_TRUE (log.text.contains (file.getFullPathName()));
+}
+
+TEST_F (SettingsStoreTest, ANamedPipeInPlaceOfTheFileDoesNotHoldTheReaderUp)
+{
+    const auto file = *SettingsStore::getKeyFile (Root::user, kKey);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    ASSERT_EQ (mkfifo (file.getFullPathName().toRawUTF8(), 0600), 0);
+
+    EXPECT_FALSE (SettingsStore::read (Root::user, kKey, "v").has_value());
+    ASSERT_TRUE (
+        SettingsStore::write (Root::user, kKey, "w", makeValue (Kind::dword, {2, 0, 0, 0})));
+    EXPECT_TRUE (SettingsStore::read (Root::user, kKey, "w").has_value());
+    EXPECT_TRUE (file.getSiblingFile ("values.xml.unreadable-1").exists());
+}
+
+TEST_F (SettingsStoreTest, HandWrittenFilesInTheAcceptedFormRead)
+{
+    const auto file = *SettingsStore::getKeyFile (Root::machine, kKey);
+    ASSERT_TRUE (file.getParentDirectory().createDirectory().wasOk());
+    writeBytes (file,
+                "\xEF\xBB\xBF<?xml version='1.0'?>\n<!-- written by hand -->\n"
+                "<LUMOX_SETTINGS version='1'>\r\n"
+                "\t<VALUE data='AQAAAA==' kind='dword' name='a &amp; &lt;b&gt; &quot;c&quot; "
+                "&apos;d&apos;'/>\n"
+                "  <!-- between values -->\n"
+                "  <VALUE name=\"tab&#9;x&#x41;\" kind=\"binary\" data=\"AgAAAA==\" ></VALUE>\n"
+                "  <OTHER note=\"ignored\"/>\n"
+                "</LUMOX_SETTINGS >\n");
+
+    const auto quoted = SettingsStore::read (Root::machine, kKey, "a & <b> \"c\" 'd'");
+    ASSERT_TRUE (quoted.has_value());
+    EXPECT_EQ (bytesOf (*quoted), (std::vector<juce::uint8>{1, 0, 0, 0}));
+    const auto referenced = SettingsStore::read (Root::machine, kKey, "tab\txA");
+    ASSERT_TRUE (referenced.has_value());
+    EXPECT_EQ (referenced->kind, Kind::binary);
+}
+
+TEST_F (SettingsStoreTest, NamesWithMarkupAndNonAsciiCharactersTravelThroughTheFile)
+{
+    const juce::String names[] = {
+        "a<b>&\"c\"'", "tab\tline\nend\r",
+        juce::String (juce::CharPointer_UTF8 ("\xc3\xa9t\xc3\xa9 \xf0\x9f\x8e\xb5"))};
+    for (const auto& name : names)
+        ASSERT_TRUE (
+            SettingsStore::write (Root::user, kKey, name, makeValue (Kind::string, {'v', 0})))
+            << name;
+    for (const auto& name : names)
+        EXPECT_TRUE (SettingsStore::read (Root::user, kKey, name).has_value()) << name;
+    EXPECT_FALSE (SettingsStore::getKeyFile (Root::user, kKey)
+                      ->getSiblingFile ("values.xml.unreadable-1")
+                      .exists());
 }
 
 TEST_F (SettingsStoreTest, MalformedValuesAreSkippedAndTheRestIsRead)

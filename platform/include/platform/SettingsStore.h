@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsFileFormat.h"
+
 #include <juce_core/juce_core.h>
 
 #include <optional>
@@ -19,10 +21,11 @@ namespace lumox::platform
     Keys are backslash-separated paths such as "SOFTWARE\\ORVEX Audio\\Lumox2.0". Every
     component becomes one folder below the root, and the values of a key live in the file
     "values.xml" inside the key's folder. A key path is rejected (reads find nothing, writes
-    fail) when a component is empty, ".", "..", "values.xml" or contains a slash, so no key can
-    reach outside its root: this also rules out absolute paths and leading or trailing
-    backslashes. Key components are case-sensitive. Value names are never used as file names;
-    any text is a valid value name, and names are compared ignoring case.
+    fail) when a component is empty, ".", "..", begins with "values.xml" (the names of the
+    values file and the files kept beside it) or contains a slash, so no key can reach outside
+    its root: this also rules out absolute paths and leading or trailing backslashes. Key
+    components are case-sensitive. Value names are never used as file names; any text is a
+    valid value name, and names are compared ignoring case.
 
     File format of "values.xml" (UTF-8 XML):
 
@@ -33,8 +36,15 @@ namespace lumox::platform
 
     kind is "string", "dword" or "binary"; data is the value's bytes in standard base64 (for a
     string: its UTF-8 bytes and the terminating zero; for a dword: 4 bytes in the machine's byte
-    order). A file that cannot be read or parsed holds no values; a VALUE element without a name
-    or data, with an unknown kind or with bad base64 is skipped.
+    order). SettingsFileFormat reads the file; a VALUE element without a name or data, with an
+    unknown kind or with bad base64 is skipped.
+
+    A values file that cannot be read (not a regular file, larger than
+    SettingsFileFormat::maxFileSize, unreadable, or not in the form above) holds no values. In the
+    user root it is kept aside as "values.xml.unreadable-N" (the first free N from 1), so that
+    the next write neither reads nor loses it; the process log (JUCE's current logger) names both
+    files. A machine-root file stays where it is and is reported once per process. Files are
+    opened without blocking, so a named pipe in the way cannot hang the caller.
 
     A write reads the key's file, changes the one value and replaces the file atomically: it
     writes and flushes a sibling temporary file, then renames it over the old one, so a crash
@@ -50,12 +60,7 @@ public:
         machine
     };
 
-    enum class Kind
-    {
-        string,
-        dword,
-        binary
-    };
+    using Kind = SettingsFileFormat::Kind;
 
     struct Value
     {
@@ -71,7 +76,8 @@ public:
 
     /** Creates the key as needed and sets the value, replacing any value of that name. Returns
         false for the machine root, an invalid key path or when the file cannot be replaced; the
-        old file then stays as it was. Any thread but the audio thread. */
+        old file then stays as it was, and so does an unreadable one that could not be kept
+        aside. Any thread but the audio thread. */
     static bool write (Root root, const juce::String& keyPath, const juce::String& valueName,
                        const Value& value);
 

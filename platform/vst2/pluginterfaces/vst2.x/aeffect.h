@@ -19,7 +19,13 @@
 typedef short VstInt16;
 typedef int VstInt32;
 typedef long long VstInt64;
-typedef __INTPTR_TYPE__ VstIntPtr;
+// The 64-bit type JUCE's wrapper and hosting declare their callbacks with (its pointer-sized
+// integer), so that calls through the effect's function pointers match the functions' own types.
+#if __SIZEOF_POINTER__ == 8
+typedef VstInt64 VstIntPtr;
+#else
+typedef VstInt32 VstIntPtr;
+#endif
 
 /** Four characters as a 32-bit number, the first in the high byte. */
 #define CCONST(a, b, c, d)                                                                         \
