@@ -248,6 +248,16 @@ public:
         thread; on any other thread it does nothing. */
     void sendQueuedHostNotifications();
 
+    /** A change the host is to learn from the parameter outputs of the next processed block:
+        the VST3 road of changes reported off the host's own message thread. Any thread. */
+    void queueOutputParameterChange (int id, float value) { m_outputChanges.push (id, value); }
+
+    /** Takes the oldest such change. Audio thread of the interface layer that reports them. */
+    bool takeOutputParameterChange (HostNotificationQueue::Entry& change)
+    {
+        return m_outputChanges.pop (change);
+    }
+
     /** Performs one change; called by the undo action and by setParameterFromProgram. */
     void applyParameterValue (int id, float value, bool notifyHost);
 
@@ -374,6 +384,7 @@ private:
     int m_undoLockDepth = 0; // holds of the undo lock by its current owner
     std::bitset<maxGlobalSettings> m_unstoredGlobalSettings; // guarded by the undo lock
     HostNotificationQueue m_hostNotifications;
+    HostNotificationQueue m_outputChanges;
     int m_wrapperType;
     juce::String m_pluginFormatName;
     OxJuceProfiler m_profiler;

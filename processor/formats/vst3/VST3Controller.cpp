@@ -21,7 +21,6 @@ VST3Controller::VST3Controller()
 
 VST3Controller::~VST3Controller()
 {
-    stopTimer();
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -50,17 +49,16 @@ void VST3Controller::viewClosed (VST3Editor* view)
 
 tresult PLUGIN_API VST3Controller::initialize (FUnknown* context)
 {
+    m_hostThread = juce::Thread::getCurrentThreadId();
     const auto result = EditController::initialize (context);
     listenTo (m_processorId);
     if (result == kResultOk)
         publishParameters();
-    startTimerHz (30);
     return result;
 }
 
 tresult PLUGIN_API VST3Controller::terminate()
 {
-    stopTimer();
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -122,24 +120,16 @@ void VST3Controller::publishParameters()
 
 void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
 {
-    if (juce::MessageManager::existsAndIsCurrentThread())
+    if (juce::Thread::getCurrentThreadId() == m_hostThread)
     {
         sendEdit (index, value);
         return;
     }
-    // Hosts take edits on their message thread only.
-    m_pending.push (index, value);
-}
-
-void VST3Controller::timerCallback()
-{
-    // At most one queue's worth and every waiting id per tick, so writers that never pause
-    // cannot hold the thread.
-    HostNotificationQueue::Entry edit;
-    for (size_t sent = 0; sent < HostNotificationQueue::capacity + HostNotificationQueue::maxIds &&
-                          m_pending.pop (edit);
-         ++sent)
-        sendEdit (edit.id, edit.value);
+    // Hosts take edits on their own message thread only; a change made anywhere else (the
+    // module's message thread, the audio thread) is the processor's to report from its next
+    // block, as a parameter output.
+    withProcessor ([index, value] (OxJuceProcessorBase& p)
+                   { p.queueOutputParameterChange (index, value); });
 }
 
 void VST3Controller::sendEdit (int index, float value)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "processor/base/HostNotificationQueue.h"
 #include "processor/formats/vst3/SharedFilterHolder.h"
 #include "processor/formats/vst3/Vst3Sdk.h"
 
@@ -15,9 +14,7 @@ class VST3Editor;
 
     Message thread; the processor's change notifications arrive on the thread of the change.
 */
-class VST3Controller : public Steinberg::Vst::EditController,
-                       public juce::AudioProcessorListener,
-                       private juce::Timer
+class VST3Controller : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
 {
 public:
     VST3Controller();
@@ -58,11 +55,8 @@ private:
     void listenTo (int processorId);
     void sendEdit (int index, float value);
 
-    /** Sends the changes that arrived on other threads (the audio thread's automation outputs
-        and transport pulses) from the message thread. */
-    void timerCallback() override;
-
-    HostNotificationQueue m_pending;
+    /** The host's message thread: the one that initialised the controller. */
+    juce::Thread::ThreadID m_hostThread = nullptr;
 
     SharedJuceGui m_gui;
     int m_controllerToken = 0;

@@ -237,8 +237,25 @@ tresult PLUGIN_API VST3Processor::process (ProcessData& data)
             m_processor->processBlock (buffer, m_midi);
         }
     }
+    reportOutputParameterChanges (data.outputParameterChanges);
     m_active = true;
     return kResultTrue;
+}
+
+void VST3Processor::reportOutputParameterChanges (IParameterChanges* changes)
+{
+    if (changes == nullptr)
+        return;
+    HostNotificationQueue::Entry change;
+    for (size_t n = 0; n < HostNotificationQueue::capacity + HostNotificationQueue::maxIds &&
+                       m_processor->takeOutputParameterChange (change);
+         ++n)
+    {
+        int32 queueIndex = 0;
+        int32 pointIndex = 0;
+        if (auto* queue = changes->addParameterData ((ParamID)change.id, queueIndex))
+            queue->addPoint (0, change.value, pointIndex);
+    }
 }
 
 //==============================================================================

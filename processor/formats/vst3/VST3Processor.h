@@ -64,6 +64,10 @@ private:
                        Steinberg::Vst::SpeakerArrangement out);
     void applyParameterChanges (Steinberg::Vst::IParameterChanges* changes);
 
+    /** Hands the host the changes the processor queued for it, as parameter outputs of the
+        block. Audio thread. */
+    void reportOutputParameterChanges (Steinberg::Vst::IParameterChanges* changes);
+
     SharedJuceGui m_gui;
     bool m_active = false;
     int m_inputChannels = 2;

@@ -11,7 +11,9 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <thread>
@@ -166,6 +168,43 @@ struct EditRecorder : IComponentHandler
     tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
     LUMOX_TEST_UNKNOWN (IComponentHandler)
     std::vector<std::pair<int, float>> edits;
+};
+
+/** The host's side of a block's parameter outputs: every point, by parameter. */
+struct OutputChanges : IParameterChanges
+{
+    struct PointQueue : IParamValueQueue
+    {
+        ParamID PLUGIN_API getParameterId() override { return id; }
+        int32 PLUGIN_API getPointCount() override { return (int32)points->size(); }
+        tresult PLUGIN_API getPoint (int32, int32&, ParamValue&) override { return kResultFalse; }
+        tresult PLUGIN_API addPoint (int32, ParamValue value, int32& index) override
+        {
+            index = (int32)points->size();
+            points->push_back (value);
+            return kResultTrue;
+        }
+        LUMOX_TEST_UNKNOWN (IParamValueQueue)
+        ParamID id = 0;
+        std::vector<double>* points = nullptr;
+    };
+
+    int32 PLUGIN_API getParameterCount() override { return (int32)queues.size(); }
+    IParamValueQueue* PLUGIN_API getParameterData (int32 index) override
+    {
+        return &queues[(size_t)index];
+    }
+    IParamValueQueue* PLUGIN_API addParameterData (const ParamID& id, int32& index) override
+    {
+        index = (int32)queues.size();
+        auto& queue = queues.emplace_back();
+        queue.id = id;
+        queue.points = &points[id];
+        return &queue;
+    }
+    LUMOX_TEST_UNKNOWN (IParameterChanges)
+    std::deque<PointQueue> queues;
+    std::map<ParamID, std::vector<double>> points;
 };
 
 /** A block of audio for the component, channels x samples. */
@@ -421,47 +460,54 @@ TEST_F (VST3ProcessorTest, ControllersPairWithTheirOwnProcessorAndOutliveIt)
     EXPECT_EQ (first->terminate(), kResultOk);
 }
 
-TEST_F (VST3ProcessorTest, EditsFromSeveralThreadsAtOnceAllReachTheHost)
+TEST_F (VST3ProcessorTest, EditsOffTheHostsThreadReachTheHostAsParameterOutputs)
 {
     IPtr<VST3Controller> controller = owned (new VST3Controller());
-    controller->initialize (nullptr);
+    controller->initialize (nullptr); // this thread is the host's message thread
+    ASSERT_EQ (controller->getProcessorId(), component->getProcessorId());
     EditRecorder host;
     controller->setComponentHandler (&host);
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    component->setupProcessing (setup);
+    host.edits.clear(); // the preparation told the host every value
 
-    // The audio thread and host calls under the message-manager lock write at the same time;
-    // each round fills the queue, then the message thread sends it.
+    controller->audioProcessorParameterChanged (nullptr, 70, 0.5f);
+    ASSERT_EQ (host.edits.size(), 1u); // on the host's thread: an edit at once
+
+    // The audio thread and the module's own message thread write at the same time; none of it
+    // may reach the component handler, all of it comes out of the next blocks in order.
     constexpr int threads = 4;
-    constexpr int editsPerThread = 250;
-    for (int round = 0; round < 10; ++round)
-    {
-        SCOPED_TRACE (round);
-        host.edits.clear();
-        std::atomic<int> waiting{threads};
-        std::vector<std::thread> writers;
-        for (int t = 0; t < threads; ++t)
-            writers.emplace_back (
-                [&, t]
-                {
-                    for (--waiting; waiting > 0;)
-                        std::this_thread::yield();
-                    for (int i = 0; i < editsPerThread; ++i)
-                        controller->audioProcessorParameterChanged (
-                            nullptr, t, (float)i / (float)editsPerThread);
-                });
-        for (auto& writer : writers)
-            writer.join();
-        for (int attempt = 0; attempt < 100 && host.edits.size() < threads * editsPerThread;
-             ++attempt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    constexpr int editsPerThread = 400;
+    std::atomic<int> waiting{threads};
+    std::vector<std::thread> writers;
+    for (int t = 0; t < threads; ++t)
+        writers.emplace_back (
+            [&, t]
+            {
+                for (--waiting; waiting > 0;)
+                    std::this_thread::yield();
+                for (int i = 1; i <= editsPerThread; ++i)
+                    controller->audioProcessorParameterChanged (nullptr, 66 + t,
+                                                                (float)i / (float)editsPerThread);
+            });
+    for (auto& writer : writers)
+        writer.join();
+    EXPECT_EQ (host.edits.size(), 1u);
 
-        // Every edit arrives once, whole, and each thread's edits in the order it wrote them.
-        ASSERT_EQ (host.edits.size(), (size_t)(threads * editsPerThread));
-        int next[threads] = {};
-        for (const auto& [index, value] : host.edits)
-        {
-            ASSERT_TRUE (index >= 0 && index < threads) << index;
-            ASSERT_EQ (value, (float)next[index]++ / (float)editsPerThread) << index;
-        }
+    OutputChanges outputs;
+    for (int block = 0; block < 3; ++block)
+    {
+        Block audio (2, 512);
+        audio.data.outputParameterChanges = &outputs;
+        ASSERT_EQ (component->process (audio.data), kResultTrue);
+    }
+    for (int t = 0; t < threads; ++t)
+    {
+        SCOPED_TRACE (t);
+        const auto& points = outputs.points[(ParamID)(66 + t)];
+        ASSERT_FALSE (points.empty());
+        EXPECT_TRUE (std::is_sorted (points.begin(), points.end()));
+        EXPECT_EQ (points.back(), 1.0); // whatever a full queue folds, the host ends on the last
     }
     controller->terminate();
 }

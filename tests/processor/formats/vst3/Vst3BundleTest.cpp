@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace lumox::testing;
 
 namespace
@@ -41,20 +43,6 @@ struct Vst3BundleTest : ::testing::Test
         return nullptr;
     }
 
-    /** The level an automation output reports, once the module has delivered it: outputs
-        written on the audio thread reach the host from the module's message thread. */
-    static float reportedLevel (juce::AudioPluginInstance& instance, const juce::String& name,
-                                float expected)
-    {
-        auto* parameter = parameterNamed (instance, name);
-        if (parameter == nullptr)
-            return -1000.0f;
-        const auto level = [parameter] { return parameter->getValue() * 100.0f - 100.0f; };
-        for (int attempt = 0; attempt < 250 && std::abs (level() - expected) > 0.1f; ++attempt)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-        return level();
-    }
-
     /** The component state inside JUCE's saved state of an instance. */
     static juce::MemoryBlock componentState (juce::AudioPluginInstance& instance)
     {
@@ -66,6 +54,29 @@ struct Vst3BundleTest : ::testing::Test
             if (auto* child = xml->getChildByName ("IComponent"))
                 component.fromBase64Encoding (child->getAllSubText());
         return component;
+    }
+
+    /** The value of a parameter in the component state the host saves. The module reports
+        its own changes to the host as parameter outputs, which JUCE's VST3 hosting hands to
+        the controller only, so the instance's parameter objects do not show them. */
+    static float savedValue (juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        auto* parameter =
+            dynamic_cast<juce::HostedAudioProcessorParameter*> (parameterNamed (instance, name));
+        if (parameter == nullptr)
+            return -1.0f;
+        const auto offset = (size_t)(8 + 4 * parameter->getParameterID().getIntValue());
+        const auto state = componentState (instance);
+        float value = -1.0f;
+        if (state.getSize() >= offset + sizeof (value))
+            std::memcpy (&value, (const char*)state.getData() + offset, sizeof (value));
+        return value;
+    }
+
+    /** The level an automation output holds: -100..0 dB on 0..1. */
+    static float reportedLevel (juce::AudioPluginInstance& instance, const juce::String& name)
+    {
+        return savedValue (instance, name) * 100.0f - 100.0f;
     }
 
     /** Plays seconds of a sine at the level; the output must equal the input. */
@@ -146,7 +157,7 @@ TEST_F (Vst3BundleTest, AnInstancePassesAudioMeasuresItAndKeepsItsParameters)
     instance->prepareToPlay (48000.0, 512);
     play (*instance, head, 21.0, -23.0);
     // The automation outputs report the measurement to the host: levels -100..0 on 0..1.
-    EXPECT_NEAR (reportedLevel (*instance, "AUTO Integrated Loudness", -23.0f), -23.0f, 0.1f);
+    EXPECT_NEAR (reportedLevel (*instance, "AUTO Integrated Loudness"), -23.0f, 0.1f);
 
     const auto state = componentState (*instance);
     EXPECT_EQ (state.getSize(), 368u);
@@ -174,8 +185,8 @@ TEST_F (Vst3BundleTest, TwoInstancesMeasureTheirOwnInput)
         play (*loud, loudHead, 1.0, -23.0);
         play (*quiet, quietHead, 1.0, -33.0);
     }
-    EXPECT_NEAR (reportedLevel (*loud, "AUTO Integrated Loudness", -23.0f), -23.0f, 0.1f);
-    EXPECT_NEAR (reportedLevel (*quiet, "AUTO Integrated Loudness", -33.0f), -33.0f, 0.1f);
+    EXPECT_NEAR (reportedLevel (*loud, "AUTO Integrated Loudness"), -23.0f, 0.1f);
+    EXPECT_NEAR (reportedLevel (*quiet, "AUTO Integrated Loudness"), -33.0f, 0.1f);
 }
 
 TEST_F (Vst3BundleTest, TheTimerWorkRunsWithoutAnOpenWindow)
@@ -190,9 +201,11 @@ TEST_F (Vst3BundleTest, TheTimerWorkRunsWithoutAnOpenWindow)
     // The stop of the transport is noticed by the processor's timer, which sets "Int Play" off.
     head.playing = false;
     play (*instance, head, 0.2, -23.0);
-    auto* integrationPlay = parameterNamed (*instance, "Int Play");
-    ASSERT_NE (integrationPlay, nullptr);
-    for (int attempt = 0; attempt < 250 && integrationPlay->getValue() != 0.0f; ++attempt)
+    float integrationPlay = savedValue (*instance, "Int Play");
+    for (int attempt = 0; attempt < 250 && integrationPlay != 0.0f; ++attempt)
+    {
         juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    EXPECT_EQ (integrationPlay->getValue(), 0.0f);
+        integrationPlay = savedValue (*instance, "Int Play");
+    }
+    EXPECT_EQ (integrationPlay, 0.0f);
 }
