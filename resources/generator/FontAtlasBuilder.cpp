@@ -91,19 +91,19 @@ FontAtlasBuilder::Glyph FontAtlasBuilder::renderGlyph (int codePoint)
     return glyph;
 }
 
-bool FontAtlasBuilder::advanceCursor (const FontAtlasSpec& spec, int width, Cursor& cursor)
+bool FontAtlasBuilder::advanceCursor (const FontPlan& plan, int width, Cursor& cursor)
 {
-    if (width > spec.textureWidth)
+    if (width > plan.textureWidth)
         return false;
-    if (cursor.x + width > spec.textureWidth)
+    if (cursor.x + width > plan.textureWidth)
     {
         cursor.x = 0;
-        cursor.y += spec.glyphHeight + cellGap;
+        cursor.y += plan.glyphHeight + cellGap;
     }
-    return cursor.y + spec.glyphHeight <= spec.textureHeight;
+    return cursor.y + plan.glyphHeight <= plan.textureHeight;
 }
 
-bool FontAtlasBuilder::fitsInTexture (const FontAtlasSpec& spec, const std::vector<int>& codePoints,
+bool FontAtlasBuilder::fitsInTexture (const FontPlan& plan, const std::vector<int>& codePoints,
                                       Cursor& cursor)
 {
     for (int c : codePoints)
@@ -111,23 +111,23 @@ bool FontAtlasBuilder::fitsInTexture (const FontAtlasSpec& spec, const std::vect
         const int advance = renderGlyph (c).advance;
         if (advance <= 0)
             continue;
-        if (!advanceCursor (spec, advance, cursor))
+        if (!advanceCursor (plan, advance, cursor))
             return false;
         cursor.x += advance + cellGap;
     }
     return true;
 }
 
-std::vector<int> FontAtlasBuilder::codePointsFor (const FontAtlasSpec& spec) const
+std::vector<int> FontAtlasBuilder::codePointsFor (const FontPlan& plan) const
 {
     std::vector<int> codePoints;
     const auto add = [&] (int first, int last)
     {
-        for (int c = std::max (first, spec.firstCodePoint);
-             c <= std::min (last, spec.lastCodePoint); ++c)
+        for (int c = std::max (first, plan.firstCodePoint);
+             c <= std::min (last, plan.lastCodePoint); ++c)
             codePoints.push_back (c);
     };
-    if (spec.digitsOnly)
+    if (plan.digitsOnly)
     {
         add ('-', '.');
         add ('0', '9');
@@ -138,10 +138,10 @@ std::vector<int> FontAtlasBuilder::codePointsFor (const FontAtlasSpec& spec) con
     return codePoints;
 }
 
-int FontAtlasBuilder::digitPixelsPerEm (const FontAtlasSpec& spec, int& baseline)
+int FontAtlasBuilder::digitPixelsPerEm (const FontPlan& plan, int& baseline)
 {
-    const std::vector<int> digits = codePointsFor (spec);
-    for (int pixelsPerEm = 2 * spec.glyphHeight; pixelsPerEm >= 4; --pixelsPerEm)
+    const std::vector<int> digits = codePointsFor (plan);
+    for (int pixelsPerEm = 2 * plan.glyphHeight; pixelsPerEm >= 4; --pixelsPerEm)
     {
         if (!setPixelsPerEm (pixelsPerEm))
             return 0;
@@ -154,16 +154,16 @@ int FontAtlasBuilder::digitPixelsPerEm (const FontAtlasSpec& spec, int& baseline
             descent = std::max (descent, g.rows - g.bitmapTop);
         }
         Cursor cursor;
-        if (ascent + descent <= spec.glyphHeight - 4 && fitsInTexture (spec, digits, cursor))
+        if (ascent + descent <= plan.glyphHeight - 4 && fitsInTexture (plan, digits, cursor))
         {
-            baseline = (spec.glyphHeight - ascent - descent) / 2 + ascent;
+            baseline = (plan.glyphHeight - ascent - descent) / 2 + ascent;
             return pixelsPerEm;
         }
     }
     return 0;
 }
 
-bool FontAtlasBuilder::place (const FontAtlasSpec& spec, const std::vector<int>& codePoints,
+bool FontAtlasBuilder::place (const FontPlan& plan, const std::vector<int>& codePoints,
                               int baseline, FontAtlas& atlas, juce::String& error)
 {
     // Premultiplied white (a, a, a, a) is stored as is: the PNG then holds exactly 255 for the
@@ -175,13 +175,13 @@ bool FontAtlasBuilder::place (const FontAtlasSpec& spec, const std::vector<int>&
         const Glyph g = renderGlyph (c);
         if (g.advance <= 0)
             continue;
-        if (!advanceCursor (spec, g.advance, cursor))
+        if (!advanceCursor (plan, g.advance, cursor))
         {
             error = "no room for code point " + juce::String (c);
             return false;
         }
-        GlyphCell& cell = atlas.cells[(size_t)(c - spec.firstCodePoint)];
-        cell = {cursor.x, cursor.y, cursor.x + g.advance, cursor.y + spec.glyphHeight};
+        GlyphCell& cell = atlas.cells[(size_t)(c - plan.firstCodePoint)];
+        cell = {cursor.x, cursor.y, cursor.x + g.advance, cursor.y + plan.glyphHeight};
         for (int r = 0; r < g.rows; ++r)
         {
             const int y = cell.top + baseline - g.bitmapTop + r;
@@ -201,36 +201,36 @@ bool FontAtlasBuilder::place (const FontAtlasSpec& spec, const std::vector<int>&
     return true;
 }
 
-bool FontAtlasBuilder::build (const FontAtlasSpec& spec, FontAtlas& atlas, juce::String& error)
+bool FontAtlasBuilder::build (const FontPlan& plan, FontAtlas& atlas, juce::String& error)
 {
-    atlas.spec = spec;
-    atlas.texture = juce::Image (juce::Image::ARGB, spec.textureWidth, spec.textureHeight, true,
+    atlas.plan = plan;
+    atlas.texture = juce::Image (juce::Image::ARGB, plan.textureWidth, plan.textureHeight, true,
                                  juce::SoftwareImageType());
-    atlas.cells.assign ((size_t)(spec.lastCodePoint - spec.firstCodePoint + 1),
-                        GlyphCell{0, 0, 0, spec.glyphHeight});
+    atlas.cells.assign ((size_t)(plan.lastCodePoint - plan.firstCodePoint + 1),
+                        GlyphCell{0, 0, 0, plan.glyphHeight});
 
-    std::vector<int> codePoints = codePointsFor (spec);
+    std::vector<int> codePoints = codePointsFor (plan);
     int baseline = 0;
-    if (spec.digitsOnly)
+    if (plan.digitsOnly)
     {
-        const int pixelsPerEm = digitPixelsPerEm (spec, baseline);
+        const int pixelsPerEm = digitPixelsPerEm (plan, baseline);
         if (pixelsPerEm == 0 || !setPixelsPerEm (pixelsPerEm))
         {
             error = "the digits do not fit";
             return false;
         }
-        return place (spec, codePoints, baseline, atlas, error);
+        return place (plan, codePoints, baseline, atlas, error);
     }
 
-    const int ascentPlusDescent = spec.glyphHeight - 1;
+    const int ascentPlusDescent = plan.glyphHeight - 1;
     if (!setPixelHeight (ascentPlusDescent))
     {
         error = "cannot size the font";
         return false;
     }
-    baseline = textBaseline (codePoints, spec.glyphHeight);
+    baseline = textBaseline (codePoints, plan.glyphHeight);
     Cursor cursor;
-    if (!fitsInTexture (spec, codePoints, cursor))
+    if (!fitsInTexture (plan, codePoints, cursor))
     {
         error = "ASCII and Latin-1 do not fit";
         return false;
@@ -238,15 +238,15 @@ bool FontAtlasBuilder::build (const FontAtlasSpec& spec, FontAtlas& atlas, juce:
     for (const CodeBlock& block : optionalTextBlocks)
     {
         std::vector<int> blockPoints;
-        for (int c = block.first; c <= std::min (block.last, spec.lastCodePoint); ++c)
+        for (int c = block.first; c <= std::min (block.last, plan.lastCodePoint); ++c)
             blockPoints.push_back (c);
         Cursor trial = cursor;
-        if (!fitsInTexture (spec, blockPoints, trial))
+        if (!fitsInTexture (plan, blockPoints, trial))
             break;
         cursor = trial;
         codePoints.insert (codePoints.end(), blockPoints.begin(), blockPoints.end());
     }
-    return place (spec, codePoints, baseline, atlas, error);
+    return place (plan, codePoints, baseline, atlas, error);
 }
 
 } // namespace lumox::resources

@@ -11,7 +11,7 @@ namespace lumox::resources
 {
 
 /** What one bitmap font must be. */
-struct FontAtlasSpec
+struct FontPlan
 {
     const char* resourceName; ///< the embedded texture's name
     const char* symbol;       ///< the C++ name of its glyph table
@@ -32,10 +32,10 @@ struct GlyphCell
     int bottom = 0;
 };
 
-/** One rendered font: the texture and a cell per code point of the spec's range. */
+/** One rendered font: the texture and a cell per code point of the plan's range. */
 struct FontAtlas
 {
-    FontAtlasSpec spec{};
+    FontPlan plan{};
     juce::Image texture;
     std::vector<GlyphCell> cells;
 };
@@ -62,8 +62,8 @@ public:
 
     bool isValid() const { return m_face != nullptr; }
 
-    /** Renders the spec's font; false with the reason when it cannot hold the required glyphs. */
-    bool build (const FontAtlasSpec& spec, FontAtlas& atlas, juce::String& error);
+    /** Renders the plan's font; false with the reason when it cannot hold the required glyphs. */
+    bool build (const FontPlan& plan, FontAtlas& atlas, juce::String& error);
 
 private:
     struct Glyph
@@ -87,14 +87,13 @@ private:
     bool setPixelHeight (int ascentPlusDescent);
     bool setPixelsPerEm (int pixelsPerEm);
     Glyph renderGlyph (int codePoint);
-    std::vector<int> codePointsFor (const FontAtlasSpec& spec) const;
-    bool place (const FontAtlasSpec& spec, const std::vector<int>& codePoints, int baseline,
+    std::vector<int> codePointsFor (const FontPlan& plan) const;
+    bool place (const FontPlan& plan, const std::vector<int>& codePoints, int baseline,
                 FontAtlas& atlas, juce::String& error);
-    bool fitsInTexture (const FontAtlasSpec& spec, const std::vector<int>& codePoints,
-                        Cursor& cursor);
-    int digitPixelsPerEm (const FontAtlasSpec& spec, int& baseline);
+    bool fitsInTexture (const FontPlan& plan, const std::vector<int>& codePoints, Cursor& cursor);
+    int digitPixelsPerEm (const FontPlan& plan, int& baseline);
     int textBaseline (const std::vector<int>& codePoints, int glyphHeight);
-    static bool advanceCursor (const FontAtlasSpec& spec, int width, Cursor& cursor);
+    static bool advanceCursor (const FontPlan& plan, int width, Cursor& cursor);
 
     FT_Library m_library = nullptr;
     FT_Face m_face = nullptr;

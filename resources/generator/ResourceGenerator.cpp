@@ -13,7 +13,7 @@ using namespace lumox::resources;
 
 namespace
 {
-const FontAtlasSpec fontSpecs[] = {
+const FontPlan fontPlans[] = {
     {"FONT_FontText10_png", "bitmapFontText10", 512, 180, 10, 2048, 11, false},
     {"FONT_FontText11_png", "bitmapFontText11", 480, 728, 10, 2048, 12, false},
     {"FONT_FontText12_png", "bitmapFontText12", 480, 844, 10, 2048, 13, false},
@@ -57,13 +57,13 @@ int main (int argc, char* argv[])
 
     std::vector<FontAtlas> atlases;
     std::vector<Picture> pictures = PictureCatalogue::paintAll();
-    for (const FontAtlasSpec& spec : fontSpecs)
+    for (const FontPlan& plan : fontPlans)
     {
         FontAtlas atlas;
         juce::String error;
-        if (!builder.build (spec, atlas, error))
-            return fail (juce::String (spec.resourceName) + ": " + error);
-        pictures.push_back ({spec.resourceName, atlas.texture});
+        if (!builder.build (plan, atlas, error))
+            return fail (juce::String (plan.resourceName) + ": " + error);
+        pictures.push_back ({plan.resourceName, atlas.texture});
         atlases.push_back (std::move (atlas));
     }
 

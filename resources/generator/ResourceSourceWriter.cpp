@@ -72,9 +72,9 @@ bool ResourceSourceWriter::writeFontTables (const std::vector<FontAtlas>& atlase
         << "namespace lumox\n{\n\nnamespace\n{\n";
     for (const FontAtlas& atlas : atlases)
     {
-        out << "// " << atlas.spec.resourceName << ": code points " << atlas.spec.firstCodePoint
-            << " to " << atlas.spec.lastCodePoint << "\nconstexpr BitmapGlyphRect "
-            << atlas.spec.symbol << "Rects[] = {";
+        out << "// " << atlas.plan.resourceName << ": code points " << atlas.plan.firstCodePoint
+            << " to " << atlas.plan.lastCodePoint << "\nconstexpr BitmapGlyphRect "
+            << atlas.plan.symbol << "Rects[] = {";
         for (size_t i = 0; i < atlas.cells.size(); ++i)
         {
             const GlyphCell& c = atlas.cells[i];
@@ -85,8 +85,8 @@ bool ResourceSourceWriter::writeFontTables (const std::vector<FontAtlas>& atlase
     }
     out << "} // namespace\n\n";
     for (const FontAtlas& atlas : atlases)
-        out << "constexpr BitmapFontMetrics " << atlas.spec.symbol << " {" << atlas.spec.symbol
-            << "Rects, " << atlas.spec.firstCodePoint << "};\n";
+        out << "constexpr BitmapFontMetrics " << atlas.plan.symbol << " {" << atlas.plan.symbol
+            << "Rects, " << atlas.plan.firstCodePoint << "};\n";
     out << "\n} // namespace lumox\n";
     return target.replaceWithData (out.getData(), out.getDataSize());
 }
