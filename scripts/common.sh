@@ -9,6 +9,7 @@ PACKAGES=(
     libxinerama-dev libxcursor-dev libxext-dev libgl-dev libglu1-mesa-dev
     libgtest-dev libgmock-dev libbenchmark-dev libebur128-dev clang-14 libfuzzer-14-dev
     xvfb x11-utils x11-apps imagemagick mesa-utils libgl1-mesa-dri jackd2 espeak-ng sox
+    fonts-dejavu-core openbox xdotool
 )
 
 install_packages() {

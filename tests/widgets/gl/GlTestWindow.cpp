@@ -1,0 +1,105 @@
+#include "GlTestWindow.h"
+
+#include "widgets/OxOglComponent.h"
+
+#include <dlfcn.h>
+#include <thread>
+
+using namespace juce::gl;
+
+namespace lumox::testing
+{
+
+void ColourBox::render (int)
+{
+    auto* owner = getOwner();
+    owner->getRequestedState().colour = m_colour;
+    owner->applyGlState();
+    glRecti (0, 0, getWidth(), getHeight());
+}
+
+void TextLine::setTextAndColour (const juce::String& text, juce::Colour colour)
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    setText (text);
+    setFontColour (colour);
+}
+
+void TextLine::render (int)
+{
+    if (checkPairs)
+    {
+        const bool red = getText() == "red";
+        if (red != (getFontColour() == juce::Colours::red))
+            ++mismatches;
+        ++checks;
+    }
+    if (m_widthReference.isEmpty())
+        drawString (getText(), getLocalBounds(), nullptr);
+    else
+        drawColouredText (getLocalBounds(), getText(), getFontColour(), getJustification(),
+                          m_widthReference);
+}
+
+void keepOpenGlDriverLoaded()
+{
+    static void* const driver =
+        dlopen ("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
+    juce::ignoreUnused (driver);
+}
+
+bool runUntil (const std::function<bool()>& condition, int timeoutMs)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return false;
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    }
+    return true;
+}
+
+bool waitForFrames (OxOglComponent& component, int frames)
+{
+    const juce::int64 target = component.getFrameCount() + frames;
+    return runUntil ([&] { return component.getFrameCount() >= target; });
+}
+
+juce::Image takeScreenshot (const juce::String& name)
+{
+    const juce::File folder (LUMOX_SCREENSHOT_DIR);
+    folder.createDirectory();
+    const juce::File file = folder.getChildFile (name + ".png");
+    file.deleteFile();
+    juce::ChildProcess import;
+    if (!import.start (juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
+        return {};
+    import.waitForProcessToFinish (30000);
+    return juce::ImageFileFormat::loadFrom (file);
+}
+
+void addWidget (OxJuceEditorBase& editor, juce::Component& parent, OxOglChildComponent& widget)
+{
+    widget.setEditor (&editor);
+    OxOglTree::addChild (parent, widget);
+}
+
+bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance)
+{
+    return std::abs (actual.getRed() - expected.getRed()) <= tolerance &&
+           std::abs (actual.getGreen() - expected.getGreen()) <= tolerance &&
+           std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
+}
+
+juce::Colour blendOver (juce::Colour background, juce::Colour source)
+{
+    const float a = source.getFloatAlpha();
+    const auto mix = [a] (juce::uint8 bg, juce::uint8 src)
+    { return (juce::uint8)juce::roundToInt (bg + (src - bg) * a); };
+    return juce::Colour (mix (background.getRed(), source.getRed()),
+                         mix (background.getGreen(), source.getGreen()),
+                         mix (background.getBlue(), source.getBlue()));
+}
+
+} // namespace lumox::testing

@@ -1,0 +1,128 @@
+#pragma once
+
+// Windows for the OpenGL tests: an editor on the real meter processor inside a top-level window,
+// simple widgets, waiting for frames, and screenshots of the virtual display.
+
+#include "processor/Lum1770Processor.h"
+#include "widgets/OxJuceEditorBase.h"
+#include "widgets/OxJuceOglFontUser.h"
+#include "widgets/OxOglChildComponent.h"
+#include "widgets/OxOglTree.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+namespace lumox::testing
+{
+
+/** An editor whose overlay the test may give (before rendering is enabled). */
+class TestEditor : public OxJuceEditorBase
+{
+public:
+    TestEditor (OxJuceProcessorBase& processor, int width, int height)
+        : OxJuceEditorBase (processor)
+    {
+        setSize (width, height);
+    }
+
+    ~TestEditor() override { getOglComponent().stopRenderThread(); }
+
+    void renderOverlay() override
+    {
+        if (overlay)
+            overlay();
+    }
+
+    std::function<void()> overlay;
+};
+
+/** A top-level window without a title bar, holding a component at an offset. */
+class TestWindow : public juce::Component
+{
+public:
+    TestWindow (juce::Component& content, juce::Rectangle<int> screenBounds,
+                juce::Point<int> contentOffset)
+    {
+        setOpaque (true);
+        content.setTopLeftPosition (contentOffset);
+        addAndMakeVisible (content);
+        setBounds (screenBounds);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (40, 40, 80)); }
+};
+
+/** A widget that fills its bounds with a colour. */
+class ColourBox : public OxOglChildComponent
+{
+public:
+    ColourBox (const juce::String& name, juce::Colour colour)
+        : OxOglChildComponent (name), m_colour (colour)
+    {
+    }
+
+    void setColour (juce::Colour colour)
+    {
+        const juce::ScopedLock sl (getWidgetLock());
+        m_colour = colour;
+    }
+
+    void render (int) override;
+
+private:
+    juce::Colour m_colour;
+};
+
+/** A widget that draws its text through the font mix-in, optionally against a width
+    reference. */
+class TextLine : public OxOglChildComponent, public OxJuceOglFontUser
+{
+public:
+    explicit TextLine (const juce::String& name) : OxOglChildComponent (name) {}
+
+    void setWidthReference (const juce::String& reference)
+    {
+        const juce::ScopedLock sl (getWidgetLock());
+        m_widthReference = reference;
+    }
+
+    void render (int) override;
+
+    /** Frames that found the text and colour of the last setTextAndColour apart. */
+    void setTextAndColour (const juce::String& text, juce::Colour colour);
+    std::atomic<int> mismatches{0};
+    std::atomic<int> checks{0};
+    bool checkPairs = false;
+
+private:
+    juce::String m_widthReference;
+};
+
+/** Keeps Mesa's driver loaded to the end of the process: unloaded before the leak check, it
+    would leave its data that JUCE's leaked visual information points to reported as leaked. */
+void keepOpenGlDriverLoaded();
+
+/** The message loop runs until the condition holds; false when the time runs out. */
+bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000);
+
+/** Waits until the component has drawn that many more frames. */
+bool waitForFrames (OxOglComponent& component, int frames);
+
+/** The whole virtual screen, also saved as <screenshot folder>/<name>.png. */
+juce::Image takeScreenshot (const juce::String& name);
+
+/** Gives the widget the editor and adds it (visible) to the parent. */
+void addWidget (OxJuceEditorBase& editor, juce::Component& parent, OxOglChildComponent& widget);
+
+/** True when every channel lies within tolerance. */
+bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance);
+
+/** The colour a source drawn with alpha blending over a background gives. */
+juce::Colour blendOver (juce::Colour background, juce::Colour source);
+
+} // namespace lumox::testing

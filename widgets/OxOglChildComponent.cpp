@@ -1,0 +1,65 @@
+#include "widgets/OxOglChildComponent.h"
+
+#include "widgets/OxOglComponent.h"
+#include "widgets/OxOglTree.h"
+
+using namespace juce::gl;
+
+namespace lumox
+{
+
+OxOglChildComponent::OxOglChildComponent (const juce::String& name)
+{
+    juce::Component::setName (name);
+}
+
+void OxOglChildComponent::renderWithChildren (int milliseconds)
+{
+    auto* owner = getOwner();
+    if (owner == nullptr)
+        return;
+    owner->resetGlState();
+    glPushMatrix();
+    glTranslatef ((float)getX(), (float)getY(), 0.0f);
+    if (isVisible())
+    {
+        {
+            const juce::ScopedLock sl (getWidgetLock());
+            render (milliseconds);
+        }
+        for (auto* component : getChildren())
+            if (auto* child = dynamic_cast<OxOglChildComponent*> (component))
+                if (child->isVisible())
+                    child->renderWithChildren (milliseconds);
+    }
+    glPopMatrix();
+}
+
+void OxOglChildComponent::render (int)
+{
+    auto* owner = getOwner();
+    if (owner == nullptr)
+        return;
+    auto& requested = owner->getRequestedState();
+    requested.colour = juce::Colour ((juce::uint8)255, 128, 255, (juce::uint8)200);
+    drawRectOutline (getLocalBounds());
+
+    const auto addressByte =
+        (juce::uint8) (reinterpret_cast<juce::pointer_sized_uint> (this) & 0xff);
+    const auto nowMs = (juce::uint32) (juce::Time::currentTimeMillis() & 0xffffffff);
+    double f = (double)nowMs * 0.001 + (double)addressByte / 255.0;
+    if (f > 1.0)
+        f -= 1.0;
+    const auto shade = (juce::uint8) ((juce::int64) ((f * 0.5 + 0.25) * 255.0) & 0xff);
+    requested.colour = juce::Colour (shade, (juce::uint8)0, shade, (juce::uint8)50);
+    owner->applyGlState();
+    glRecti (1, 1, 1 + juce::jmax (0, getWidth() - 2), 1 + juce::jmax (0, getHeight() - 2));
+}
+
+void OxOglChildComponent::setVisible (bool shouldBeVisible)
+{
+    const OxOglTree::ScopedLock tree (*this);
+    juce::Component::setVisible (shouldBeVisible);
+}
+
+} // namespace lumox
