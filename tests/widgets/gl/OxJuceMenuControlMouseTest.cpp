@@ -80,6 +80,23 @@ protected:
 
     int rowHeight() { return ogl().getTextFont (14)->getHeight(); }
 
+    /** A window with the menu below its top-left corner, drawing. */
+    OxJuceMenuControl& openWindowWithMenu()
+    {
+        open (400, 300, {60, 50, 440, 340}, {20, 20});
+        auto& menu = makeMenu ({20, 20, 120, 20});
+        start();
+        return menu;
+    }
+
+    /** A real click on the closed control; the top level it opens. */
+    OxJuceMenuPopup* clickOpen (OxJuceMenuControl& menu, juce::Point<int> at)
+    {
+        EXPECT_TRUE (clickAt (menu, at));
+        const auto levels = openLevels (menu, 1);
+        return levels.size() == 1 ? levels[0] : nullptr;
+    }
+
     juce::Array<OxJuceMenuPopup*> openLevels (OxJuceMenuControl& menu, int count)
     {
         EXPECT_TRUE (runUntil ([&] { return menu.getOpenPopups().size() == count; }, 5000))
@@ -92,14 +109,10 @@ protected:
 
 TEST_F (OxJuceMenuControlMouse, ClicksAndARestOpenASubmenuAndAClickChoosesALeaf)
 {
-    open (400, 300, {60, 50, 440, 340}, {20, 20});
-    auto& menu = makeMenu ({20, 20, 120, 20});
-    start();
-
-    ASSERT_TRUE (clickAt (menu, {60, 10}));
-    auto levels = openLevels (menu, 1);
-    ASSERT_EQ (levels.size(), 1);
-    OxJuceMenuPopup& top = *levels[0];
+    auto& menu = openWindowWithMenu();
+    OxJuceMenuPopup* const opened = clickOpen (menu, {60, 10});
+    ASSERT_NE (opened, nullptr);
+    OxJuceMenuPopup& top = *opened;
     EXPECT_EQ (top.getBounds().getTopLeft(), juce::Point<int> (20, 40)) << "below the control";
     EXPECT_TRUE (menu.getClickHider().isVisible());
 
@@ -109,7 +122,7 @@ TEST_F (OxJuceMenuControlMouse, ClicksAndARestOpenASubmenuAndAClickChoosesALeaf)
     const juce::Time rested = top.getHoverTime();
     runUntil ([] { return false; }, 300);
     EXPECT_EQ (menu.getOpenPopups().size(), 1) << "open before the delay";
-    levels = openLevels (menu, 2);
+    const auto levels = openLevels (menu, 2);
     ASSERT_EQ (levels.size(), 2);
     EXPECT_GE (juce::Time::getCurrentTime() - rested, juce::RelativeTime::milliseconds (500));
     OxJuceMenuPopup& seconds = *levels[1];
@@ -167,16 +180,12 @@ TEST_F (OxJuceMenuControlMouse, ClicksAndARestOpenASubmenuAndAClickChoosesALeaf)
 
 TEST_F (OxJuceMenuControlMouse, DisabledLeavesStayGreyAndUnchosenAndClicksOutsideClose)
 {
-    open (400, 300, {60, 50, 440, 340}, {20, 20});
-    auto& menu = makeMenu ({20, 20, 120, 20});
-    start();
-
-    ASSERT_TRUE (clickAt (menu, {60, 10}));
-    auto levels = openLevels (menu, 1);
-    ASSERT_EQ (levels.size(), 1);
+    auto& menu = openWindowWithMenu();
+    OxJuceMenuPopup* const top = clickOpen (menu, {60, 10});
+    ASSERT_NE (top, nullptr);
     // A click on a row with children opens it at once.
-    ASSERT_TRUE (clickAt (*levels[0], rowCentre (*levels[0], 1)));
-    levels = openLevels (menu, 2);
+    ASSERT_TRUE (clickAt (*top, rowCentre (*top, 1)));
+    const auto levels = openLevels (menu, 2);
     ASSERT_EQ (levels.size(), 2);
     OxJuceMenuPopup& minutes = *levels[1];
     EXPECT_EQ (minutes.getName(), "MenuPopup:Minutes");
@@ -203,8 +212,7 @@ TEST_F (OxJuceMenuControlMouse, DisabledLeavesStayGreyAndUnchosenAndClicksOutsid
     EXPECT_TRUE (recorder.choices.empty());
 
     // A click on the open control closes it as well.
-    ASSERT_TRUE (clickAt (menu, {60, 10}));
-    openLevels (menu, 1);
+    ASSERT_NE (clickOpen (menu, {60, 10}), nullptr);
     ASSERT_TRUE (clickAt (menu, {60, 10}));
     ASSERT_TRUE (runUntil ([&] { return menu.getOpenPopups().isEmpty(); }, 5000));
     EXPECT_TRUE (recorder.choices.empty());
@@ -226,17 +234,16 @@ TEST_F (OxJuceMenuControlMouse, NearTheBottomRightLevelsOpenUpwardToTheLeftAndEn
     menu.setBorderColour (juce::Colour (82, 82, 82));
     start();
 
-    ASSERT_TRUE (clickAt (menu, {50, 10}));
-    auto levels = openLevels (menu, 1);
-    ASSERT_EQ (levels.size(), 1);
-    OxJuceMenuPopup& top = *levels[0];
+    OxJuceMenuPopup* const opened = clickOpen (menu, {width / 2, 10});
+    ASSERT_NE (opened, nullptr);
+    OxJuceMenuPopup& top = *opened;
     EXPECT_EQ (top.getDirection(), OxJuceMenuPopup::up);
     EXPECT_EQ (top.getBounds(),
                juce::Rectangle<int> (x, 276 - top.getHeight(), width, top.getHeight()))
         << "above the control";
 
     ASSERT_TRUE (clickAt (top, rowCentre (top, 2)));
-    levels = openLevels (menu, 2);
+    const auto levels = openLevels (menu, 2);
     ASSERT_EQ (levels.size(), 2);
     OxJuceMenuPopup& hours = *levels[1];
     EXPECT_EQ (hours.getName(), "MenuPopup:Hours");

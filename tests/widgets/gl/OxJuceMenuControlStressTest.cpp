@@ -119,6 +119,12 @@ protected:
         }
     }
 
+    void closeWindow()
+    {
+        window.reset();
+        editor.reset();
+    }
+
     juce::Random random{4321};
     ChoiceRecorder recorder;
     std::vector<std::unique_ptr<OxJuceMenuControl>> menus;
@@ -145,20 +151,12 @@ TEST_F (OxJuceMenuControlStress, FramesNeverSeeEntriesOrLevelsMidChange)
         }
         errors += ogl().getGlErrorCount();
         frames += ogl().getFrameCount();
-        // Every other time the window goes before its menus, whose levels are still open.
         ogl().stopRenderThread();
+        // Every other time the window goes first, while its menus' levels are still open.
         if (round % 2 == 0)
-        {
-            window.reset();
-            editor.reset();
-            menus.clear();
-        }
-        else
-        {
-            menus.clear();
-            window.reset();
-            editor.reset();
-        }
+            closeWindow();
+        menus.clear();
+        closeWindow();
     }
     EXPECT_EQ (errors, 0);
     EXPECT_GT (frames, 60);
