@@ -91,6 +91,7 @@ protected:
     /** Carries out the reset requests. Render thread. */
     void takeResetRequests (juce::Time now);
 
+    /** One of the holds. Render thread, or under the widget lock. */
     PeakHold& getPeakHold (int which) { return which == peakHoldB ? m_peakHoldB : m_peakHoldA; }
 
     bool m_showPeakA = true;

@@ -84,7 +84,8 @@ public:
     void visitSegments (const FrameValues& values,
                         const std::function<void (const Segment&)>& visit) const;
 
-    /** The limited values of one frame for a level and the held values. Same threads. */
+    /** The limited values of one frame for a level, the values of the two holds and hold A's
+        own (unlimited) value. Same threads. */
     FrameValues frameValues (float level, float peakA, float peakB, float holdA,
                              int millisecond) const;
 
@@ -113,7 +114,10 @@ protected:
     /** Fills the segment's pixels (none when they round to 0) at the position, counted from
         the far end, and moves the position past them and the gap. Render thread. */
     virtual void drawSegment (float high, float low, juce::Colour colour, int& position);
+    /** The labels beside the bar, in the scale font (nothing without one). Render thread. */
     virtual void renderScaleText();
+    /** The tick marks beside the bar; labelled values in the scale colour, others darker.
+        Render thread. */
     virtual void renderScaleMarks();
 
 private:
