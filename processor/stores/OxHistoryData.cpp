@@ -136,13 +136,19 @@ void OxHistoryData::removeObserver (Observer* observer)
 
 void OxHistoryData::copyFrom (const OxHistoryData& source, double pointsPerSecond, int mode)
 {
+    const juce::int64 first = source.getFirstWritten();
+    copyFrom (source, pointsPerSecond, mode, first, source.getLastWritten() - first + 1);
+}
+
+void OxHistoryData::copyFrom (const OxHistoryData& source, double pointsPerSecond, int mode,
+                              juce::int64 first, juce::int64 count)
+{
     if (&source == this || source.getRate() == 0.0 || !setRate (pointsPerSecond))
         return;
     applyRange (source.getMinimum(), source.getScale(), source.getStep());
     // The source's own empty code, so that unwritten points mean the same in both.
     clearTo (source.getEmptyValue(), source.getEmptyCode());
-    const juce::int64 first = source.getFirstWritten();
-    resampleFrom (source, first, source.getLastWritten() - first + 1, mode);
+    resampleFrom (source, first, count, mode);
 }
 
 void OxHistoryData::resampleFrom (const OxHistoryData& source, juce::int64 first, juce::int64 count,

@@ -136,6 +136,12 @@ public:
         no rate, is this store, or the rate is not accepted. Render or update thread. */
     void copyFrom (const OxHistoryData& source, double pointsPerSecond, int mode);
 
+    /** As copyFrom, but resamples only the source's [first, first + count) (nothing for count
+        <= 0), so that a view of a long history copies only what it shows. Render or update
+        thread. */
+    void copyFrom (const OxHistoryData& source, double pointsPerSecond, int mode, juce::int64 first,
+                   juce::int64 count);
+
     /** Stores the source's codes of [first, first + count) at this store's rate: where this
         rate is lower, each destination point whose span meets the range takes the largest
         (maximumMode) or smallest (minimumMode) code of its span up to the source's written end;

@@ -562,6 +562,31 @@ TEST (OxHistoryData, UpdatesFewPointsAtATimeAddUpToTheWholeCopy)
         }
 }
 
+TEST (OxHistoryData, RangedCopyHoldsOnlyThatRangeAsTheWholeCopyHasIt)
+{
+    auto source = makeDayStore();
+    for (juce::int64 j = 0; j < 4000; ++j)
+        source->setValue (j, (float)((j * 53) % 130) - 95.0f);
+    for (double rate : {30.0, 400.0})
+    {
+        OxHistoryData whole (0.0f);
+        whole.copyFrom (*source, rate, OxHistoryData::maximumMode);
+        OxHistoryData part (0.0f);
+        part.copyFrom (*source, rate, OxHistoryData::maximumMode, 1500, 1000);
+        EXPECT_EQ (part.getRate(), rate);
+        EXPECT_EQ (part.getScale(), source->getScale());
+        const auto first = part.timeToIndex (source->indexToTime (1500));
+        const auto end = part.timeToIndex (source->indexToTime (2500));
+        EXPECT_LE (part.getFirstWritten(), first);
+        EXPECT_GE (part.getLastWritten(), end - 1);
+        EXPECT_LT (part.getLastWritten() - part.getFirstWritten(), end - first + 2);
+        for (juce::int64 i = first; i < end; ++i)
+            ASSERT_EQ (part.getCode (i), whole.getCode (i)) << rate << " " << i;
+        EXPECT_EQ (part.getCode (first - 2), source->getEmptyCode());
+        EXPECT_EQ (part.getCode (end + 1), source->getEmptyCode());
+    }
+}
+
 TEST (OxHistoryData, ResamplingFromNothingDoesNoHarm)
 {
     auto target = makeDayStore();
