@@ -93,10 +93,11 @@ public:
         window, stacked. */
     void addHeader();
 
+    /** The width of the next items (each screen starts at 300). */
     void setItemWidth (int width) { m_itemWidth = width; }
-    int getItemWidth() const { return m_itemWidth; }
+
+    /** The items the current screen uses, and item 0..49. */
     int getItemCount() const { return m_itemCount; }
-    int getCursorY() const { return m_cursorY; }
     OxJuceButton& getItem (int index) { return *m_items[index].button; }
     juce::Rectangle<int> getPanelBounds() const { return m_background.getPanelBounds(); }
 

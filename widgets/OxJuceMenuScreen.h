@@ -32,9 +32,6 @@ public:
         editor. */
     OxJuceProcessorBase* getProcessor() const;
 
-protected:
-    OxJuceMenu* getMenu() const { return m_menu; }
-
 private:
     OxJuceMenu* m_menu = nullptr;
 

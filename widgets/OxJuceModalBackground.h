@@ -28,7 +28,6 @@ public:
         window without an editor or when the state is the same; the state is kept. Message
         thread. */
     void setShown (OxJuceEditorBase* editor, bool shown);
-    bool isShown() const { return m_shown; }
 
     /** The panel's rectangle in the editor. Message thread. */
     juce::Rectangle<int> getPanelBounds() const { return m_btnPanel.getBounds(); }

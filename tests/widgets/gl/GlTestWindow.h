@@ -19,7 +19,8 @@ namespace lumox::testing
 {
 
 /** An editor whose overlay (drawn after the base's) and driver texts the test may give
-    (before rendering is enabled); it counts its ticks and keeps the parameter texts shown. */
+    (before rendering is enabled); it counts its ticks, calls onTick at the end of each, and
+    keeps the parameter texts shown. */
 class TestEditor : public OxJuceEditorBase
 {
 public:
@@ -47,10 +48,17 @@ public:
     }
 
     void displayParameterText (const juce::String& text, int) override { shownTexts.add (text); }
-    void updateMeters() override { ++ticks; }
+    void updateMeters() override
+    {
+        ++ticks;
+        if (onTick)
+            onTick();
+    }
 
     std::function<void()> overlay;
     std::function<void (juce::String&, juce::String&)> driverTexts;
+    /** Called at the end of every tick. */
+    std::function<void()> onTick;
     juce::StringArray shownTexts;
     int ticks = 0;
 };

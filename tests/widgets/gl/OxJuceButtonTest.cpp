@@ -397,3 +397,31 @@ TEST_F (OxJuceButtons, NineSlicesKeepTheirCornersAtEverySize)
                    {highlighted, {1, 1}, juce::Colours::black, "red corner under blue"}});
     EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
+
+TEST_F (OxJuceButtons, ALinkOpensOnAClickButNotOnADragOrWhileDisabled)
+{
+    editor = std::make_unique<TestEditor> (*processor, 300, 200);
+    auto handlers = std::make_unique<RecordingDesktop>();
+    auto* desktop = handlers.get();
+    editor->setDesktopHandlers (std::move (handlers));
+    OxJuceButton link ("link");
+    link.setEditor (editor.get());
+    link.setMomentary (true);
+    link.setUrl ("https://example.invalid/page");
+    struct Case
+    {
+        bool dragged;
+        bool disabled;
+        int opened;
+    };
+    const Case cases[] = {{false, false, 1}, {true, false, 0}, {false, true, 0}};
+    for (const Case& c : cases)
+    {
+        desktop->urls.clear();
+        link.setDisabled (c.disabled);
+        link.mouseDown (mouseEventFor (link));
+        link.mouseUp (mouseEventFor (link, {}, c.dragged));
+        EXPECT_EQ (desktop->urls.size(), c.opened) << c.dragged << " " << c.disabled;
+        EXPECT_EQ (link.getValue(), 0.0f);
+    }
+}

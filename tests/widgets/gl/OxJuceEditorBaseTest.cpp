@@ -8,6 +8,7 @@
 #include "support/RecordingProcessorListener.h"
 #include "widgets/OxJuceButton.h"
 #include "widgets/OxJuceOpenGlWarning.h"
+#include "widgets/ScopedRenderLock.h"
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -128,14 +129,32 @@ TEST_F (OxJuceEditorBaseTest, ARealClickIsOneUndoStepAndOneHostGesture)
 TEST_F (OxJuceEditorBaseTest, AHostChangeReachesTheControlAtTheNextTick)
 {
     auto& button = openWithToggle();
-    const int ticks = editor->ticks;
+    std::vector<float> shownAtTicks;
+    editor->onTick = [&] { shownAtTicks.push_back (button.getValue()); };
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     processor->setParameter (toggleId, 1.0f);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     EXPECT_EQ (button.getValue(), 0.0f) << "nothing before the tick";
-    ASSERT_TRUE (runUntil ([&] { return button.getValue() == 1.0f; }));
-    EXPECT_EQ (editor->ticks, ticks + 1);
+    ASSERT_TRUE (runUntil ([&] { return !shownAtTicks.empty(); }));
+    EXPECT_EQ (shownAtTicks.front(), 1.0f) << "shown by the first tick after the change";
     EXPECT_EQ (editor->shownTexts[editor->shownTexts.size() - 1], "MaxDisplay: S");
+}
+
+TEST_F (OxJuceEditorBaseTest, ATickThatFindsTheEditorLockTakenDoesNothing)
+{
+    auto& button = openWithToggle();
+    {
+        // As a derived window holds it while it builds or destroys its widgets.
+        const ScopedRenderLock building (editor->getEditorLock(), RenderLock::exclusive,
+                                         ScopedRenderLock::waitUntilAcquired);
+        processor->setParameterWithUndo (toggleId, 1.0f, true, false, false);
+        const int ticks = editor->ticks;
+        ASSERT_TRUE (waitForFrames (ogl(), 10)) << "frames are not held up";
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        EXPECT_EQ (editor->ticks, ticks);
+        EXPECT_EQ (button.getValue(), 0.0f);
+    }
+    ASSERT_TRUE (runUntil ([&] { return button.getValue() == 1.0f; }));
 }
 
 TEST_F (OxJuceEditorBaseTest, TheCoverSwallowsClicksWhileTheHostAsksForIt)
