@@ -103,7 +103,7 @@ int frameRateCodeOf (const juce::AudioPlayHead::FrameRate& rate)
 //==============================================================================
 OxJuceProcessorBase::OxJuceProcessorBase (int wrapperType, const ProductIdentity& product)
     : juce::UndoManager (30000, 30), m_wrapperType (wrapperType),
-      m_pluginFormatName (formatNameFor (wrapperType))
+      m_pluginFormatName (formatNameFor (wrapperType)), m_product (product)
 {
     for (auto& line : m_bypassLines)
         line = std::make_unique<CDelayFilter<float>> (maxBypassDelay, false);
@@ -145,6 +145,19 @@ bool OxJuceProcessorBase::isHostProTools()
 {
     const juce::String name = platform::hostExecutableName();
     return name.containsIgnoreCase ("Pro Tools") || name.containsIgnoreCase ("ProTools");
+}
+
+bool OxJuceProcessorBase::isProToolsHost() const
+{
+    switch (m_wrapperType)
+    {
+    case 3: // RTAS
+    case 4: // AAX
+    case 6: // AudioSuite
+        return true;
+    default:
+        return isHostProTools();
+    }
 }
 
 //==============================================================================

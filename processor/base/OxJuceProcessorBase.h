@@ -194,6 +194,14 @@ public:
     /** True when the host executable's name contains "Pro Tools" or "ProTools". */
     static bool isHostProTools();
 
+    /** Whether the window follows Pro Tools' key conventions (Alt-click resets, Ctrl-drag is
+        fine): the host executable is Pro Tools, or the plug-in runs in a format that only
+        Avid's hosts load (RTAS, AAX, AudioSuite). Any thread. */
+    bool isProToolsHost() const;
+
+    /** The product's name and version, as given to the constructor. Any thread. */
+    const ProductIdentity& getProductIdentity() const { return m_product; }
+
     /** Reads the host's position, playing state and frame rate. Audio thread. */
     void readPlayHead (const juce::AudioBuffer<float>* buffer);
 
@@ -387,6 +395,7 @@ private:
     HostNotificationQueue m_outputChanges;
     int m_wrapperType;
     juce::String m_pluginFormatName;
+    const ProductIdentity m_product;
     OxJuceProfiler m_profiler;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxJuceProcessorBase)

@@ -29,9 +29,10 @@ public:
         gestureBegins.push_back (index);
     }
 
-    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
     {
         noteThread();
+        gestureEnds.push_back (index);
     }
 
     /** How many values of id the host was told. */
@@ -63,6 +64,7 @@ public:
 
     std::vector<std::pair<int, float>> changes;
     std::vector<int> gestureBegins;
+    std::vector<int> gestureEnds;
     bool calledOffTheMessageThread = false;
 
 private:

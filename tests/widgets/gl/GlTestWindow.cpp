@@ -85,6 +85,58 @@ void addWidget (OxJuceEditorBase& editor, juce::Component& parent, OxOglChildCom
     OxOglTree::addChild (parent, widget);
 }
 
+bool xdotool (const juce::StringArray& arguments)
+{
+    juce::StringArray command{"xdotool"};
+    command.addArray (arguments);
+    juce::ChildProcess process;
+    if (!process.start (command))
+        return false;
+    return process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
+}
+
+bool moveTo (juce::Component& component)
+{
+    const auto centre = component.getScreenBounds().getCentre();
+    // No --sync: it waits for a motion that never comes when the pointer is there already.
+    return xdotool ({"mousemove", juce::String (centre.x), juce::String (centre.y)});
+}
+
+bool clickOn (juce::Component& component)
+{
+    return moveTo (component) && xdotool ({"click", "1"});
+}
+
+bool pressOn (juce::Component& component)
+{
+    return moveTo (component) && xdotool ({"mousedown", "1"});
+}
+
+bool releaseButton()
+{
+    return xdotool ({"mouseup", "1"});
+}
+
+juce::MouseEvent mouseEventFor (juce::Component& component, juce::ModifierKeys modifiers,
+                                bool dragged)
+{
+    const auto centre = component.getLocalBounds().getCentre().toFloat();
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), centre, modifiers,
+                             juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f, 0.0f,
+                             &component, &component, now, centre, now, 1, dragged);
+}
+
+juce::Component* findComponent (juce::Component& root, const juce::String& name)
+{
+    if (root.getName() == name)
+        return &root;
+    for (auto* child : root.getChildren())
+        if (auto* found = findComponent (*child, name))
+            return found;
+    return nullptr;
+}
+
 bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance)
 {
     return std::abs (actual.getRed() - expected.getRed()) <= tolerance &&

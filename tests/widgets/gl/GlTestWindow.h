@@ -18,7 +18,9 @@
 namespace lumox::testing
 {
 
-/** An editor whose overlay the test may give (before rendering is enabled). */
+/** An editor whose overlay (drawn after the base's) and driver texts the test may give
+    (before rendering is enabled); it counts its ticks, calls onTick at the end of each, and
+    keeps the parameter texts shown. */
 class TestEditor : public OxJuceEditorBase
 {
 public:
@@ -32,11 +34,54 @@ public:
 
     void renderOverlay() override
     {
+        OxJuceEditorBase::renderOverlay();
         if (overlay)
             overlay();
     }
 
+    void readOpenGlDriverTexts (juce::String& version, juce::String& extensions) override
+    {
+        if (driverTexts)
+            driverTexts (version, extensions);
+        else
+            OxJuceEditorBase::readOpenGlDriverTexts (version, extensions);
+    }
+
+    void displayParameterText (const juce::String& text, int) override { shownTexts.add (text); }
+    void updateMeters() override
+    {
+        ++ticks;
+        if (onTick)
+            onTick();
+    }
+
     std::function<void()> overlay;
+    std::function<void (juce::String&, juce::String&)> driverTexts;
+    /** Called at the end of every tick. */
+    std::function<void()> onTick;
+    juce::StringArray shownTexts;
+    int ticks = 0;
+};
+
+/** Keeps what would have been opened instead of opening it. */
+class RecordingDesktop : public OxJuceDesktopHandlers
+{
+public:
+    bool openUrl (const juce::String& url) override
+    {
+        urls.add (url);
+        return true;
+    }
+
+    bool openDocument (const juce::File& file) override
+    {
+        documents.add (file.getFullPathName());
+        return documentsOpen;
+    }
+
+    juce::StringArray urls;
+    juce::StringArray documents;
+    bool documentsOpen = true;
 };
 
 /** A top-level window without a title bar, holding a component at an offset. */
@@ -118,6 +163,24 @@ juce::Image takeScreenshot (const juce::String& name);
 
 /** Gives the widget the editor and adds it (visible) to the parent. */
 void addWidget (OxJuceEditorBase& editor, juce::Component& parent, OxOglChildComponent& widget);
+
+/** Real input through the X server: xdotool with these arguments, waited for. */
+bool xdotool (const juce::StringArray& arguments);
+
+/** Moves the pointer to the centre of the component, then clicks, presses or releases the
+    left button there. */
+bool moveTo (juce::Component& component);
+bool clickOn (juce::Component& component);
+bool pressOn (juce::Component& component);
+bool releaseButton();
+
+/** A mouse event at the component's centre with the modifiers, for calling handlers directly
+    where no real input is needed. */
+juce::MouseEvent mouseEventFor (juce::Component& component, juce::ModifierKeys modifiers = {},
+                                bool dragged = false);
+
+/** The component of that name in the tree below root (root itself included); null when none. */
+juce::Component* findComponent (juce::Component& root, const juce::String& name);
 
 /** True when every channel lies within tolerance. */
 bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance);

@@ -2,9 +2,9 @@
 // deletion, the state cache after foreign OpenGL calls, destruction while a frame runs, audio
 // while a frame is held, and whole texts under the widget lock.
 
+#include "GlAudioThread.h"
 #include "GlWindowTest.h"
 
-#include "support/ProcessorDriver.h"
 #include "widgets/OxOglComponentTexture.h"
 #include "widgets/OxOglTextureRegistry.h"
 
@@ -58,39 +58,6 @@ juce::Image solidImage (juce::Colour colour, int size = 16)
     image.clear (image.getBounds(), colour);
     return image;
 }
-
-/** Blocks played on a thread of their own while the test runs. */
-class AudioThread
-{
-public:
-    explicit AudioThread (Lum1770Processor& processor) : m_driver (processor, 2)
-    {
-        m_driver.prepare();
-        m_thread = std::thread (
-            [this]
-            {
-                const auto sine = sineSource (-20.0);
-                while (!m_stop.load())
-                {
-                    m_driver.processBlock (sine);
-                    ++blocks;
-                }
-            });
-    }
-
-    ~AudioThread()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-    std::atomic<int> blocks{0};
-
-private:
-    ProcessorDriver m_driver;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 } // namespace
 
 using OxOglComponentThreads = GlWindowTest;
