@@ -1,7 +1,7 @@
 #pragma once
 
 // Drop-down menu tests: a listener that records choices (and renames the control, as windows
-// do), mouse events made by hand, and real pointer input through xdotool.
+// do), mouse events made by hand, and real pointer input at points of a component.
 
 #include "GlWindowTest.h"
 
@@ -34,17 +34,6 @@ inline juce::MouseEvent mouseEventOn (juce::Component& component, juce::Point<in
     return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(),
                              juce::ModifierKeys(), 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, &component,
                              &component, now, downPosition.toFloat(), now, 1, dragged);
-}
-
-/** Runs xdotool with those arguments on the test's display; false when it fails. */
-inline bool xdotool (const juce::StringArray& arguments)
-{
-    juce::StringArray command{"xdotool"};
-    command.addArray (arguments);
-    juce::ChildProcess process;
-    if (!process.start (command))
-        return false;
-    return process.waitForProcessToFinish (10000) && process.getExitCode() == 0;
 }
 
 /** Moves the real pointer to a local point of the component. (Not "--sync": that waits for

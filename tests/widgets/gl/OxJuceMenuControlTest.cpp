@@ -346,6 +346,7 @@ TEST_F (OxJuceMenuControlRules, ASubmenuOpensAfterTheMouseRestsHalfASecondOnItsR
 TEST_F (OxJuceMenuControlRules, EntriesAddedWhileLevelsAreOpenKeepOnePopupEachAndGoWithTheControl)
 {
     open (400, 300, {60, 50, 440, 340}, {20, 20});
+    const int childrenBefore = ogl().getNumChildComponents(); // the editor's own
     auto menu = std::make_unique<OxJuceMenuControl> ("menu");
     menu->setBounds (20, 20, 120, 20);
     menu->addItem ("Seconds|10", 100);
@@ -382,7 +383,7 @@ TEST_F (OxJuceMenuControlRules, EntriesAddedWhileLevelsAreOpenKeepOnePopupEachAn
 
     // Gone with its levels open, while frames run.
     OxOglTree::destroy (menu);
-    EXPECT_EQ (ogl().getNumChildComponents(), 0);
+    EXPECT_EQ (ogl().getNumChildComponents(), childrenBefore);
     ASSERT_TRUE (waitForFrames (ogl(), 3));
     EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
