@@ -1,21 +1,25 @@
-// Frames of the history graph over a full day of history (8,640,000 values in each of the
-// processor's five histories, written faster than real time) in a meter-sized window of
-// 800 x 453 on the OpenGL software renderer: steady frames at a 24-hour span while values keep
-// arriving, and the frames after a span change and after a resize, until the graph's columns
-// are complete again.
+// Frames of the history graph and the overview strip above it over a full day of history
+// (8,640,000 values in each of the processor's five histories, written faster than real time)
+// in a meter-sized window of 800 x 453 on the OpenGL software renderer: steady frames at a
+// 24-hour span while values keep arriving, and the frames after a span change and after a
+// resize, until the graph's and the strip's columns are complete again.
 //
 // Each iteration's time is the longest frame of what it measures; "max_ms" is the longest over
 // all iterations, "interval_ms" the longest time between the starts of two frames (swap and
-// pacing included), "frames" the frames an event took until the columns were complete.
+// pacing included), "frames" the frames an event took until the columns were complete, and
+// "strip_ms" the longest time the strip's update thread took to complete its columns after an
+// event.
 // Needs a display: tests/support/with-display build/bench/history_graph_bench
 
 #include "GlTestWindow.h"
 #include "editor/OxHistoryGraph.h"
+#include "editor/OxHistoryMacroGraph.h"
 #include "processor/Lum1770Processor.h"
 #include "support/TempSettingsRoot.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -30,6 +34,7 @@ constexpr juce::int64 day = 8640000;
 constexpr int windowWidth = 800;
 constexpr int windowHeight = 453;
 const juce::Rectangle<int> graphBounds{40, 170, 720, 240};
+const juce::Rectangle<int> stripBounds{40, 110, 720, 50};
 
 /** A loudness-like value: slow swells, a faster wobble and a step every few minutes. */
 float levelAt (juce::int64 index, float base)
@@ -130,7 +135,10 @@ struct Fixture
         addWidget (*editor, editor->getOglComponent(), marker);
         graph.setBounds (graphBounds);
         addWidget (*editor, editor->getOglComponent(), graph);
+        strip.setBounds (stripBounds);
+        addWidget (*editor, editor->getOglComponent(), strip);
         configureGraph();
+        configureStrip();
         editor->getOglComponent().setRenderingEnabled (true);
         waitUntilComplete();
     }
@@ -138,6 +146,7 @@ struct Fixture
     ~Fixture()
     {
         editor->getOglComponent().stopRenderThread();
+        OxOglTree::removeChild (strip);
         OxOglTree::removeChild (graph);
         OxOglTree::removeChild (marker);
     }
@@ -174,11 +183,63 @@ struct Fixture
         graph.setTimeSpan (48);
     }
 
-    /** Runs the message loop until the graph's columns are complete and two more frames are
-        drawn; the frames since the last take, and false when it did not get there. */
-    bool waitUntilComplete (std::vector<FrameClock::Frame>* frames = nullptr)
+    /** The strip with the meter's ranges, threshold and bands. */
+    void configureStrip()
     {
-        const bool complete = runUntil ([this] { return graph.areColumnsComplete(); }, 60000) &&
+        auto& p = *processor;
+        strip.setHistoryGraph (&graph);
+        tick();
+        strip.setRanges (-45.0f, -8.0f, -45.0f, 6.0f);
+        strip.setThreshold (-2.0f);
+        strip.addTimelineBand (p.invalidityTimeline.get(),
+                               juce::Colour (255, 190, 255).withAlpha ((juce::uint8)100), 0.01f,
+                               true);
+        strip.addTimelineBand (p.storedValueTimeline.get(),
+                               juce::Colours::white.withAlpha ((juce::uint8)64), 0.01f, false);
+    }
+
+    /** What the window's tick gives the strip: the series the graph draws for the short-term
+        and the true-peak histories (their column stores where those hold fewer points). */
+    void tick()
+    {
+        strip.setSource (graph.getDisplayStore (processor->shortTermHistory.get()).get());
+        strip.setOverSource (graph.getDisplayStore (processor->truePeakHistory.get()).get());
+    }
+
+    /** True when the strip has a computed column for every pixel. */
+    bool stripComplete() const
+    {
+        const auto columns = strip.getColumns();
+        return (int)columns.size() == strip.getWidth() &&
+               std::none_of (columns.begin(), columns.end(),
+                             [] (const auto& c) { return c.dirty; });
+    }
+
+    /** Runs the message loop until the graph's and the strip's columns are complete and two
+        more frames are drawn; the frames since the last take, and false when it did not get
+        there. The milliseconds the strip took go to stripMs. */
+    bool waitUntilComplete (std::vector<FrameClock::Frame>* frames = nullptr,
+                            double* stripMs = nullptr)
+    {
+        const double start = juce::Time::getMillisecondCounterHiRes();
+        // The completeness flags tell of the last frame: one frame first, so that they tell of
+        // what happened before this call.
+        waitForFrames (editor->getOglComponent(), 1);
+        const auto ticked = [this] (auto&& condition)
+        {
+            return runUntil (
+                [this, &condition]
+                {
+                    tick();
+                    return condition();
+                },
+                60000);
+        };
+        const bool stripDone = ticked ([this] { return stripComplete(); });
+        if (stripMs != nullptr)
+            *stripMs = juce::Time::getMillisecondCounterHiRes() - start;
+        const bool complete = stripDone && ticked ([this] { return graph.areColumnsComplete(); }) &&
+                              ticked ([this] { return stripComplete(); }) &&
                               waitForFrames (editor->getOglComponent(), 3);
         auto taken = clock.take();
         if (frames != nullptr)
@@ -192,6 +253,7 @@ struct Fixture
     FrameClock clock;
     FrameStartMarker marker{clock};
     OxHistoryGraph graph{"History graph"};
+    OxHistoryMacroGraph strip{"Macro graph"};
     std::unique_ptr<TestEditor> editor;
     std::unique_ptr<TestWindow> window;
 };
@@ -206,11 +268,13 @@ Fixture& fixture()
     return *theFixture;
 }
 
-void report (benchmark::State& state, const FrameFigures& figures, double frames)
+void report (benchmark::State& state, const FrameFigures& figures, double frames,
+             double stripMs = 0.0)
 {
     state.counters["max_ms"] = figures.longest;
     state.counters["interval_ms"] = figures.interval;
     state.counters["frames"] = benchmark::Counter (frames, benchmark::Counter::kAvgIterations);
+    state.counters["strip_ms"] = stripMs;
 }
 
 /** Frames at a 24-hour span while an audio thread appends values in real time. */
@@ -235,6 +299,7 @@ void BM_SteadyFrames24Hours (benchmark::State& state)
     std::vector<FrameClock::Frame> all;
     for (auto _ : state)
     {
+        f.tick();
         waitForFrames (f.editor->getOglComponent(), 1);
         const auto taken = f.clock.take();
         FrameFigures one;
@@ -256,19 +321,22 @@ template <typename Event> void measureEvents (benchmark::State& state, Event&& e
     auto& f = fixture();
     FrameFigures figures;
     double frames = 0;
+    double stripMs = 0.0;
     for (auto _ : state)
     {
         event (f);
         std::vector<FrameClock::Frame> taken;
-        if (!f.waitUntilComplete (&taken))
+        double ms = 0.0;
+        if (!f.waitUntilComplete (&taken, &ms))
             state.SkipWithError ("columns not complete");
         FrameFigures one;
         one.add (taken);
         figures.add (taken);
         frames += (double)taken.size();
+        stripMs = std::max (stripMs, ms);
         state.SetIterationTime (one.longest / 1000.0);
     }
-    report (state, figures, frames);
+    report (state, figures, frames, stripMs);
 }
 
 /** From a 24-hour span to the span of the argument: the frames after each change. */
@@ -285,25 +353,27 @@ void BM_SpanChangeFrom24Hours (benchmark::State& state)
                    });
 }
 
-/** A resize of the window and the graph at the span of the argument: the frames after it. */
+/** A resize of the window, the graph and the strip at the span of the argument: the frames
+    after it. */
 void BM_ResizeAtSpan (benchmark::State& state)
 {
     fixture().graph.setTimeSpan ((int)state.range (0));
     fixture().waitUntilComplete();
     int step = 0;
-    measureEvents (state,
-                   [&step] (Fixture& f)
-                   {
-                       const int grow = ++step % 2 == 0 ? 0 : 40;
-                       {
-                           const OxOglTree::ScopedLock tree (f.graph);
-                           f.window->setSize (windowWidth + grow, windowHeight + grow / 4);
-                           f.editor->setSize (windowWidth + grow, windowHeight + grow / 4);
-                           f.graph.setBounds (
-                               graphBounds.withWidth (graphBounds.getWidth() + grow));
-                       }
-                       f.editor->getOglComponent().setViewportDirty();
-                   });
+    measureEvents (
+        state,
+        [&step] (Fixture& f)
+        {
+            const int grow = ++step % 2 == 0 ? 0 : 40;
+            {
+                const OxOglTree::ScopedLock tree (f.graph);
+                f.window->setSize (windowWidth + grow, windowHeight + grow / 4);
+                f.editor->setSize (windowWidth + grow, windowHeight + grow / 4);
+                f.graph.setBounds (graphBounds.withWidth (graphBounds.getWidth() + grow));
+                f.strip.setBounds (stripBounds.withWidth (stripBounds.getWidth() + grow));
+            }
+            f.editor->getOglComponent().setViewportDirty();
+        });
 }
 } // namespace
 

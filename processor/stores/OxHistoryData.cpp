@@ -91,6 +91,40 @@ OxHistoryData::Code OxHistoryData::getCode (juce::int64 index) const
     return m_store.get (index);
 }
 
+OxHistoryData::CodeExtremes OxHistoryData::getCodeExtremes (juce::int64 first,
+                                                            juce::int64 end) const
+{
+    const Code empty = getEmptyCode();
+    if (end <= first)
+        return {empty, empty};
+    CodeExtremes result{std::numeric_limits<Code>::max(), 0};
+    const auto include = [&result] (Code lowest, Code highest)
+    {
+        result.lowest = std::min (result.lowest, lowest);
+        result.highest = std::max (result.highest, highest);
+    };
+    // Outside the capacity only the empty code is read; the chunks are read inside it.
+    const juce::int64 capacity = getCapacity();
+    if (first < 0 || end > capacity)
+        include (empty, empty);
+    first = juce::jlimit<juce::int64> (0, capacity, first);
+    end = juce::jlimit<juce::int64> (first, capacity, end);
+    constexpr juce::int64 perChunk = HistoryChunkStore::valuesPerChunk;
+    std::array<Code, HistoryChunkStore::valuesPerChunk> codes;
+    while (first < end)
+    {
+        const juce::int64 slot = first / perChunk;
+        const juce::int64 offset = first - slot * perChunk;
+        const juce::int64 length = std::min (end - first, perChunk - offset);
+        m_store.readChunk (slot, codes);
+        const auto extremes =
+            std::minmax_element (codes.begin() + offset, codes.begin() + offset + length);
+        include (*extremes.first, *extremes.second);
+        first += length;
+    }
+    return result;
+}
+
 float OxHistoryData::getValueAtTime (double seconds) const
 {
     return getValue (timeToIndex (seconds));

@@ -106,6 +106,19 @@ public:
     /** The stored code at the index, or the empty code. Any thread. */
     Code getCode (juce::int64 index) const;
 
+    /** The lowest and highest code of an index range. */
+    struct CodeExtremes
+    {
+        Code lowest;
+        Code highest;
+    };
+
+    /** The lowest and highest stored code over [first, end), unwritten positions and those
+        outside the capacity counting as the empty code; both the empty code for an empty range.
+        Reads a chunk at a time, so a long range takes the store's lock once per 2048 codes.
+        Any thread. */
+    CodeExtremes getCodeExtremes (juce::int64 first, juce::int64 end) const;
+
     /** getValue (timeToIndex (seconds)). Any thread. */
     float getValueAtTime (double seconds) const;
 

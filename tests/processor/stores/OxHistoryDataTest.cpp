@@ -587,6 +587,49 @@ TEST (OxHistoryData, RangedCopyHoldsOnlyThatRangeAsTheWholeCopyHasIt)
     }
 }
 
+TEST (OxHistoryData, CodeExtremesOfRangesAreThoseOfTheirCodes)
+{
+    auto store = makeDayStore();
+    for (juce::int64 i = 1000; i < 3 * perChunk + 500; ++i)
+        store->setValue (i, (float)((i * 7919) % 1300) * 0.1f - 90.0f);
+    store->setValue (day - 1, 40.0f);
+    const auto bruteForce = [&] (juce::int64 first, juce::int64 end)
+    {
+        OxHistoryData::CodeExtremes e{65535, 0};
+        for (juce::int64 i = first; i < end; ++i)
+        {
+            e.lowest = std::min (e.lowest, store->getCode (i));
+            e.highest = std::max (e.highest, store->getCode (i));
+        }
+        return e;
+    };
+    const juce::int64 maxIndex = std::numeric_limits<juce::int64>::max();
+    // Inside one chunk, across chunks, with unwritten parts, before index 0 and past the end.
+    for (auto range : {std::pair<juce::int64, juce::int64>{1000, 1001},
+                       {1100, 1900},
+                       {1500, 3 * perChunk + 10},
+                       {0, 3 * perChunk + 500},
+                       {3 * perChunk + 400, 5 * perChunk},
+                       {-5000, 1010},
+                       {day - 10, day + 5000}})
+    {
+        const auto expected = bruteForce (range.first, range.second);
+        const auto actual = store->getCodeExtremes (range.first, range.second);
+        EXPECT_EQ (actual.lowest, expected.lowest) << range.first << " " << range.second;
+        EXPECT_EQ (actual.highest, expected.highest) << range.first << " " << range.second;
+    }
+    const auto empty = store->getEmptyCode();
+    for (auto range : {std::pair<juce::int64, juce::int64>{10, 10},
+                       {20, 5},
+                       {maxIndex - 3, maxIndex},
+                       {-maxIndex, -maxIndex + 9}})
+    {
+        const auto actual = store->getCodeExtremes (range.first, range.second);
+        EXPECT_EQ (actual.lowest, empty) << range.first;
+        EXPECT_EQ (actual.highest, empty) << range.first;
+    }
+}
+
 TEST (OxHistoryData, ResamplingFromNothingDoesNoHarm)
 {
     auto target = makeDayStore();

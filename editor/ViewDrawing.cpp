@@ -1,0 +1,22 @@
+#include "editor/ViewDrawing.h"
+
+#include "widgets/OxOglComponent.h"
+
+using namespace juce::gl;
+
+namespace lumox
+{
+
+void ViewDrawing::fillInside (OxOglChildComponent& widget, juce::Rectangle<int> r,
+                              juce::Colour colour)
+{
+    r = r.getIntersection (widget.getLocalBounds());
+    auto* owner = widget.getOwner();
+    if (r.isEmpty() || owner == nullptr)
+        return;
+    owner->getRequestedState().colour = colour;
+    owner->applyGlState();
+    glRecti (r.getX(), r.getY(), r.getRight(), r.getBottom());
+}
+
+} // namespace lumox
