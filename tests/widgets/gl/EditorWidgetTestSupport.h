@@ -1,0 +1,78 @@
+#pragma once
+
+// Tests of the small editor widgets: mouse events at chosen points with modifiers, a listener
+// that records what a control tells, and counting pixels of a colour in a screenshot.
+
+#include "GlWindowTest.h"
+
+#include "widgets/OxJuceControl.h"
+
+#include <functional>
+
+namespace lumox::testing::editorwidgets
+{
+
+/** A mouse event on the component at a local point, pressed at another, with modifiers. */
+inline juce::MouseEvent mouseAt (juce::Component& component, juce::Point<int> position,
+                                 juce::Point<int> downPosition, juce::ModifierKeys modifiers = {},
+                                 bool dragged = false)
+{
+    const juce::Time now = juce::Time::getCurrentTime();
+    return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), position.toFloat(),
+                             modifiers, juce::MouseInputSource::defaultPressure, 0.0f, 0.0f, 0.0f,
+                             0.0f, &component, &component, now, downPosition.toFloat(), now, 1,
+                             dragged);
+}
+
+/** What a control told: "begin", "end" and the values it sent, in order. */
+struct ControlRecorder : OxJuceControl::Listener
+{
+    void controlValueChanged (OxJuceControl* control) override
+    {
+        events.add (juce::String (control->getValue(), 3));
+    }
+    void controlGestureBegin (OxJuceControl*) override { events.add ("begin"); }
+    void controlGestureEnd (OxJuceControl*) override { events.add ("end"); }
+
+    juce::StringArray events;
+};
+
+/** Pixels of an area of the component (in its local coordinates) close to a colour. */
+inline int countPixels (GlWindowTest& test, const juce::Image& shot, juce::Rectangle<int> area,
+                        juce::Colour colour, int tolerance = 4)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += closeTo (test.pixel (shot, {x, y}), colour, tolerance) ? 1 : 0;
+    return n;
+}
+
+/** Pixels of an area brighter than the threshold. */
+inline int brightPixels (GlWindowTest& test, const juce::Image& shot, juce::Rectangle<int> area,
+                         float threshold = 0.6f)
+{
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n += test.pixel (shot, {x, y}).getBrightness() > threshold ? 1 : 0;
+    return n;
+}
+
+/** Makes changes without pause for that long, letting the message loop run between every
+    eighth and the next, and answers how many frames the component drew meanwhile. */
+inline juce::int64 changeWhileFramesRun (OxOglComponent& component, int milliseconds,
+                                         const std::function<void()>& change)
+{
+    const juce::int64 framesBefore = component.getFrameCount();
+    const juce::int64 end = juce::Time::currentTimeMillis() + milliseconds;
+    for (int i = 0; juce::Time::currentTimeMillis() < end; ++i)
+    {
+        change();
+        if (i % 8 == 0)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+    return component.getFrameCount() - framesBefore;
+}
+
+} // namespace lumox::testing::editorwidgets
