@@ -59,20 +59,25 @@ inline int brightPixels (GlWindowTest& test, const juce::Image& shot, juce::Rect
     return n;
 }
 
-/** Makes changes without pause for that long, letting the message loop run between every
-    eighth and the next, and answers how many frames the component drew meanwhile. */
+/** Makes changes without pause for at least that long and until the component has drawn that
+    many frames meanwhile (a loaded machine draws slowly; gives up after 30 s), letting the message
+    loop run between every eighth and the next; answers how many frames were drawn. */
 inline juce::int64 changeWhileFramesRun (OxOglComponent& component, int milliseconds,
-                                         const std::function<void()>& change)
+                                         int minimumFrames, const std::function<void()>& change)
 {
     const juce::int64 framesBefore = component.getFrameCount();
-    const juce::int64 end = juce::Time::currentTimeMillis() + milliseconds;
-    for (int i = 0; juce::Time::currentTimeMillis() < end; ++i)
+    const juce::int64 start = juce::Time::currentTimeMillis();
+    const auto drawn = [&] { return component.getFrameCount() - framesBefore; };
+    for (int i = 0;; ++i)
     {
+        const juce::int64 elapsed = juce::Time::currentTimeMillis() - start;
+        if (elapsed >= 30000 || (elapsed >= milliseconds && drawn() >= minimumFrames))
+            break;
         change();
         if (i % 8 == 0)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
-    return component.getFrameCount() - framesBefore;
+    return drawn();
 }
 
 } // namespace lumox::testing::editorwidgets

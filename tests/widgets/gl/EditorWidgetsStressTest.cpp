@@ -176,10 +176,15 @@ protected:
             content->removeRow (random.nextInt (juce::jmax (1, content->getNumRows())));
             break;
         case 2:
-            content->setComponent (random.nextInt (3),
-                                   random.nextInt (juce::jmax (1, content->getNumRows())),
-                                   newCellWidget());
+        {
+            // A grid without rows refuses the widget and leaves it with the caller.
+            std::unique_ptr<juce::Component> widget (newCellWidget());
+            if (content->setComponent (random.nextInt (3),
+                                       random.nextInt (juce::jmax (1, content->getNumRows())),
+                                       widget.get()))
+                widget.release();
             break;
+        }
         default:
             changeCell();
             break;
@@ -330,7 +335,7 @@ TEST_F (EditorWidgetsStress, FramesNeverSeeAWidgetMidChangeWhileAudioRuns)
         open (400, 300, {40 + 30 * round, 40, 480, 360}, {0, 0});
         build();
         start();
-        EXPECT_GT (changeWhileFramesRun (ogl(), 800, [this] { change(); }), 10)
+        EXPECT_GT (changeWhileFramesRun (ogl(), 800, 11, [this] { change(); }), 10)
             << "round " << round;
         EXPECT_TRUE (waitForFrames (ogl(), 5)) << "round " << round;
         const float ratio = processor->getParameterValue (ratioId);

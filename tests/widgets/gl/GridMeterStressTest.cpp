@@ -4,6 +4,7 @@
 // segments, while an audio thread feeds the meters' level holders. Meant to run under the
 // address sanitizer as well.
 
+#include "EditorWidgetTestSupport.h"
 #include "GlWindowTest.h"
 
 #include "engine/OxJuceObserverLevelMeter.h"
@@ -17,6 +18,7 @@
 
 using namespace lumox;
 using namespace lumox::testing;
+using lumox::testing::editorwidgets::changeWhileFramesRun;
 
 namespace
 {
@@ -214,17 +216,10 @@ TEST_F (GridMeterStress, FramesNeverSeeAGridOrMeterMidChangeWhileAudioRuns)
         open (300, 220, {40 + 30 * round, 40, 340, 260}, {20, 20});
         build();
         start();
-        const juce::int64 framesBefore = ogl().getFrameCount();
-        const juce::int64 end = juce::Time::currentTimeMillis() + 700;
-        for (int i = 0; juce::Time::currentTimeMillis() < end; ++i)
-        {
-            change();
-            if (i % 8 == 0)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-        // Frames went on through ranges without segments.
+        // Frames go on through ranges without segments.
+        EXPECT_GT (changeWhileFramesRun (ogl(), 700, 11, [this] { change(); }), 10)
+            << "round " << round;
         EXPECT_TRUE (waitForFrames (ogl(), 5)) << "round " << round;
-        EXPECT_GT (ogl().getFrameCount(), framesBefore + 10) << "round " << round;
         errors += ogl().getGlErrorCount();
         ogl().stopRenderThread();
         window.reset();

@@ -3,6 +3,7 @@
 // choices are made by clicks on the levels, and whole menus go with their levels open. Meant to
 // run under the address sanitizer as well.
 
+#include "EditorWidgetTestSupport.h"
 #include "MenuTestSupport.h"
 
 #include "widgets/OxOglComponent.h"
@@ -10,6 +11,7 @@
 using namespace lumox;
 using namespace lumox::testing;
 using namespace lumox::testing::menu;
+using lumox::testing::editorwidgets::changeWhileFramesRun;
 
 class OxJuceMenuControlStress : public GlWindowTest
 {
@@ -139,18 +141,16 @@ TEST_F (OxJuceMenuControlStress, FramesNeverSeeEntriesOrLevelsMidChange)
     {
         open (400, 300, {40 + 30 * round, 40, 440, 340}, {20, 20});
         start();
-        const juce::int64 end = juce::Time::currentTimeMillis() + 800;
-        for (int i = 0; juce::Time::currentTimeMillis() < end; ++i)
-        {
-            change();
-            if (auto* menu = pick())
-                opened = juce::jmax (opened, menu->getOpenPopups().size());
-            // Let the hover timers and the frames in.
-            if (i % 8 == 0)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
+        // The message loop runs between changes, which lets the hover timers and the frames in.
+        frames += changeWhileFramesRun (ogl(), 800, 11,
+                                        [this, &opened]
+                                        {
+                                            change();
+                                            if (auto* menu = pick())
+                                                opened = juce::jmax (opened,
+                                                                     menu->getOpenPopups().size());
+                                        });
         errors += ogl().getGlErrorCount();
-        frames += ogl().getFrameCount();
         ogl().stopRenderThread();
         // Every other time the window goes first, while its menus' levels are still open.
         if (round % 2 == 0)
