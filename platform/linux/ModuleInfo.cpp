@@ -8,9 +8,7 @@
 namespace lumox::platform
 {
 
-namespace
-{
-juce::String executablePath()
+juce::String runningExecutablePath()
 {
     char path[PATH_MAX];
     const auto length = readlink ("/proc/self/exe", path, sizeof (path));
@@ -18,11 +16,10 @@ juce::String executablePath()
         return {};
     return juce::String::fromUTF8 (path, (int)length);
 }
-} // namespace
 
 juce::String hostExecutableName()
 {
-    const auto path = executablePath();
+    const auto path = runningExecutablePath();
     return path.isEmpty() ? juce::String() : juce::File (path).getFileName();
 }
 
@@ -44,7 +41,7 @@ juce::String ownModulePath (const void* addressInModule)
         return {};
     // The main program has no name in the loader's list (dladdr reports argv[0] for it).
     if (module->l_name == nullptr || module->l_name[0] == 0)
-        return executablePath();
+        return runningExecutablePath();
     return juce::File::getCurrentWorkingDirectory().getChildFile (module->l_name).getFullPathName();
 }
 

@@ -301,6 +301,74 @@ Painter horizontalLogo()
     };
 }
 
+/** The host's splash: the logo over a dark gradient with a level trace band. */
+Painter splashScreen()
+{
+    return [] (juce::Graphics& g, juce::Rectangle<float> r)
+    {
+        g.setGradientFill (juce::ColourGradient (juce::Colour (40, 44, 52), 0.0f, r.getY(),
+                                                 juce::Colour (12, 12, 16), 0.0f, r.getBottom(),
+                                                 false));
+        g.fillRect (r);
+        auto area = r.reduced (r.getHeight() * 0.2f);
+        logoMark (true) (g, area.removeFromLeft (area.getHeight()));
+        area.removeFromLeft (r.getHeight() * 0.1f);
+        horizontalLogo() (g, area.withSizeKeepingCentre (area.getWidth(), area.getHeight() * 0.5f));
+        g.setColour (accentOrange);
+        g.fillRect (r.removeFromBottom (4.0f));
+    };
+}
+
+/** A square window button: restore shows two overlapping frames, quit a cross. */
+Painter windowButton (bool restore)
+{
+    return [=] (juce::Graphics& g, juce::Rectangle<float> r)
+    {
+        g.setColour (juce::Colour (50, 50, 50));
+        g.fillRoundedRectangle (r, 2.0f);
+        g.setColour (juce::Colours::white);
+        const auto inner = r.reduced (r.getWidth() * 0.25f);
+        if (restore)
+        {
+            const float step = inner.getWidth() * 0.3f;
+            g.drawRect (inner.withTrimmedLeft (step).withTrimmedBottom (step), 1.0f);
+            g.drawRect (inner.withTrimmedRight (step).withTrimmedTop (step), 1.0f);
+            return;
+        }
+        g.drawLine ({inner.getTopLeft(), inner.getBottomRight()}, 1.5f);
+        g.drawLine ({inner.getTopRight(), inner.getBottomLeft()}, 1.5f);
+    };
+}
+
+/** The settings dialog's tick box: ticked in the upper half, unticked in the lower. */
+Painter tickBox()
+{
+    return [] (juce::Graphics& g, juce::Rectangle<float> r)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            const auto box =
+                juce::Rectangle<float> (r.getX(), r.getY() + (float)half * r.getHeight() / 2.0f,
+                                        r.getWidth(), r.getHeight() / 2.0f)
+                    .reduced (1.0f);
+            g.setColour (juce::Colour (70, 70, 70));
+            g.fillRect (box);
+            g.setColour (juce::Colour (128, 128, 128));
+            g.drawRect (box, 1.0f);
+            if (half != 0)
+                continue;
+            juce::Path tick;
+            tick.startNewSubPath (box.getX() + box.getWidth() * 0.2f, box.getCentreY());
+            tick.lineTo (box.getX() + box.getWidth() * 0.42f,
+                         box.getBottom() - box.getHeight() * 0.2f);
+            tick.lineTo (box.getRight() - box.getWidth() * 0.15f,
+                         box.getY() + box.getHeight() * 0.2f);
+            g.setColour (juce::Colours::white);
+            g.strokePath (tick, juce::PathStrokeType (2.0f));
+        }
+    };
+}
+
 Painter readoutBackground()
 {
     return [] (juce::Graphics& g, juce::Rectangle<float> r)
@@ -411,6 +479,12 @@ std::vector<Picture> PictureCatalogue::paintAll()
     add ("RadioLightRed_S_png", 9, 18, radioLight (juce::Colour (230, 40, 30)));
     add ("RadioLightRed_L_png", 15, 30, radioLight (juce::Colour (230, 40, 30)));
     add ("MaxLabel_png", 14, 5, maxLabel());
+
+    // The standalone host's own pictures.
+    add ("stand_alone_splash_screen_png", 400, 200, splashScreen());
+    add ("Button_restore_png", 16, 16, windowButton (true));
+    add ("Button_quit_png", 16, 16, windowButton (false));
+    add ("tick_box_bls_copy_png", 16, 32, tickBox());
     return all;
 }
 

@@ -12,6 +12,10 @@ namespace lumox::platform
     found. Any thread. */
 juce::String hostExecutableName();
 
+/** The full path of the running executable, as /proc/self/exe names it; empty when it cannot be
+    found. Any thread. */
+juce::String runningExecutablePath();
+
 /** The name of this computer on the network; empty when it cannot be found. Any thread. */
 juce::String computerName();
 

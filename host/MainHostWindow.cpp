@@ -1,0 +1,424 @@
+#include "host/MainHostWindow.h"
+
+#include "host/HostIdentity.h"
+#include "host/OrvexMenuBarComponent.h"
+#include "host/PluginHostApp.h"
+#include "host/XdgAutostartEntry.h"
+#include "platform/ModuleInfo.h"
+#include "platform/WindowManagerHints.h"
+#include "processor/base/StandaloneWrapperProtocol.h"
+
+namespace lumox::host
+{
+
+namespace Protocol = StandaloneWrapperProtocol;
+
+MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationCommandManager& commands,
+                                juce::PropertiesFile& properties, int pluginChannelCount)
+    : juce::DocumentWindow (name, juce::Colours::lightgrey, juce::DocumentWindow::allButtons),
+      m_commandManager (commands), m_properties (properties), m_routing (pluginChannelCount),
+      m_player (pluginChannelCount, &m_routing)
+{
+    setResizable (false, false);
+    centreWithSize (120, 120);
+    setVisible (true);
+    addKeyListener (m_commandManager.getKeyMappings());
+    // The message thread keeps its normal priority: the audio runs on the device's own thread.
+    setUsingNativeTitleBar (true);
+}
+
+MainHostWindow::~MainHostWindow()
+{
+    if (m_menuBar != nullptr)
+        m_menuBar->replaceModel (nullptr);
+    if (m_playerAttached)
+        m_deviceManager.removeAudioCallback (&m_player);
+    m_player.setProcessor (nullptr);
+    m_menuBar = nullptr;
+    setMenuBar (nullptr); // deletes the menu bar component
+    m_properties.setValue ("mainWindowPos", getWindowStateAsString());
+    clearContentComponent();
+    setLookAndFeel (nullptr);
+}
+
+void MainHostWindow::setup (PluginHostApp& application)
+{
+    m_application = &application;
+    auto* plugin = application.getPluginInstance();
+    // Without a plug-in no device was opened, so a saved device is not compared against it:
+    // the settings dialog would store the empty state over the saved device and input count.
+    if (plugin == nullptr)
+        return;
+
+    m_commands = PrivateCommandLink (plugin);
+    if (m_commands.send (Protocol::hostCmdHostIsStandalone) == -1)
+    {
+        saveAndQuit();
+        return;
+    }
+    const auto deviceError = createHostControls (*plugin);
+    bool showSettings = savedInputDeviceIsMissing();
+    embedEditor();
+    if (deviceError.isNotEmpty())
+    {
+        DBG ("There was an error creating the audio device (see below) - displaying audio "
+             "settings");
+        DBG (deviceError);
+        showSettings = true;
+    }
+    if (showSettings)
+        showAudioSettings (true);
+}
+
+juce::String MainHostWindow::createHostControls (juce::AudioPluginInstance& plugin)
+{
+    if (getHostStyle() != 4)
+        return {};
+    if (m_useMenuBarComponent)
+    {
+        // The height comes with the model; the component is then replaced by the own one.
+        setMenuBar (this, OrvexMenuBarComponent::height);
+        m_menuBar = new OrvexMenuBarComponent (*this);
+        juce::DocumentWindow::setMenuBarComponent (m_menuBar);
+    }
+    else
+        setMenuBar (this, OrvexMenuBarComponent::height);
+    m_menuBarLookAndFeel = std::make_unique<MenuBarLookAndFeel>();
+    setLookAndFeel (m_menuBarLookAndFeel.get());
+    return initialiseAudioDevice (plugin);
+}
+
+juce::String MainHostWindow::initialiseAudioDevice (juce::AudioPluginInstance& plugin)
+{
+    const auto saved = m_properties.getXmlValue ("audioDeviceState");
+    // JACK when a server runs, else ALSA.
+    juce::String type = "ALSA";
+    for (auto* t : m_deviceManager.getAvailableDeviceTypes())
+        if (t->getTypeName() == "JACK" && !t->getDeviceNames (false).isEmpty())
+            type = "JACK";
+    m_deviceManager.setCurrentAudioDeviceType (type, false);
+    std::unique_ptr<juce::XmlElement> state;
+    if (saved != nullptr)
+    {
+        state = std::make_unique<juce::XmlElement> (*saved);
+        state->setAttribute ("deviceType", type);
+    }
+    const auto error = m_deviceManager.initialise (256, 256, state.get(), true, {});
+    m_player.setProcessor (&plugin);
+    m_deviceManager.addAudioCallback (&m_player);
+    m_playerAttached = true;
+    return error;
+}
+
+bool MainHostWindow::savedInputDeviceIsMissing()
+{
+    const auto saved = m_properties.getXmlValue ("audioDeviceState");
+    if (saved == nullptr)
+        return false;
+    const auto current = m_deviceManager.getAudioDeviceSetup().inputDeviceName;
+    if (saved->getStringAttribute ("audioInputDeviceName") == current)
+        return false;
+    DBG ("The previously selected audio device is not available - displaying audio settings");
+    juce::AlertWindow::showMessageBox (
+        juce::MessageBoxIconType::WarningIcon, "Previously selected device unavailable",
+        "The audio device you previously had selected is no longer available.  Please select a "
+        "new device and verify that the correct channels are selected.",
+        "OK", this);
+    return true;
+}
+
+void MainHostWindow::showAudioSettings (bool saveNow)
+{
+    juce::AudioDeviceSelectorComponent selector (m_deviceManager, 0, 256, 1, 256, false, false,
+                                                 false, true);
+    selector.setSize (500, 610);
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&selector);
+    options.dialogTitle = "Audio Settings";
+    options.dialogBackgroundColour = juce::Colour (20, 20, 20);
+    options.componentToCentreAround = this;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.runModal();
+
+    if (const auto state = m_deviceManager.createStateXml())
+        m_properties.setValue ("audioDeviceState", state.get());
+    if (saveNow)
+        m_properties.setNeedsToBeSaved (true);
+    m_properties.saveIfNeeded();
+}
+
+void MainHostWindow::embedEditor()
+{
+    auto* plugin = m_application != nullptr ? m_application->getPluginInstance() : nullptr;
+    if (plugin == nullptr)
+        return;
+    if (auto* editor = plugin->createEditorIfNeeded())
+    {
+        editor->setName ("MainEditorWindow");
+        setContentOwned (editor, true);
+    }
+    restoreSavedWindowPosition();
+}
+
+juce::Rectangle<int> MainHostWindow::readSavedWindowBounds() const
+{
+    juce::StringArray tokens;
+    tokens.addTokens (m_properties.getValue ("mainWindowPos"), " \t\r\n", {});
+    tokens.removeEmptyStrings();
+    const int first = tokens.size() > 0 && tokens[0].startsWith ("fs") ? 1 : 0;
+    return {tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
+            tokens[first + 2].getIntValue(), tokens[first + 3].getIntValue()};
+}
+
+void MainHostWindow::restoreSavedWindowPosition()
+{
+    const auto saved = readSavedWindowBounds();
+    restoreWindowStateFromString (m_properties.getValue ("mainWindowPos"));
+    if (!isFullScreen() || (getWidth() >= saved.getWidth() && getHeight() >= saved.getHeight()))
+        return;
+    // A smaller display than the saved one: back to a window of the saved size.
+    setFullScreen (false);
+    applyFullScreen (false);
+    setBounds (20, 20, saved.getWidth(), saved.getHeight());
+}
+
+bool MainHostWindow::saveAndQuit()
+{
+    juce::JUCEApplication::quit();
+    return true;
+}
+
+void MainHostWindow::closeButtonPressed()
+{
+    saveAndQuit();
+}
+
+void MainHostWindow::leaveFullScreen()
+{
+    if (!isFullScreen())
+        return;
+    setFullScreen (false);
+    if (m_menuBar != nullptr)
+        m_menuBar->setFullScreenButtonsVisible (false);
+    m_fullScreenFlag = false;
+}
+
+void MainHostWindow::applyFullScreen (bool on)
+{
+    if (on)
+        setBounds (displayAreaAt (getScreenPosition()));
+    if (m_menuBar != nullptr)
+        m_menuBar->setFullScreenButtonsVisible (on);
+}
+
+juce::Rectangle<int> MainHostWindow::displayAreaAt (juce::Point<int> point) const
+{
+    const auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint (point);
+    return display != nullptr ? display->totalArea : juce::Rectangle<int>();
+}
+
+juce::BorderSize<int> MainHostWindow::frameBorders() const
+{
+    if (auto* peer = getPeer())
+        if (const auto frame = peer->getFrameSizeIfPresent())
+            return *frame;
+    return {};
+}
+
+bool MainHostWindow::fitsOnScreen() const
+{
+    const auto area = displayAreaAt (getScreenBounds().getCentre());
+    const auto frame = frameBorders();
+    return area.getWidth() >= getWidth() + frame.getLeftAndRight() &&
+           area.getHeight() >= getHeight() + frame.getTopAndBottom();
+}
+
+juce::Rectangle<int> MainHostWindow::fittedBounds (int width, int height) const
+{
+    const auto area = displayAreaAt (getScreenBounds().getCentre());
+    const auto frame = frameBorders();
+    const int menuBar = m_menuBar != nullptr ? m_menuBar->getHeight() : 0;
+    if (width + frame.getLeftAndRight() <= area.getWidth() &&
+        height + frame.getTopAndBottom() <= area.getHeight())
+        return getBounds().withSize (width, height);
+    const int w = width > area.getWidth() - frame.getLeftAndRight()
+                      ? area.getWidth() - frame.getLeftAndRight()
+                      : width;
+    const int h = height > area.getHeight() - frame.getTopAndBottom()
+                      ? area.getHeight() - frame.getTopAndBottom() - menuBar
+                      : height;
+    return {area.getX(), area.getY(), w, h};
+}
+
+void MainHostWindow::setMaximiseButtonEnabled (bool enabled)
+{
+    if (auto* peer = getPeer())
+        platform::WindowManagerHints::setMaximiseBox (peer->getNativeHandle(), enabled);
+}
+
+void MainHostWindow::moved()
+{
+    juce::DocumentWindow::moved();
+    if (m_application == nullptr || m_application->getPluginInstance() == nullptr)
+        return;
+    const bool fits = fitsOnScreen();
+    if (fits == m_maximiseAllowed)
+        return;
+    setMaximiseButtonEnabled (fits);
+    m_maximiseAllowed = fits;
+}
+
+void MainHostWindow::resized()
+{
+    juce::DocumentWindow::resized();
+    if (m_useMenuBarComponent && isFullScreen())
+    {
+        applyFullScreen (true);
+        m_fullScreenFlag = true;
+        return;
+    }
+    if (!fitsOnScreen())
+        setBounds (fittedBounds (getWidth(), getHeight()));
+}
+
+//==============================================================================
+juce::StringArray MainHostWindow::getMenuBarNames()
+{
+    return {"File", "Settings", "About"};
+}
+
+juce::PopupMenu MainHostWindow::getMenuForIndex (int index, const juce::String&)
+{
+    juce::PopupMenu menu;
+    auto* commands = &m_commandManager;
+    if (index == 0)
+    {
+        menu.addCommandItem (commands, loadSettings);
+        menu.addCommandItem (commands, saveSettings);
+        menu.addCommandItem (commands, saveSettingsAs);
+        menu.addSeparator();
+        menu.addCommandItem (commands, juce::StandardApplicationCommandIDs::quit);
+    }
+    else if (index == 1)
+    {
+        menu.addCommandItem (commands, showAudioSettingsCommand);
+        menu.addCommandItem (commands, showRoutingMatrix);
+        menu.addCommandItem (commands, openOnSystemStartup);
+        menu.addSeparator();
+        addSettingsMenuItems (menu, m_commandManager);
+    }
+    else if (index == 2)
+        menu.addCommandItem (commands, aboutBox);
+    return menu;
+}
+
+void MainHostWindow::getAllCommands (juce::Array<juce::CommandID>& commands)
+{
+    commands.addArray ({loadSettings, saveSettings, saveSettingsAs, showAudioSettingsCommand,
+                        aboutBox, enableLiveMode, showRoutingMatrix, escFullScreen,
+                        openOnSystemStartup});
+}
+
+void MainHostWindow::getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info)
+{
+    const auto category = "General";
+    const auto ctrl = juce::ModifierKeys::commandModifier;
+    switch (id)
+    {
+    case loadSettings:
+        info.setInfo ("Load...", "Load a plug-in settings file", category, 0);
+        info.addDefaultKeypress ('o', ctrl);
+        break;
+    case saveSettings:
+        info.setInfo ("Save", "Saves the plug-in settings to a file", category, 0);
+        info.addDefaultKeypress ('s', ctrl);
+        break;
+    case saveSettingsAs:
+        info.setInfo ("Save As...", "Saves the plug-in settings to a file", category, 0);
+        info.addDefaultKeypress ('s', ctrl | juce::ModifierKeys::shiftModifier);
+        break;
+    case showAudioSettingsCommand:
+        info.setInfo ("Change the audio device settings", {}, category, 0);
+        info.addDefaultKeypress ('a', ctrl);
+        break;
+    case aboutBox:
+        info.setInfo ("About...", {}, category, 0);
+        break;
+    case enableLiveMode:
+        info.setInfo ("Enable Live Mode", {}, category, 0);
+        info.setTicked (true); // the host always runs on live input
+        info.addDefaultKeypress ('l', ctrl);
+        break;
+    case showRoutingMatrix:
+        info.setInfo ("Show Channel Routing Matrix", {}, category, 0);
+        info.addDefaultKeypress ('i', ctrl);
+        break;
+    case escFullScreen:
+        info.setInfo ("Esc Full Screen", "Restore to prevous size", category, 0);
+        info.addDefaultKeypress (juce::KeyPress::escapeKey, 0);
+        break;
+    case openOnSystemStartup:
+        info.setInfo ("Open on System Startup", "Open Program on System Start", category, 0);
+        info.setTicked (isRunAtStartupSet());
+        break;
+    default:
+        break;
+    }
+}
+
+bool MainHostWindow::perform (const InvocationInfo& info)
+{
+    DBG ("Host command " << juce::String::toHexString (info.commandID));
+    switch (info.commandID)
+    {
+    case loadSettings:
+    case saveSettings:
+    case saveSettingsAs:
+    case showRoutingMatrix:
+    case enableLiveMode:
+        return true; // the settings files and the routing window are not part of this host yet
+    case showAudioSettingsCommand:
+        showAudioSettings (false);
+        return true;
+    case aboutBox:
+        showAbout();
+        return true;
+    case escFullScreen:
+        leaveFullScreen();
+        return true;
+    case openOnSystemStartup:
+        toggleOpenOnStartup();
+        return true;
+    default:
+        return false;
+    }
+}
+
+void MainHostWindow::showAbout()
+{
+    if (m_commands.isAvailable())
+    {
+        m_commands.send (Protocol::hostCmdOpenMenu);
+        return;
+    }
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::InfoIcon, "About",
+                                            "Orvex Audio Plug-In Host", "Ok");
+}
+
+bool MainHostWindow::isRunAtStartupSet() const
+{
+    return XdgAutostartEntry (HostIdentity::getExecutableBaseName()).isEnabled();
+}
+
+void MainHostWindow::toggleOpenOnStartup()
+{
+    const XdgAutostartEntry entry (HostIdentity::getExecutableBaseName());
+    if (entry.isEnabled())
+        entry.disable();
+    else
+        entry.enable (juce::File (platform::runningExecutablePath()));
+}
+
+} // namespace lumox::host

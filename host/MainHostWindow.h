@@ -1,0 +1,142 @@
+#pragma once
+
+#include "host/MenuBarLookAndFeel.h"
+#include "host/OrvexAudioProcessorPlayer.h"
+#include "host/PrivateCommandLink.h"
+#include "host/RoutingMatrix.h"
+
+#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_audio_utils/juce_audio_utils.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace lumox::host
+{
+class PluginHostApp;
+class OrvexMenuBarComponent;
+
+/**
+    The host's main window: a document window whose content is the plug-in's editor and whose
+    only own control is its menu bar. It opens the audio device, feeds the plug-in through its
+    player, and offers the host's commands in its menus and through their keys.
+*/
+class MainHostWindow : public juce::DocumentWindow,
+                       public juce::MenuBarModel,
+                       public juce::ApplicationCommandTarget
+{
+public:
+    enum CommandIds
+    {
+        loadSettings = 0x30000,
+        saveSettings = 0x30001,
+        saveSettingsAs = 0x30002,
+        showAudioSettingsCommand = 0x30200,
+        aboutBox = 0x30300,
+        enableLiveMode = 0x30400,
+        showRoutingMatrix = 0x30500,
+        escFullScreen = 0x31000,
+        openOnSystemStartup = 0x31001,
+    };
+
+    /** The window titled with the application name, centred at 120 x 120, for a plug-in of that
+        many channels; its keys go to the command manager. Message thread. */
+    MainHostWindow (const juce::String& name, juce::ApplicationCommandManager& commands,
+                    juce::PropertiesFile& properties, int pluginChannelCount);
+    ~MainHostWindow() override;
+
+    /** Brings the window up for the application's plug-in (or none). Message thread. */
+    virtual void setup (PluginHostApp& application);
+
+    /** 0 for a plain host, 4 for the one with its own menu bar. Message thread. */
+    virtual int getHostStyle() const { return 0; }
+
+    /** Asks JUCE to quit; nothing is saved. Answers true. Message thread. */
+    bool saveAndQuit();
+
+    /** Leaves full screen when the native window is in it. Message thread. */
+    void leaveFullScreen();
+
+    /** The audio settings dialog; the device state is stored as it closes, and written at once
+        when saveNow is set. Message thread. */
+    void showAudioSettings (bool saveNow);
+
+    juce::AudioDeviceManager& getDeviceManager() { return m_deviceManager; }
+    RoutingMatrix& getRoutingMatrix() { return m_routing; }
+    OrvexMenuBarComponent* getOrvexMenuBar() const { return m_menuBar; }
+    bool isFullScreenFlagSet() const { return m_fullScreenFlag; }
+
+    // MenuBarModel
+    juce::StringArray getMenuBarNames() override;
+    juce::PopupMenu getMenuForIndex (int index, const juce::String& name) override;
+    void menuItemSelected (int, int) override {}
+
+    // ApplicationCommandTarget
+    juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
+    void getAllCommands (juce::Array<juce::CommandID>& commands) override;
+    void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override;
+    bool perform (const InvocationInfo& info) override;
+
+    void closeButtonPressed() override;
+    void moved() override;
+    void resized() override;
+
+protected:
+    /** The window's own settings-menu entries; none here. Message thread. */
+    virtual bool addSettingsMenuItems (juce::PopupMenu&, juce::ApplicationCommandManager&)
+    {
+        return false;
+    }
+
+    /** Covers the display with the window (on) or not, and shows the menu bar's full-screen
+        buttons while on. Message thread. */
+    void applyFullScreen (bool on);
+    void setFullScreenFlag (bool value) { m_fullScreenFlag = value; }
+
+    /** Whether the window with its native frame fits the display that holds its centre.
+        Message thread. */
+    bool fitsOnScreen() const;
+
+    /** The size the window may take on its display: the wanted size, narrowed to fit the
+        display with the frame and the menu bar where it is larger. Message thread. */
+    juce::Rectangle<int> fittedBounds (int width, int height) const;
+
+    /** Offers or withdraws the native maximise box. Message thread. */
+    void setMaximiseButtonEnabled (bool enabled);
+
+    /** The editor inside, named "MainEditorWindow", the window's content; loads the saved
+        window position. Message thread. */
+    void embedEditor();
+
+    /** The bounds stored in "mainWindowPos", after its "fs" prefix when there is one. Message
+        thread. */
+    juce::Rectangle<int> readSavedWindowBounds() const;
+
+    PluginHostApp* m_application = nullptr;
+    PrivateCommandLink m_commands{nullptr};
+    bool m_useMenuBarComponent = false;
+    bool m_splash = true;
+
+private:
+    juce::String createHostControls (juce::AudioPluginInstance& plugin);
+    juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
+    bool savedInputDeviceIsMissing();
+    void restoreSavedWindowPosition();
+    void toggleOpenOnStartup();
+    bool isRunAtStartupSet() const;
+    void showAbout();
+    juce::Rectangle<int> displayAreaAt (juce::Point<int> point) const;
+    juce::BorderSize<int> frameBorders() const;
+
+    juce::ApplicationCommandManager& m_commandManager;
+    juce::PropertiesFile& m_properties;
+    juce::AudioDeviceManager m_deviceManager;
+    RoutingMatrix m_routing;
+    OrvexAudioProcessorPlayer m_player;
+    std::unique_ptr<MenuBarLookAndFeel> m_menuBarLookAndFeel;
+    OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
+    bool m_playerAttached = false;
+    bool m_fullScreenFlag = false;
+    bool m_maximiseAllowed = true;
+};
+
+} // namespace lumox::host

@@ -1,0 +1,108 @@
+#include "host/OxJucePluginHost.h"
+
+#include "host/OrvexMenuBarComponent.h"
+#include "host/PluginHostApp.h"
+#include "platform/WindowManagerHints.h"
+#include "processor/base/StandaloneWrapperProtocol.h"
+
+namespace lumox::host
+{
+
+namespace Protocol = StandaloneWrapperProtocol;
+
+OxJucePluginHost::OxJucePluginHost (const juce::String& name,
+                                    juce::ApplicationCommandManager& commands,
+                                    juce::PropertiesFile& properties, int pluginChannelCount)
+    : MainHostWindow (name, commands, properties, pluginChannelCount)
+{
+    m_useMenuBarComponent = true;
+}
+
+OxJucePluginHost::~OxJucePluginHost()
+{
+    stopTimer();
+}
+
+void OxJucePluginHost::setup (PluginHostApp& application)
+{
+    MainHostWindow::setup (application);
+    setResizeLimits (minimumWidth, minimumHeight, 9999, 9999);
+    syncEditorSize();
+    // Twice the period of a timer that has not run yet is 0, which JUCE's timer raises to its
+    // shortest period.
+    startTimer (juce::jmin (2 * getTimerInterval(), 1731));
+    applyFullScreen (isFullScreen());
+}
+
+void OxJucePluginHost::activeWindowStatusChanged()
+{
+    MainHostWindow::activeWindowStatusChanged();
+    syncEditorSize();
+}
+
+void OxJucePluginHost::syncEditorSize()
+{
+    if (m_application == nullptr || !m_commands.isAvailable() || isMinimised())
+        return;
+    const bool fullScreen = isFullScreen() && isFullScreenFlagSet();
+    m_commands.send (Protocol::hostCmdSetFullScreen, fullScreen ? 1.0f : 0.0f);
+    const int width = m_commands.send (Protocol::hostCmdQueryEditorWidth);
+    const int height = m_commands.send (Protocol::hostCmdQueryEditorHeight);
+    if (width > 0 && height > 0 && !isFullScreen())
+    {
+        const int menuBar = getOrvexMenuBar() != nullptr ? getOrvexMenuBar()->getHeight() : 0;
+        const auto wanted = fittedBounds (width, height + menuBar);
+        if (wanted != getBounds())
+            setBounds (wanted);
+    }
+    followAlwaysOnTop (m_commands.send (Protocol::hostCmdQueryAlwaysOnTop) != 0);
+}
+
+void OxJucePluginHost::followAlwaysOnTop (bool onTop)
+{
+    if (onTop == m_alwaysOnTop)
+        return;
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    // Through the window manager: JUCE would rebuild the native window and close the editor.
+    platform::WindowManagerHints::setAlwaysOnTop (peer->getNativeHandle(), onTop);
+    m_alwaysOnTop = onTop;
+}
+
+void OxJucePluginHost::timerCallback()
+{
+    syncEditorSize();
+    updateCursor();
+}
+
+void OxJucePluginHost::updateCursor()
+{
+    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    const auto now = juce::Time::getMillisecondCounter();
+    if (!m_cursorStateStarted)
+    {
+        m_lastMouse = mouse;
+        m_hideDeadline = now + cursorRestMilliseconds;
+        m_cursorStateStarted = true;
+    }
+    const auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+    const bool still = mouse == m_lastMouse && !modifiers.isAnyModifierKeyDown() &&
+                       !modifiers.isAnyMouseButtonDown();
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    if (isFullScreenFlagSet() && still && now > m_hideDeadline)
+    {
+        if (!m_cursorHidden)
+            source.hideCursor();
+        m_cursorHidden = true;
+        return;
+    }
+    if (!still)
+        m_hideDeadline = now + cursorRestMilliseconds;
+    if (m_cursorHidden)
+        source.revealCursor();
+    m_cursorHidden = false;
+    m_lastMouse = mouse;
+}
+
+} // namespace lumox::host

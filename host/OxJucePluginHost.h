@@ -1,0 +1,52 @@
+#pragma once
+
+#include "host/MainHostWindow.h"
+
+namespace lumox::host
+{
+
+/**
+    The meter's main window: the host's own menu bar, a window that follows the plug-in's editor
+    size and its always-on-top setting, full screen with the menu bar's restore and quit
+    buttons, and the mouse cursor hidden while it rests in full screen.
+*/
+class OxJucePluginHost : public MainHostWindow, private juce::Timer
+{
+public:
+    static constexpr int minimumWidth = 308, minimumHeight = 453;
+    static constexpr juce::uint32 cursorRestMilliseconds = 2000;
+
+    /** Message thread. */
+    OxJucePluginHost (const juce::String& name, juce::ApplicationCommandManager& commands,
+                      juce::PropertiesFile& properties, int pluginChannelCount);
+    ~OxJucePluginHost() override;
+
+    int getHostStyle() const override { return 4; }
+
+    /** The base set-up, then the size limits, the first size sync, the window timer and the
+        full-screen layout. Message thread. */
+    void setup (PluginHostApp& application) override;
+
+    /** Tells the plug-in whether it is full screen and takes the editor's size and the
+        always-on-top setting from it; nothing without a plug-in or while minimised. In full
+        screen the window keeps the display's area, and a size larger than the display is
+        narrowed before it is set, so that one call settles the size. Message thread. */
+    void syncEditorSize();
+
+    /** JUCE's top-level windows tell the active window of focus changes: the size follows.
+        Message thread. */
+    void activeWindowStatusChanged() override;
+
+private:
+    void timerCallback() override;
+    void followAlwaysOnTop (bool onTop);
+    void updateCursor();
+
+    bool m_alwaysOnTop = false;
+    juce::Point<float> m_lastMouse;
+    juce::uint32 m_hideDeadline = 0;
+    bool m_cursorStateStarted = false;
+    bool m_cursorHidden = false;
+};
+
+} // namespace lumox::host

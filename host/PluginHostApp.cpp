@@ -1,0 +1,147 @@
+#include "host/PluginHostApp.h"
+
+#include "host/HostIdentity.h"
+#include "host/OxJucePluginHost.h"
+#include "processor/base/RegistrySettings.h"
+#include "resources/EmbeddedResources.h"
+
+namespace lumox::host
+{
+
+PluginHostApp::PluginHostApp() = default;
+
+PluginHostApp::~PluginHostApp()
+{
+    m_formatManager.reset();
+    m_plugin.reset();
+}
+
+const juce::String PluginHostApp::getApplicationName()
+{
+    return HostIdentity::getExecutableBaseName();
+}
+
+const juce::String PluginHostApp::getApplicationVersion()
+{
+    return HostIdentity::version;
+}
+
+bool PluginHostApp::takeInstanceLock()
+{
+    m_instanceLock =
+        std::make_unique<platform::SingleInstanceLock> (HostIdentity::getInstanceLockFile());
+    return m_instanceLock->isHeld();
+}
+
+void PluginHostApp::dropInstanceLock()
+{
+    if (m_instanceLock != nullptr)
+        m_instanceLock->release();
+}
+
+void PluginHostApp::initialise (const juce::String&)
+{
+    setProductSettingsKey (HostIdentity::productKey);
+    if (!takeInstanceLock())
+    {
+        // Another instance runs; it carries on unchanged.
+        m_instanceLock.reset();
+        setApplicationReturnValue (0);
+        quit();
+        return;
+    }
+    openLogger();
+    openProperties();
+    m_commandManager = std::make_unique<juce::ApplicationCommandManager>();
+
+    const auto error = loadPlugin();
+    m_window =
+        std::make_unique<OxJucePluginHost> (getApplicationName(), *m_commandManager,
+                                            *m_properties->getUserSettings(), m_pluginChannelCount);
+    showSplash();
+    m_window->setup (*this);
+    m_commandManager->registerAllCommandsForTarget (this);
+    m_commandManager->registerAllCommandsForTarget (m_window.get());
+    m_window->menuItemsChanged();
+
+    if (error.isNotEmpty())
+    {
+        juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "ERROR",
+                                           "Failed to open plug-in", "OK");
+        quit();
+    }
+}
+
+void PluginHostApp::openLogger()
+{
+    if (m_logger != nullptr)
+        return;
+    m_logger.reset (
+        juce::FileLogger::createDefaultAppLogger ("ORVEX Audio", "OxLog_standalone.log", {}, 0));
+    juce::Logger::setCurrentLogger (m_logger.get());
+}
+
+void PluginHostApp::openProperties()
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = getApplicationName();
+    options.filenameSuffix = "settings";
+    options.folderName = {};
+    options.osxLibrarySubFolder = "Preferences";
+    m_properties = std::make_unique<juce::ApplicationProperties>();
+    m_properties->setStorageParameters (options);
+}
+
+juce::String PluginHostApp::loadPlugin()
+{
+    const auto state = m_properties->getUserSettings()->getXmlValue ("audioDeviceState");
+    const auto file = HostIdentity::getPluginFile (HostIdentity::countEnabledInputs (state.get()));
+
+    m_formatManager = std::make_unique<juce::AudioPluginFormatManager>();
+    m_formatManager->addFormat (new juce::VSTPluginFormat());
+    juce::PluginDescription description;
+    description.fileOrIdentifier = file.getFullPathName();
+    description.pluginFormatName = "VST";
+    juce::String error;
+    // Exactly this file: no scan, no other folder.
+    if (file.existsAsFile())
+        m_plugin = m_formatManager->createPluginInstance (description, 48000.0, 512, error);
+    if (m_plugin == nullptr && error.isEmpty())
+        error = "Cannot load " + file.getFullPathName();
+    if (m_plugin != nullptr)
+        m_pluginChannelCount = m_plugin->getTotalNumInputChannels();
+    return error;
+}
+
+void PluginHostApp::showSplash()
+{
+    int size = 0;
+    const auto* bytes = findEmbeddedResource ("stand_alone_splash_screen_png", size);
+    const auto image =
+        bytes != nullptr ? juce::ImageCache::getFromMemory (bytes, size) : juce::Image();
+    if (!image.isValid())
+        return;
+    auto* splash = new juce::SplashScreen ("welcome to my app", image, false);
+    splash->deleteAfterDelay (juce::RelativeTime::milliseconds (200), true); // deletes itself
+}
+
+void PluginHostApp::shutdown()
+{
+    m_window.reset();
+    if (m_properties != nullptr)
+        m_properties->closeFiles();
+    m_commandManager.reset();
+    m_properties.reset();
+    juce::Logger::setCurrentLogger (nullptr);
+    m_logger.reset();
+}
+
+void PluginHostApp::systemRequestedQuit()
+{
+    if (m_window != nullptr)
+        m_window->saveAndQuit();
+    else
+        quit();
+}
+
+} // namespace lumox::host

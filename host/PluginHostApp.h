@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/SingleInstanceLock.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_extra/juce_gui_extra.h>
+
+namespace lumox::host
+{
+class MainHostWindow;
+
+/**
+    The host program: runs exactly one plug-in copy from its own folder, the 5.1 or the 7.1 one
+    by the input count of the last run, inside its main window. One instance per user: a second
+    start ends at once.
+*/
+class PluginHostApp : public juce::JUCEApplication
+{
+public:
+    PluginHostApp();
+    ~PluginHostApp() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    /** The program keeps its own per-user lock (see initialise), so JUCE's is not used. */
+    bool moreThanOneInstanceAllowed() override { return true; }
+
+    /** The start-up: lock, logger, properties, commands, the plug-in copy, the window, the
+        splash screen, the window's set-up, and on a load error the error box and quit. Message
+        thread. */
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void systemRequestedQuit() override;
+    void anotherInstanceStarted (const juce::String&) override {}
+
+    /** The loaded copy, or null when loading failed. Message thread. */
+    juce::AudioPluginInstance* getPluginInstance() const { return m_plugin.get(); }
+
+    /** The loaded copy's input count; 6 without a copy. Any thread. */
+    int getPluginChannelCount() const { return m_pluginChannelCount; }
+
+    juce::ApplicationCommandManager& getCommandManager() { return *m_commandManager; }
+    juce::ApplicationProperties& getProperties() { return *m_properties; }
+
+    /** Lets a new process take the single-instance lock while this one still runs. Message
+        thread. */
+    void dropInstanceLock();
+
+private:
+    bool takeInstanceLock();
+    void openLogger();
+    void openProperties();
+    juce::String loadPlugin();
+    void showSplash();
+
+    std::unique_ptr<platform::SingleInstanceLock> m_instanceLock;
+    std::unique_ptr<juce::FileLogger> m_logger;
+    std::unique_ptr<juce::ApplicationProperties> m_properties;
+    std::unique_ptr<juce::ApplicationCommandManager> m_commandManager;
+    std::unique_ptr<juce::AudioPluginFormatManager> m_formatManager;
+    std::unique_ptr<juce::AudioPluginInstance> m_plugin;
+    std::unique_ptr<MainHostWindow> m_window;
+    int m_pluginChannelCount = 6;
+};
+
+} // namespace lumox::host

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace lumox::platform
+{
+
+/**
+    Window states that the X window manager keeps for a top-level window, changed through its
+    hints on the existing native window: JUCE would rebuild a window to change them, which closes
+    every native child it holds (the embedded plug-in window). The handle is the native window's
+    id as JUCE's peer gives it; a null handle or a missing display does nothing. Message thread.
+*/
+namespace WindowManagerHints
+{
+/** Asks the window manager to keep the window above the others, or to stop doing so. */
+void setAlwaysOnTop (void* nativeWindow, bool onTop);
+
+/** Whether the window manager currently keeps the window above the others. */
+bool isAlwaysOnTop (void* nativeWindow);
+
+/** Offers or withdraws the title bar's maximise box (and the maximise action). */
+void setMaximiseBox (void* nativeWindow, bool enabled);
+
+/** Whether the window's hints currently offer the maximise box. */
+bool hasMaximiseBox (void* nativeWindow);
+} // namespace WindowManagerHints
+
+} // namespace lumox::platform

@@ -1,0 +1,135 @@
+#include "platform/WindowManagerHints.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace lumox::platform::WindowManagerHints
+{
+
+namespace
+{
+constexpr unsigned long motifFunctions = 1, motifDecorations = 2;
+constexpr unsigned long motifFunctionMaximise = 0x10, motifDecorationMaximise = 0x40;
+constexpr long netWmStateRemove = 0, netWmStateAdd = 1;
+
+/** The hints as the window manager reads them: five 32-bit fields in longs. */
+struct MotifHints
+{
+    unsigned long flags = 0, functions = 0, decorations = 0;
+    long inputMode = 0;
+    unsigned long status = 0;
+};
+
+/** One connection for the process's hint changes; JUCE's own stays private to JUCE. */
+Display* display()
+{
+    static Display* const connection = XOpenDisplay (nullptr);
+    return connection;
+}
+
+Window windowOf (void* nativeWindow)
+{
+    return (Window) reinterpret_cast<std::uintptr_t> (nativeWindow);
+}
+
+bool readMotifHints (Display* d, Window w, MotifHints& hints)
+{
+    const Atom atom = XInternAtom (d, "_MOTIF_WM_HINTS", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (d, w, atom, 0, 5, False, AnyPropertyType, &type, &format, &count,
+                            &remaining, &data) != Success)
+        return false;
+    const bool found = data != nullptr && format == 32 && count >= 3;
+    if (found)
+        std::memcpy (&hints, data, sizeof (unsigned long) * (count < 5 ? count : 5));
+    if (data != nullptr)
+        XFree (data);
+    return found;
+}
+} // namespace
+
+void setAlwaysOnTop (void* nativeWindow, bool onTop)
+{
+    auto* d = display();
+    if (d == nullptr || nativeWindow == nullptr)
+        return;
+    // A mapped window's state is changed by asking the window manager through the root window.
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = windowOf (nativeWindow);
+    event.xclient.message_type = XInternAtom (d, "_NET_WM_STATE", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = onTop ? netWmStateAdd : netWmStateRemove;
+    event.xclient.data.l[1] = (long)XInternAtom (d, "_NET_WM_STATE_ABOVE", False);
+    event.xclient.data.l[3] = 1; // a normal application asks
+    XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                &event);
+    XFlush (d);
+}
+
+bool isAlwaysOnTop (void* nativeWindow)
+{
+    auto* d = display();
+    if (d == nullptr || nativeWindow == nullptr)
+        return false;
+    const Atom state = XInternAtom (d, "_NET_WM_STATE", False);
+    const Atom above = XInternAtom (d, "_NET_WM_STATE_ABOVE", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (d, windowOf (nativeWindow), state, 0, 64, False, XA_ATOM, &type,
+                            &format, &count, &remaining, &data) != Success ||
+        data == nullptr)
+        return false;
+    bool found = false;
+    const auto* atoms = reinterpret_cast<const Atom*> (data);
+    for (unsigned long i = 0; i < count; ++i)
+        found = found || atoms[i] == above;
+    XFree (data);
+    return found;
+}
+
+void setMaximiseBox (void* nativeWindow, bool enabled)
+{
+    auto* d = display();
+    if (d == nullptr || nativeWindow == nullptr)
+        return;
+    const Window w = windowOf (nativeWindow);
+    MotifHints hints;
+    if (!readMotifHints (d, w, hints))
+        return; // a window without hints has every box already
+    hints.flags |= motifFunctions | motifDecorations;
+    if (enabled)
+    {
+        hints.functions |= motifFunctionMaximise;
+        hints.decorations |= motifDecorationMaximise;
+    }
+    else
+    {
+        hints.functions &= ~motifFunctionMaximise;
+        hints.decorations &= ~motifDecorationMaximise;
+    }
+    const Atom atom = XInternAtom (d, "_MOTIF_WM_HINTS", False);
+    XChangeProperty (d, w, atom, atom, 32, PropModeReplace,
+                     reinterpret_cast<const unsigned char*> (&hints), 5);
+    XFlush (d);
+}
+
+bool hasMaximiseBox (void* nativeWindow)
+{
+    auto* d = display();
+    MotifHints hints;
+    if (d == nullptr || nativeWindow == nullptr ||
+        !readMotifHints (d, windowOf (nativeWindow), hints))
+        return true;
+    return (hints.decorations & motifDecorationMaximise) != 0;
+}
+
+} // namespace lumox::platform::WindowManagerHints

@@ -1,0 +1,115 @@
+// The host program started as a user starts it: which plug-in copy it loads, the error box of a
+// missing copy, one instance per user, the plug-in learning that it runs in the host, and a
+// plug-in that refuses the host.
+
+#include "host/app/HostTestRig.h"
+
+using namespace lumox::testing;
+
+namespace
+{
+const juce::String hostWindow = "ORVEX Lumox2 Host";
+
+struct HostStartupTest : ::testing::Test
+{
+    HostTestRig rig;
+
+    void SetUp() override { ASSERT_TRUE (rig.startJack()); }
+
+    /** Starts the built host beside the built copies and waits for its window. */
+    juce::String startBuiltHost()
+    {
+        rig.startHost (HostTestRig::builtPluginFolder());
+        return HostTestRig::waitForWindow (hostWindow);
+    }
+
+    juce::String processLog() const
+    {
+        return rig.home().getChildFile (".config/ORVEX Audio/OxLog.log").loadFileAsString();
+    }
+};
+} // namespace
+
+TEST_F (HostStartupTest, LoadsTheCopyThatTheSavedInputCountCallsFor)
+{
+    struct Case
+    {
+        int savedInputs; // -1: no saved device state
+        const char* loaded;
+        const char* notLoaded;
+    };
+    for (const auto& c : {Case{-1, "ORVEX Lumox2_5.1.so", "ORVEX Lumox2_7.1.so"},
+                          Case{6, "ORVEX Lumox2_5.1.so", "ORVEX Lumox2_7.1.so"},
+                          Case{8, "ORVEX Lumox2_7.1.so", "ORVEX Lumox2_5.1.so"}})
+    {
+        SCOPED_TRACE (c.savedInputs);
+        rig.propertiesFile().deleteFile();
+        if (c.savedInputs >= 0)
+            rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (c.savedInputs)}});
+        const auto window = startBuiltHost();
+        ASSERT_TRUE (window.isNotEmpty());
+        const auto maps = HostTestRig::mappedModules (rig.host()->pid());
+        EXPECT_TRUE (maps.contains (c.loaded));
+        EXPECT_FALSE (maps.contains (c.notLoaded));
+        EXPECT_FALSE (maps.contains ("ORVEX Lumox2.so"));
+        // A saved device that exists raises no warning.
+        EXPECT_TRUE (HostTestRig::findWindows ("Previously selected device unavailable").isEmpty());
+        EXPECT_EQ (rig.quitHost (window), 0);
+    }
+}
+
+TEST_F (HostStartupTest, ThePlugInLearnsThatItRunsInTheHost)
+{
+    ASSERT_TRUE (startBuiltHost().isNotEmpty());
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            return processLog().contains ("PROCESSOR_CLASS::vendorSpecificVST2 "
+                                          "Host is ORVEX stand-alone wrapper");
+        }))
+        << processLog();
+    const auto hostLog = rig.home().getChildFile (".config/ORVEX Audio/OxLog_standalone.log");
+    EXPECT_TRUE (hostLog.existsAsFile());
+}
+
+TEST_F (HostStartupTest, ASecondInstanceEndsAndLeavesTheFirstRunning)
+{
+    const auto window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    SpawnedProcess second (juce::StringArray{HostTestRig::hostProgram().getFullPathName()});
+    EXPECT_EQ (second.waitForExit (20000), 0);
+    EXPECT_TRUE (rig.host()->isRunning());
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow).size(), 1);
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostStartupTest, AMissingCopyGivesTheErrorBoxAndQuitsWithoutTouchingTheSavedDevice)
+{
+    // The saved device names one that this run never opens: without a plug-in it must neither
+    // warn nor store the unopened device manager's state over it.
+    const auto saved = HostTestRig::deviceState (8, "a card that is not there");
+    rig.writeProperties ({{"audioDeviceState", saved}});
+    auto& host = rig.startHost (rig.makeHostFolder());
+
+    const auto box = HostTestRig::waitForWindow ("ERROR");
+    ASSERT_TRUE (box.isNotEmpty());
+    const auto shot = HostTestRig::screenshot ("host-missing-copy-error");
+    EXPECT_TRUE (HostTestRig::findWindows ("Previously selected device unavailable").isEmpty());
+    EXPECT_TRUE (HostTestRig::findWindows ("Audio Settings").isEmpty());
+    // The box takes keys once the window manager has given it the focus.
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            HostTestRig::pressKeys (box, "Return");
+            return host.waitForExit (1000) == 0;
+        }));
+    const auto after = juce::parseXML (rig.propertiesFile());
+    ASSERT_NE (after, nullptr);
+    const auto* state = after->getChildByAttribute ("name", "audioDeviceState");
+    ASSERT_NE (state, nullptr);
+    ASSERT_NE (state->getFirstChildElement(), nullptr);
+    EXPECT_EQ (state->getFirstChildElement()->getStringAttribute ("audioInputDeviceName"),
+               "a card that is not there");
+    EXPECT_EQ (state->getFirstChildElement()->getStringAttribute ("audioDeviceInChans"),
+               "11111111");
+}

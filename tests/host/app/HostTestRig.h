@@ -1,0 +1,336 @@
+#pragma once
+
+// Runs the host program as a user would on a display of the test's own (the test program runs
+// under tests/support/with-display): a private home (which also moves the host's instance lock,
+// its logs and settings), a JACK server of its own name with the dummy backend, and the X
+// tools that find, press and photograph the host's windows.
+
+#include "support/UniqueTempFolder.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+extern char** environ;
+
+namespace lumox::testing
+{
+
+/** A process started with the test's environment, ended by its own pid. */
+class SpawnedProcess
+{
+public:
+    explicit SpawnedProcess (const juce::StringArray& arguments, const juce::File& output = {})
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init (&actions);
+        if (output != juce::File())
+        {
+            posix_spawn_file_actions_addopen (&actions, 1, output.getFullPathName().toRawUTF8(),
+                                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            posix_spawn_file_actions_adddup2 (&actions, 1, 2);
+        }
+        std::vector<char*> argv;
+        for (auto& a : arguments)
+            argv.push_back (const_cast<char*> (a.toRawUTF8()));
+        argv.push_back (nullptr);
+        if (posix_spawn (&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = -1;
+        posix_spawn_file_actions_destroy (&actions);
+    }
+
+    ~SpawnedProcess()
+    {
+        if (isRunning())
+        {
+            kill (m_pid, SIGKILL);
+            waitpid (m_pid, nullptr, 0);
+        }
+    }
+
+    pid_t pid() const { return m_pid; }
+
+    bool isRunning()
+    {
+        if (m_pid <= 0 || m_exited)
+            return false;
+        int status = 0;
+        if (waitpid (m_pid, &status, WNOHANG) == m_pid)
+        {
+            m_exited = true;
+            m_exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
+        }
+        return !m_exited;
+    }
+
+    /** Waits for the end; answers the exit code, -1 when it still runs after the timeout. */
+    int waitForExit (int timeoutMs)
+    {
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+        while (isRunning() && juce::Time::getMillisecondCounter() < end)
+            juce::Thread::sleep (20);
+        return isRunning() ? -1 : m_exitCode;
+    }
+
+    int terminate (int timeoutMs = 5000)
+    {
+        if (isRunning())
+            kill (m_pid, SIGTERM);
+        return waitForExit (timeoutMs);
+    }
+
+private:
+    pid_t m_pid = -1;
+    bool m_exited = false;
+    int m_exitCode = -1;
+};
+
+/** Runs a command to its end and answers its standard output. */
+inline juce::String runCommand (const juce::StringArray& arguments)
+{
+    juce::ChildProcess process;
+    if (!process.start (arguments, juce::ChildProcess::wantStdOut))
+        return {};
+    auto text = process.readAllProcessOutput();
+    process.waitForProcessToFinish (10000);
+    return text;
+}
+
+/** Polls until the condition holds or the timeout passes; answers the condition's last value. */
+template <typename Condition> bool waitUntil (Condition condition, int timeoutMs = 20000)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
+    while (!condition())
+    {
+        if (juce::Time::getMillisecondCounter() > end)
+            return condition();
+        juce::Thread::sleep (50);
+    }
+    return true;
+}
+
+/** A window's client area on the screen, and the window manager's frame around it. */
+struct WindowGeometry
+{
+    juce::Rectangle<int> client;
+    juce::BorderSize<int> frame;
+
+    juce::Rectangle<int> outer() const { return frame.addedTo (client); }
+};
+
+class HostTestRig
+{
+public:
+    HostTestRig()
+        : m_root (makeUniqueTempFolder ("lumox-host")), m_home (m_root.getChildFile ("home")),
+          m_serverName ("lumox_" + juce::String (getpid()) + "_" +
+                        juce::String::toHexString (juce::Random::getSystemRandom().nextInt()))
+    {
+        m_home.createDirectory();
+        setenv ("HOME", m_home.getFullPathName().toRawUTF8(), 1);
+        setenv ("LUMOX_SETTINGS_ROOT",
+                m_home.getChildFile ("settings").getFullPathName().toRawUTF8(), 1);
+        setenv ("JACK_DEFAULT_SERVER", m_serverName.toRawUTF8(), 1);
+        setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        unsetenv ("XDG_CONFIG_HOME");
+    }
+
+    ~HostTestRig()
+    {
+        m_host.reset();
+        if (m_jack != nullptr)
+            m_jack->terminate();
+        m_root.deleteRecursively();
+    }
+
+    juce::File home() const { return m_home; }
+    juce::File root() const { return m_root; }
+    SpawnedProcess* host() const { return m_host.get(); }
+
+    /** A JACK server of the test's own name: the dummy backend, 8 in, 8 out, 48 kHz. */
+    bool startJack()
+    {
+        m_jack = std::make_unique<SpawnedProcess> (
+            juce::StringArray{"/usr/bin/jackd", "--no-realtime", "-n", m_serverName, "-d", "dummy",
+                              "-r", "48000", "-p", "512", "-C", "8", "-P", "8"},
+            m_root.getChildFile ("jackd.log"));
+        return waitUntil (
+            [this] {
+                return runCommand ({"/usr/bin/jack_wait", "-s", m_serverName, "-c"})
+                    .contains ("running");
+            },
+            15000);
+    }
+
+    /** A folder holding a copy of the host program and, when given, a plug-in file under a
+        copy's name. */
+    juce::File makeHostFolder (const juce::File& plugin = {}, const juce::String& copyName = {})
+    {
+        const auto folder = m_root.getChildFile ("program");
+        folder.createDirectory();
+        const auto host = folder.getChildFile (hostProgram().getFileName());
+        hostProgram().copyFileTo (host);
+        host.setExecutePermission (true);
+        if (plugin != juce::File())
+            plugin.copyFileTo (folder.getChildFile (copyName + ".so"));
+        return folder;
+    }
+
+    static juce::File hostProgram() { return juce::File (LUMOX_HOST_PROGRAM); }
+    static juce::File builtPluginFolder() { return hostProgram().getParentDirectory(); }
+
+    /** Starts the host program lying in that folder. */
+    SpawnedProcess& startHost (const juce::File& folder)
+    {
+        m_host = std::make_unique<SpawnedProcess> (
+            juce::StringArray{folder.getChildFile (hostProgram().getFileName()).getFullPathName()},
+            m_root.getChildFile ("host.log"));
+        return *m_host;
+    }
+
+    /** The host's properties file. */
+    juce::File propertiesFile() const
+    {
+        const auto name = hostProgram().getFileName().upToFirstOccurrenceOf (".", false, false);
+        return m_home.getChildFile ("." + name).getChildFile (name + ".settings");
+    }
+
+    /** Writes the host's properties file with these values (XML texts as they are). */
+    void writeProperties (const std::vector<std::pair<juce::String, juce::String>>& values) const
+    {
+        juce::XmlElement properties ("PROPERTIES");
+        for (const auto& [key, text] : values)
+        {
+            auto* value = properties.createNewChildElement ("VALUE");
+            value->setAttribute ("name", key);
+            if (auto xml = juce::parseXML (text))
+                value->addChildElement (xml.release());
+            else
+                value->setAttribute ("val", text);
+        }
+        propertiesFile().getParentDirectory().createDirectory();
+        properties.writeTo (propertiesFile());
+    }
+
+    /** A saved JACK device state with that many enabled inputs. */
+    static juce::String deviceState (int inputs, const juce::String& inputName = "system")
+    {
+        return "<DEVICESETUP deviceType=\"JACK\" audioOutputDeviceName=\"system\" "
+               "audioInputDeviceName=\"" +
+               inputName +
+               "\" audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"512\" "
+               "audioDeviceInChans=\"" +
+               juce::String::repeatedString ("1", inputs) + "\" audioDeviceOutChans=\"11\"/>";
+    }
+
+    /** The ids of the visible windows whose name matches exactly. */
+    static juce::StringArray findWindows (const juce::String& name)
+    {
+        juce::StringArray ids;
+        ids.addTokens (
+            runCommand ({"xdotool", "search", "--onlyvisible", "--name", "^" + name + "$"}), "\n",
+            {});
+        ids.removeEmptyStrings();
+        return ids;
+    }
+
+    static juce::String waitForWindow (const juce::String& name, int timeoutMs = 30000)
+    {
+        juce::String id;
+        waitUntil (
+            [&]
+            {
+                const auto ids = findWindows (name);
+                id = ids.isEmpty() ? juce::String() : ids[0];
+                return id.isNotEmpty();
+            },
+            timeoutMs);
+        return id;
+    }
+
+    static WindowGeometry geometry (const juce::String& window)
+    {
+        WindowGeometry g;
+        const auto info = runCommand ({"xwininfo", "-id", window});
+        const auto value = [&] (const char* key)
+        { return info.fromFirstOccurrenceOf (key, false, false).trim().getIntValue(); };
+        g.client = {value ("Absolute upper-left X:"), value ("Absolute upper-left Y:"),
+                    value ("Width:"), value ("Height:")};
+        juce::StringArray extents;
+        extents.addTokens (runCommand ({"xprop", "-id", window, "_NET_FRAME_EXTENTS"})
+                               .fromFirstOccurrenceOf ("=", false, false),
+                           ",", {});
+        if (extents.size() == 4)
+            g.frame = {extents[2].trim().getIntValue(), extents[0].trim().getIntValue(),
+                       extents[3].trim().getIntValue(), extents[1].trim().getIntValue()};
+        return g;
+    }
+
+    static juce::String windowState (const juce::String& window)
+    {
+        return runCommand ({"xprop", "-id", window, "_NET_WM_STATE"});
+    }
+
+    /** Key presses through the X server, to the focused window. */
+    static void pressKeys (const juce::String& window, const juce::String& keys)
+    {
+        runCommand ({"xdotool", "windowactivate", "--sync", window});
+        runCommand ({"xdotool", "key", "--clearmodifiers", keys});
+    }
+
+    /** Quits the host through its Quit command's key, Ctrl+Q; answers the exit code. */
+    int quitHost (const juce::String& window)
+    {
+        pressKeys (window, "ctrl+q");
+        return m_host->waitForExit (20000);
+    }
+
+    /** A click at a point of the window's client area. */
+    static void click (const juce::String& window, int x, int y)
+    {
+        runCommand ({"xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y),
+                     "click", "1"});
+    }
+
+    /** A screenshot of the whole display under build/tests/host-screenshots. */
+    static juce::File screenshot (const juce::String& name)
+    {
+        const juce::File folder (LUMOX_SCREENSHOT_DIR);
+        folder.createDirectory();
+        const auto file = folder.getChildFile (name + ".png");
+        runCommand ({"import", "-window", "root", file.getFullPathName()});
+        return file;
+    }
+
+    /** The colour of one pixel of a screenshot as ImageMagick names it, e.g. "srgb(0,160,0)". */
+    static juce::String pixel (const juce::File& shot, int x, int y)
+    {
+        return runCommand ({"convert", shot.getFullPathName(), "-crop",
+                            "1x1+" + juce::String (x) + "+" + juce::String (y), "-format",
+                            "%[pixel:p{0,0}]", "info:"})
+            .trim();
+    }
+
+    /** The file names of the modules the process has mapped. */
+    static juce::String mappedModules (pid_t pid)
+    {
+        return juce::File ("/proc/" + juce::String (pid) + "/maps").loadFileAsString();
+    }
+
+private:
+    juce::File m_root, m_home;
+    juce::String m_serverName;
+    std::unique_ptr<SpawnedProcess> m_jack;
+    std::unique_ptr<SpawnedProcess> m_host;
+};
+
+} // namespace lumox::testing

@@ -1,0 +1,111 @@
+// A JACK client for the host's audio test: plays a 1 kHz sine at the level given in dBFS into
+// every input port of the client named on the command line whose name ends in "in_1" or "in_2",
+// records that client's output ports, and after the given seconds prints the blocks it heard
+// and how many of them held a sample other than zero.
+//   lumox_jack_test_client <client name> <level dBFS> <seconds>
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace
+{
+constexpr int recordedPorts = 8;
+jack_port_t* sinePort = nullptr;
+jack_port_t* recordPorts[recordedPorts] = {};
+double amplitude = 0.0, phase = 0.0, phaseStep = 0.0;
+std::atomic<long> blocks{0}, nonSilentBlocks{0};
+
+int process (jack_nframes_t frames, void*)
+{
+    auto* out = static_cast<float*> (jack_port_get_buffer (sinePort, frames));
+    for (jack_nframes_t i = 0; i < frames; ++i)
+    {
+        out[i] = (float)(amplitude * std::sin (phase));
+        phase = std::fmod (phase + phaseStep, 2.0 * M_PI);
+    }
+    bool silent = true;
+    for (auto* port : recordPorts)
+    {
+        const auto* in = static_cast<const float*> (jack_port_get_buffer (port, frames));
+        for (jack_nframes_t i = 0; i < frames; ++i)
+            silent = silent && in[i] == 0.0f;
+    }
+    ++blocks;
+    if (!silent)
+        ++nonSilentBlocks;
+    return 0;
+}
+
+bool endsWith (const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() &&
+           text.compare (text.size() - end.size(), end.size(), end) == 0;
+}
+
+/** Connects the sine to the target's first two inputs and the target's outputs to the
+    recorder; answers how many connections were made. */
+int connectTo (jack_client_t* client, const std::string& target)
+{
+    int made = 0;
+    const char** ports = jack_get_ports (client, (target + ":").c_str(), nullptr, 0);
+    for (int i = 0; ports != nullptr && ports[i] != nullptr; ++i)
+    {
+        const std::string name = ports[i];
+        auto* port = jack_port_by_name (client, ports[i]);
+        const bool input = (jack_port_flags (port) & JackPortIsInput) != 0;
+        if (input && (endsWith (name, "in_1") || endsWith (name, "in_2")))
+            made += jack_connect (client, jack_port_name (sinePort), ports[i]) == 0 ? 1 : 0;
+    }
+    int recorded = 0;
+    for (int i = 0; ports != nullptr && ports[i] != nullptr && recorded < recordedPorts; ++i)
+    {
+        auto* port = jack_port_by_name (client, ports[i]);
+        if ((jack_port_flags (port) & JackPortIsOutput) == 0)
+            continue;
+        made +=
+            jack_connect (client, ports[i], jack_port_name (recordPorts[recorded++])) == 0 ? 1 : 0;
+    }
+    jack_free (ports);
+    return made;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    if (argc != 4)
+    {
+        std::fprintf (stderr, "usage: %s <client> <level dBFS> <seconds>\n", argv[0]);
+        return 2;
+    }
+    jack_status_t status{};
+    auto* client = jack_client_open ("lumox_test_source", JackNoStartServer, &status);
+    if (client == nullptr)
+    {
+        std::fprintf (stderr, "no JACK server\n");
+        return 1;
+    }
+    amplitude = std::pow (10.0, std::atof (argv[2]) / 20.0);
+    phaseStep = 2.0 * M_PI * 1000.0 / (double)jack_get_sample_rate (client);
+    sinePort = jack_port_register (client, "sine", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
+    for (int i = 0; i < recordedPorts; ++i)
+        recordPorts[i] = jack_port_register (client, ("record_" + std::to_string (i + 1)).c_str(),
+                                             JACK_DEFAULT_AUDIO_TYPE, JackPortIsInput, 0);
+    jack_set_process_callback (client, process, nullptr);
+    if (jack_activate (client) != 0)
+        return 1;
+    const int connections = connectTo (client, argv[1]);
+    std::this_thread::sleep_for (std::chrono::duration<double> (std::atof (argv[3])));
+    jack_deactivate (client);
+    std::printf ("connections=%d blocks=%ld nonsilent=%ld\n", connections, blocks.load(),
+                 nonSilentBlocks.load());
+    jack_client_close (client);
+    return 0;
+}
