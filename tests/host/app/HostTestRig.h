@@ -171,6 +171,12 @@ public:
             15000);
     }
 
+    /** Waits until the JACK server lists that port. */
+    bool waitForJackPort (const juce::String& port)
+    {
+        return waitUntil ([&] { return runCommand ({"/usr/bin/jack_lsp", port}).contains (port); });
+    }
+
     /** A folder holding a copy of the host program and, when given, a plug-in file under a
         copy's name. */
     juce::File makeHostFolder (const juce::File& plugin = {}, const juce::String& copyName = {})
