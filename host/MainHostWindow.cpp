@@ -19,7 +19,10 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
       m_commandManager (commands), m_properties (properties), m_routing (pluginChannelCount),
       m_player (pluginChannelCount, &m_routing)
 {
-    setResizable (false, false);
+    // No resizer of its own; the native frame stays resizable because X window managers
+    // maximise (JUCE's full screen under a native title bar) only windows whose size hints
+    // allow it. The size sync gives the window the editor's size back at once.
+    setResizable (true, false);
     centreWithSize (120, 120);
     setVisible (true);
     addKeyListener (m_commandManager.getKeyMappings());
@@ -157,7 +160,11 @@ void MainHostWindow::embedEditor()
     if (auto* editor = plugin->createEditorIfNeeded())
     {
         editor->setName ("MainEditorWindow");
-        setContentOwned (editor, true);
+        // The window takes its size from the editor in the size sync, where a 0 x 0 editor is
+        // ignored and the limits apply; following the content's own changes would skip both.
+        setContentOwned (editor, false);
+        setContentComponentSize (juce::jmax (1, editor->getWidth()),
+                                 juce::jmax (1, editor->getHeight()));
     }
     restoreSavedWindowPosition();
 }
@@ -176,12 +183,52 @@ void MainHostWindow::restoreSavedWindowPosition()
 {
     const auto saved = readSavedWindowBounds();
     restoreWindowStateFromString (m_properties.getValue ("mainWindowPos"));
-    if (!isFullScreen() || (getWidth() >= saved.getWidth() && getHeight() >= saved.getHeight()))
+    // The native window takes the display's size only once the window manager has answered, so
+    // the display itself is compared with the saved size.
+    const auto area = displayAreaAt (getScreenBounds().getCentre());
+    if (!isFullScreen() ||
+        (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight()))
         return;
     // A smaller display than the saved one: back to a window of the saved size.
     setFullScreen (false);
     applyFullScreen (false);
     setBounds (20, 20, saved.getWidth(), saved.getHeight());
+}
+
+void MainHostWindow::grabCommandKeys()
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return;
+    m_keyGrab = std::make_unique<platform::CommandKeyGrab> (peer->getNativeHandle());
+    auto* mappings = m_commandManager.getKeyMappings();
+    for (int i = 0; i < m_commandManager.getNumCommands(); ++i)
+    {
+        const auto id = m_commandManager.getCommandForIndex (i)->commandID;
+        for (const auto& key : mappings->getKeyPressesAssignedToCommand (id))
+        {
+            const auto modifiers = key.getModifiers();
+            m_keyGrab->add ({platform::CommandKeyGrab::keySymbolOf (key.getKeyCode()),
+                             modifiers.isCtrlDown(), modifiers.isShiftDown(),
+                             modifiers.isAltDown()});
+        }
+    }
+}
+
+void MainHostWindow::deliverGrabbedKeys()
+{
+    if (m_keyGrab == nullptr)
+        return;
+    for (const auto& key : m_keyGrab->takePressed())
+    {
+        const int flags = (key.ctrl ? juce::ModifierKeys::ctrlModifier : 0) |
+                          (key.shift ? juce::ModifierKeys::shiftModifier : 0) |
+                          (key.alt ? juce::ModifierKeys::altModifier : 0);
+        const bool escape = key.keySymbol == platform::CommandKeyGrab::keySymbolOf (0x1b);
+        const int code = escape ? juce::KeyPress::escapeKey : (int)key.keySymbol;
+        m_commandManager.getKeyMappings()->keyPressed (
+            juce::KeyPress (code, juce::ModifierKeys (flags), 0), this);
+    }
 }
 
 bool MainHostWindow::saveAndQuit()
@@ -199,16 +246,19 @@ void MainHostWindow::leaveFullScreen()
 {
     if (!isFullScreen())
         return;
+    // Out of the window manager's full screen first: it keeps a maximised state under it.
+    applyFullScreen (false);
     setFullScreen (false);
-    if (m_menuBar != nullptr)
-        m_menuBar->setFullScreenButtonsVisible (false);
     m_fullScreenFlag = false;
 }
 
 void MainHostWindow::applyFullScreen (bool on)
 {
-    if (on)
-        setBounds (displayAreaAt (getScreenPosition()));
+    // JUCE's full screen under a native title bar is the window manager's maximised state; the
+    // window manager's full-screen state covers the title bar and panels too. Bounds set here
+    // would take the native window out of either.
+    if (auto* peer = getPeer())
+        platform::WindowManagerHints::setFullScreen (peer->getNativeHandle(), on);
     if (m_menuBar != nullptr)
         m_menuBar->setFullScreenButtonsVisible (on);
 }
@@ -249,7 +299,8 @@ juce::Rectangle<int> MainHostWindow::fittedBounds (int width, int height) const
     const int h = height > area.getHeight() - frame.getTopAndBottom()
                       ? area.getHeight() - frame.getTopAndBottom() - menuBar
                       : height;
-    return {area.getX(), area.getY(), w, h};
+    // Pulled to the display's top-left corner with the frame inside the display.
+    return {area.getX() + frame.getLeft(), area.getY() + frame.getTop(), w, h};
 }
 
 void MainHostWindow::setMaximiseButtonEnabled (bool enabled)
@@ -261,7 +312,9 @@ void MainHostWindow::setMaximiseButtonEnabled (bool enabled)
 void MainHostWindow::moved()
 {
     juce::DocumentWindow::moved();
-    if (m_application == nullptr || m_application->getPluginInstance() == nullptr)
+    // A full-screen window covers its display; the window manager would also end full screen
+    // for a window without the maximise action.
+    if (m_application == nullptr || m_application->getPluginInstance() == nullptr || isFullScreen())
         return;
     const bool fits = fitsOnScreen();
     if (fits == m_maximiseAllowed)
@@ -275,7 +328,8 @@ void MainHostWindow::resized()
     juce::DocumentWindow::resized();
     if (m_useMenuBarComponent && isFullScreen())
     {
-        applyFullScreen (true);
+        if (!m_fullScreenFlag)
+            applyFullScreen (true);
         m_fullScreenFlag = true;
         return;
     }

@@ -4,6 +4,7 @@
 #include "host/OrvexAudioProcessorPlayer.h"
 #include "host/PrivateCommandLink.h"
 #include "host/RoutingMatrix.h"
+#include "platform/CommandKeyGrab.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -55,6 +56,13 @@ public:
 
     /** Leaves full screen when the native window is in it. Message thread. */
     void leaveFullScreen();
+
+    /** Takes the keys of every registered command from the window before an embedded editor
+        under the pointer can keep them. Message thread. */
+    void grabCommandKeys();
+
+    /** Runs the commands of the grabbed keys pressed since the last call. Message thread. */
+    void deliverGrabbedKeys();
 
     /** The audio settings dialog; the device state is stored as it closes, and written at once
         when saveNow is set. Message thread. */
@@ -134,6 +142,7 @@ private:
     OrvexAudioProcessorPlayer m_player;
     std::unique_ptr<MenuBarLookAndFeel> m_menuBarLookAndFeel;
     OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
+    std::unique_ptr<platform::CommandKeyGrab> m_keyGrab;
     bool m_playerAttached = false;
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;

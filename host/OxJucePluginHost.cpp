@@ -25,8 +25,10 @@ OxJucePluginHost::~OxJucePluginHost()
 
 void OxJucePluginHost::setup (PluginHostApp& application)
 {
-    MainHostWindow::setup (application);
+    // The limits come before the base set-up restores a full-screen window: setting them
+    // afterwards would set the window's bounds again and take it out of full screen.
     setResizeLimits (minimumWidth, minimumHeight, 9999, 9999);
+    MainHostWindow::setup (application);
     syncEditorSize();
     // Twice the period of a timer that has not run yet is 0, which JUCE's timer raises to its
     // shortest period.
@@ -53,7 +55,7 @@ void OxJucePluginHost::syncEditorSize()
         const int menuBar = getOrvexMenuBar() != nullptr ? getOrvexMenuBar()->getHeight() : 0;
         const auto wanted = fittedBounds (width, height + menuBar);
         if (wanted != getBounds())
-            setBounds (wanted);
+            setBoundsConstrained (wanted);
     }
     followAlwaysOnTop (m_commands.send (Protocol::hostCmdQueryAlwaysOnTop) != 0);
 }
@@ -73,6 +75,7 @@ void OxJucePluginHost::followAlwaysOnTop (bool onTop)
 void OxJucePluginHost::timerCallback()
 {
     syncEditorSize();
+    deliverGrabbedKeys();
     updateCursor();
 }
 

@@ -63,6 +63,7 @@ void PluginHostApp::initialise (const juce::String&)
     m_commandManager->registerAllCommandsForTarget (this);
     m_commandManager->registerAllCommandsForTarget (m_window.get());
     m_window->menuItemsChanged();
+    m_window->grabCommandKeys();
 
     if (error.isNotEmpty())
     {

@@ -52,25 +52,34 @@ bool readMotifHints (Display* d, Window w, MotifHints& hints)
         XFree (data);
     return found;
 }
-} // namespace
-
-void setAlwaysOnTop (void* nativeWindow, bool onTop)
+/** A mapped window's state is changed by asking the window manager through the root window. */
+void changeState (void* nativeWindow, const char* stateName, bool on)
 {
     auto* d = display();
     if (d == nullptr || nativeWindow == nullptr)
         return;
-    // A mapped window's state is changed by asking the window manager through the root window.
     XEvent event{};
     event.xclient.type = ClientMessage;
     event.xclient.window = windowOf (nativeWindow);
     event.xclient.message_type = XInternAtom (d, "_NET_WM_STATE", False);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = onTop ? netWmStateAdd : netWmStateRemove;
-    event.xclient.data.l[1] = (long)XInternAtom (d, "_NET_WM_STATE_ABOVE", False);
+    event.xclient.data.l[0] = on ? netWmStateAdd : netWmStateRemove;
+    event.xclient.data.l[1] = (long)XInternAtom (d, stateName, False);
     event.xclient.data.l[3] = 1; // a normal application asks
     XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask,
                 &event);
     XFlush (d);
+}
+} // namespace
+
+void setAlwaysOnTop (void* nativeWindow, bool onTop)
+{
+    changeState (nativeWindow, "_NET_WM_STATE_ABOVE", onTop);
+}
+
+void setFullScreen (void* nativeWindow, bool fullScreen)
+{
+    changeState (nativeWindow, "_NET_WM_STATE_FULLSCREEN", fullScreen);
 }
 
 bool isAlwaysOnTop (void* nativeWindow)

@@ -14,6 +14,10 @@ namespace WindowManagerHints
 /** Asks the window manager to keep the window above the others, or to stop doing so. */
 void setAlwaysOnTop (void* nativeWindow, bool onTop);
 
+/** Asks the window manager to cover the display with the window, frame and panels included,
+    or to stop doing so. */
+void setFullScreen (void* nativeWindow, bool fullScreen);
+
 /** Whether the window manager currently keeps the window above the others. */
 bool isAlwaysOnTop (void* nativeWindow);
 

@@ -1,0 +1,179 @@
+// The host's window around a plug-in editor whose size the test chooses: it follows the
+// editor, ignores a 0 x 0 editor, keeps its minimum size, settles in one step when the editor
+// is larger than the display, and restores a saved full-screen state.
+
+#include "host/app/HostTestRig.h"
+
+using namespace lumox::testing;
+
+namespace
+{
+const juce::String hostWindow = "ORVEX Lumox2 Host";
+constexpr int menuBarHeight = 20;
+const juce::Rectangle<int> display{0, 0, 1280, 1024};
+
+struct HostWindowTest : ::testing::Test
+{
+    HostTestRig rig;
+
+    void SetUp() override { ASSERT_TRUE (rig.startJack()); }
+
+    void setEditorSize (int width, int height)
+    {
+        rig.home()
+            .getChildFile ("editor-size")
+            .replaceWithText (juce::String (width) + " " + juce::String (height));
+    }
+
+    juce::String startWithSizedEditor()
+    {
+        rig.startHost (
+            rig.makeHostFolder (juce::File (LUMOX_SIZED_EDITOR_PLUGIN), "ORVEX Lumox2_5.1"));
+        return HostTestRig::waitForWindow (hostWindow);
+    }
+
+    juce::String commandsSent() const
+    {
+        return rig.home().getChildFile ("commands.log").loadFileAsString();
+    }
+
+    /** Waits until the window's client area has that size. */
+    static bool waitForClientSize (const juce::String& window, int width, int height)
+    {
+        return waitUntil (
+            [&]
+            {
+                const auto c = HostTestRig::geometry (window).client;
+                return c.getWidth() == width && c.getHeight() == height;
+            },
+            10000);
+    }
+
+    /** The window's outer bounds, sampled over a second: all the same when it has settled. */
+    static std::vector<juce::Rectangle<int>> sampleOuterBounds (const juce::String& window)
+    {
+        std::vector<juce::Rectangle<int>> samples;
+        for (int i = 0; i < 10; ++i)
+        {
+            samples.push_back (HostTestRig::geometry (window).outer());
+            juce::Thread::sleep (100);
+        }
+        return samples;
+    }
+
+    static bool allEqual (const std::vector<juce::Rectangle<int>>& samples)
+    {
+        for (const auto& s : samples)
+            if (s != samples.front())
+                return false;
+        return true;
+    }
+};
+} // namespace
+
+TEST_F (HostWindowTest, FollowsTheEditorIgnoresAnEmptyOneAndKeepsItsMinimumSize)
+{
+    setEditorSize (640, 480);
+    const auto window = startWithSizedEditor();
+    ASSERT_TRUE (window.isNotEmpty());
+    EXPECT_TRUE (waitForClientSize (window, 640, 480 + menuBarHeight));
+    const auto shot = HostTestRig::screenshot ("host-window-640x480");
+    const auto client = HostTestRig::geometry (window).client;
+    // The editor fills the window under the menu bar; the menu bar has the host's grey.
+    EXPECT_EQ (HostTestRig::pixel (shot, client.getCentreX(), client.getCentreY()),
+               "srgb(0,160,0)");
+    EXPECT_EQ (HostTestRig::pixel (shot, client.getRight() - 10, client.getY() + 10),
+               "srgb(80,80,80)");
+
+    setEditorSize (700, 520);
+    EXPECT_TRUE (waitForClientSize (window, 700, 520 + menuBarHeight));
+
+    setEditorSize (0, 0);
+    juce::Thread::sleep (500);
+    EXPECT_EQ (HostTestRig::geometry (window).client.getWidth(), 700);
+    EXPECT_EQ (HostTestRig::geometry (window).client.getHeight(), 540);
+
+    // A small editor: the window stays at least 308 x 453 with its frame.
+    setEditorSize (100, 100);
+    EXPECT_TRUE (
+        waitUntil ([&] { return HostTestRig::geometry (window).client.getWidth() < 700; }));
+    const auto outer = HostTestRig::geometry (window).outer();
+    EXPECT_EQ (outer.getWidth(), 308);
+    EXPECT_EQ (outer.getHeight(), 453);
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostWindowTest, AnEditorLargerThanTheDisplaySettlesInOneStep)
+{
+    setEditorSize (2000, 1500);
+    const auto window = startWithSizedEditor();
+    ASSERT_TRUE (window.isNotEmpty());
+    EXPECT_TRUE (
+        waitUntil ([&] { return HostTestRig::geometry (window).client.getWidth() > 640; }));
+    juce::Thread::sleep (300);
+    const auto samples = sampleOuterBounds (window);
+    EXPECT_TRUE (allEqual (samples));
+    EXPECT_TRUE (display.contains (samples.front())) << samples.front().toString();
+    HostTestRig::screenshot ("host-window-larger-than-display");
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostWindowTest, ASavedFullScreenStateIsRestoredAndEscapeLeavesIt)
+{
+    setEditorSize (900, 680);
+    rig.writeProperties ({{"mainWindowPos", "fs 10 10 900 700"}});
+    const auto window = startWithSizedEditor();
+    ASSERT_TRUE (window.isNotEmpty());
+    EXPECT_TRUE (waitUntil (
+        [&] { return HostTestRig::windowState (window).contains ("_NET_WM_STATE_FULLSCREEN"); }));
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }));
+    // Full screen holds: the editor's smaller size does not pull the window out of it.
+    const auto samples = sampleOuterBounds (window);
+    EXPECT_TRUE (allEqual (samples));
+    EXPECT_EQ (HostTestRig::geometry (window).client, display);
+    EXPECT_TRUE (waitUntil ([&] { return commandsSent().contains ("fullscreen 1"); }));
+    const auto shot = HostTestRig::screenshot ("host-window-full-screen");
+    // The restore and quit buttons at the menu bar's right end.
+    EXPECT_NE (HostTestRig::pixel (shot, 1280 - 5 - 8, 4 + 8), "srgb(80,80,80)");
+    EXPECT_NE (HostTestRig::pixel (shot, 1280 - 25 - 8, 4 + 8), "srgb(80,80,80)");
+
+    HostTestRig::pressKeys (window, "Escape");
+    EXPECT_TRUE (waitUntil (
+        [&] { return !HostTestRig::windowState (window).contains ("_NET_WM_STATE_FULLSCREEN"); }));
+    EXPECT_TRUE (waitForClientSize (window, 900, 680 + menuBarHeight))
+        << HostTestRig::geometry (window).client.toString() << HostTestRig::windowState (window);
+    EXPECT_TRUE (waitUntil ([&] { return commandsSent().contains ("fullscreen 0"); }));
+    HostTestRig::screenshot ("host-window-full-screen-left");
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostWindowTest, APlugInThatRefusesTheHostEndsItBeforeTheDeviceOpens)
+{
+    setEditorSize (640, 480);
+    rig.home().getChildFile ("answer-215").replaceWithText ("-1");
+    auto& host = rig.startHost (
+        rig.makeHostFolder (juce::File (LUMOX_SIZED_EDITOR_PLUGIN), "ORVEX Lumox2_5.1"));
+    EXPECT_EQ (host.waitForExit (20000), 0);
+    EXPECT_EQ (commandsSent().trim(), juce::String ("215"));
+    EXPECT_FALSE (rig.home()
+                      .getChildFile (".ORVEX Lumox2 Host/ORVEX Lumox2 Host.settings")
+                      .loadFileAsString()
+                      .contains ("audioDeviceState"));
+}
+
+TEST_F (HostWindowTest, AlwaysOnTopFollowsThePlugIn)
+{
+    setEditorSize (640, 480);
+    const auto window = startWithSizedEditor();
+    ASSERT_TRUE (window.isNotEmpty());
+    EXPECT_FALSE (HostTestRig::windowState (window).contains ("_NET_WM_STATE_ABOVE"));
+    rig.home().getChildFile ("always-on-top").replaceWithText ("1");
+    EXPECT_TRUE (waitUntil (
+        [&] { return HostTestRig::windowState (window).contains ("_NET_WM_STATE_ABOVE"); }));
+    rig.home().getChildFile ("always-on-top").deleteFile();
+    EXPECT_TRUE (waitUntil (
+        [&] { return !HostTestRig::windowState (window).contains ("_NET_WM_STATE_ABOVE"); }));
+    // The editor survived: the window was not rebuilt.
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow).size(), 1);
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
