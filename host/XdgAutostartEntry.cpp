@@ -49,7 +49,7 @@ bool XdgAutostartEntry::enable (const juce::File& executable) const
          << "Type=Application\n"
          << "Name=" << m_name << "\n"
          << "Exec=" << quotedExec (executable) << "\n";
-    return file.replaceWithText (text);
+    return file.replaceWithText (text, false, false, "\n");
 }
 
 bool XdgAutostartEntry::disable() const

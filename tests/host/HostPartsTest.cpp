@@ -1,0 +1,92 @@
+// The host's parts that need no display: the copy chosen by the saved input count, the routing
+// of device inputs into plug-in channels, and the autostart entry's quoted Exec line.
+
+#include "host/HostIdentity.h"
+#include "host/RoutingMatrix.h"
+#include "host/XdgAutostartEntry.h"
+#include "support/UniqueTempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace lumox::host;
+
+TEST (HostIdentityTest, TheSavedInputCountChoosesTheCopy)
+{
+    struct Case
+    {
+        const char* enabledInputs; // null: no saved state
+        int count;
+        const char* copy;
+    };
+    for (const auto& c :
+         {Case{nullptr, 0, "ORVEX Lumox2_5.1"}, Case{"111111", 6, "ORVEX Lumox2_5.1"},
+          Case{"1111110000", 6, "ORVEX Lumox2_5.1"}, Case{"1111111", 7, "ORVEX Lumox2_7.1"},
+          Case{"11111111", 8, "ORVEX Lumox2_7.1"}, Case{"1x1y1z1-1 1+1", 7, "ORVEX Lumox2_7.1"}})
+    {
+        SCOPED_TRACE (c.count);
+        juce::XmlElement state ("DEVICESETUP");
+        if (c.enabledInputs != nullptr)
+            state.setAttribute ("audioDeviceInChans", c.enabledInputs);
+        const int counted =
+            HostIdentity::countEnabledInputs (c.enabledInputs != nullptr ? &state : nullptr);
+        EXPECT_EQ (counted, c.count);
+        EXPECT_EQ (HostIdentity::getPluginBaseName (counted), c.copy);
+    }
+}
+
+TEST (HostIdentityTest, TheCopyLiesBesideTheRunningProgram)
+{
+    const auto program = juce::File::getSpecialLocation (juce::File::currentExecutableFile);
+    EXPECT_EQ (HostIdentity::getPluginFile (8),
+               program.getParentDirectory().getChildFile ("ORVEX Lumox2_7.1.so"));
+    EXPECT_EQ (HostIdentity::getExecutableBaseName(), "lumox_host_tests");
+}
+
+TEST (RoutingMatrixTest, MixesRoutedInputsIntoChannels)
+{
+    RoutingMatrix matrix (6);
+    constexpr int n = 4;
+    float data[8][n];
+    float* channels[8];
+    for (int c = 0; c < 8; ++c)
+    {
+        channels[c] = data[c];
+        for (int i = 0; i < n; ++i)
+            data[c][i] = (float)(c + 1);
+    }
+    // Identity at start, and a second input summed into channel 3; input 1 also feeds 6.
+    matrix.setRouting (2, 1, true);
+    matrix.setRouting (5, 1, true);
+    matrix.setRouting (5, 5, false);
+    matrix.setRouting (9, 0, true);   // no such channel
+    matrix.setRouting (0, 128, true); // no such input
+    EXPECT_FALSE (matrix.isRouted (0, 128));
+    EXPECT_FALSE (matrix.isRouted (9, 0));
+    matrix.mixInputsToChannels (channels, 2, n); // two enabled inputs: channels 3 to 6 get none
+    const float expected[6] = {1.0f, 2.0f, 2.0f, 0.0f, 0.0f, 2.0f};
+    for (int c = 0; c < 6; ++c)
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ (data[c][i], expected[c]) << "channel " << c;
+}
+
+TEST (XdgAutostartEntryTest, QuotesTheProgramAndTogglesTheEntry)
+{
+    const auto folder = lumox::testing::makeUniqueTempFolder ("lumox-autostart");
+    folder.createDirectory();
+    setenv ("XDG_CONFIG_HOME", folder.getFullPathName().toRawUTF8(), 1);
+    const XdgAutostartEntry entry ("ORVEX Lumox2 Host");
+    EXPECT_FALSE (entry.isEnabled());
+    const juce::File program ("/opt/a \"b\" $c/ORVEX Lumox2 Host");
+    ASSERT_TRUE (entry.enable (program));
+    EXPECT_TRUE (entry.isEnabled());
+    EXPECT_EQ (entry.getFile(), folder.getChildFile ("autostart/ORVEX Lumox2 Host.desktop"));
+    EXPECT_TRUE (entry.getFile().loadFileAsString().contains (
+        "Exec=\"/opt/a \\\\\"b\\\\\" \\\\$c/ORVEX Lumox2 Host\"\n"))
+        << entry.getFile().loadFileAsString();
+    EXPECT_TRUE (entry.disable());
+    EXPECT_FALSE (entry.isEnabled());
+    unsetenv ("XDG_CONFIG_HOME");
+    folder.deleteRecursively();
+}

@@ -1,0 +1,95 @@
+// The host's menus and keys driven through the X server as a user drives them: the menu bar's
+// items reach their commands (About asks the plug-in for its menu, Open on System Startup writes
+// and removes the autostart entry, Quit ends the program) and the command keys work while the
+// pointer rests on the embedded editor.
+
+#include "host/app/HostTestRig.h"
+
+using namespace lumox::testing;
+
+namespace
+{
+struct HostMenuTest : ::testing::Test
+{
+    HostTestRig rig;
+    juce::String window;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE (rig.startJack());
+        rig.home().getChildFile ("editor-size").replaceWithText ("640 480");
+        rig.startHost (
+            rig.makeHostFolder (juce::File (LUMOX_SIZED_EDITOR_PLUGIN), "ORVEX Lumox2_5.1"));
+        window = HostTestRig::waitForWindow ("ORVEX Lumox2 Host");
+        ASSERT_TRUE (window.isNotEmpty());
+        ASSERT_TRUE (
+            waitUntil ([&] { return HostTestRig::geometry (window).client.getWidth() == 640; }));
+    }
+
+    /** Opens a menu of the bar by a click on its name, then picks its n-th item by keys. */
+    void chooseFromMenu (int nameX, int item, const juce::String& screenshotName = {})
+    {
+        HostTestRig::click (window, nameX, 10);
+        juce::Thread::sleep (400);
+        for (int i = 0; i < item; ++i)
+            runCommand ({"xdotool", "key", "Down"});
+        juce::Thread::sleep (200);
+        if (screenshotName.isNotEmpty())
+            HostTestRig::screenshot (screenshotName);
+        runCommand ({"xdotool", "key", "Return"});
+    }
+
+    juce::String commandsSent() const
+    {
+        return rig.home().getChildFile ("commands.log").loadFileAsString();
+    }
+
+    juce::File autostartEntry() const
+    {
+        return rig.home().getChildFile (".config/autostart/ORVEX Lumox2 Host.desktop");
+    }
+
+    static constexpr int fileX = 20, settingsX = 75, aboutX = 140;
+};
+} // namespace
+
+TEST_F (HostMenuTest, AboutAsksThePlugInForItsMenu)
+{
+    chooseFromMenu (aboutX, 1, "host-menu-about");
+    EXPECT_TRUE (waitUntil ([&] { return commandsSent().contains ("203"); })) << commandsSent();
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostMenuTest, OpenOnSystemStartupWritesAndRemovesTheAutostartEntry)
+{
+    chooseFromMenu (settingsX, 3, "host-menu-settings");
+    ASSERT_TRUE (waitUntil ([&] { return autostartEntry().existsAsFile(); }));
+    const auto program = rig.root().getChildFile ("program/ORVEX Lumox2 Host").getFullPathName();
+    EXPECT_TRUE (autostartEntry().loadFileAsString().contains ("Exec=\"" + program + "\""))
+        << autostartEntry().loadFileAsString();
+
+    chooseFromMenu (settingsX, 3);
+    EXPECT_TRUE (waitUntil ([&] { return !autostartEntry().exists(); }));
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
+{
+    // The pointer rests on the editor, a native window of the plug-in's own.
+    runCommand ({"xdotool", "mousemove", "--window", window, "300", "250"});
+    HostTestRig::pressKeys (window, "ctrl+a");
+    const auto dialog = HostTestRig::waitForWindow ("Audio Settings", 10000);
+    ASSERT_TRUE (dialog.isNotEmpty());
+    HostTestRig::screenshot ("host-audio-settings");
+    HostTestRig::pressKeys (dialog, "Escape");
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); }));
+    // Unchanged settings leave nothing to store.
+    EXPECT_FALSE (rig.propertiesFile().loadFileAsString().contains ("audioDeviceState"));
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostMenuTest, QuitFromTheFileMenuEndsTheProgram)
+{
+    chooseFromMenu (fileX, 4, "host-menu-file");
+    EXPECT_EQ (rig.host()->waitForExit (20000), 0);
+}
