@@ -76,6 +76,11 @@ const PictureName picturesInUse[] = {
     {"RadioLightRed_S_png", 0, 0},
     {"RadioLightRed_L_png", 0, 0},
     {"MaxLabel_png", 14, 5},
+    // The standalone host's own.
+    {"stand_alone_splash_screen_png", 0, 0},
+    {"Button_restore_png", 16, 16},
+    {"Button_quit_png", 16, 16},
+    {"tick_box_bls_copy_png", 16, 32},
 };
 
 juce::Image decode (const char* name)
