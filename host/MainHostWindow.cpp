@@ -424,7 +424,6 @@ void MainHostWindow::getCommandInfo (juce::CommandID id, juce::ApplicationComman
 
 bool MainHostWindow::perform (const InvocationInfo& info)
 {
-    DBG ("Host command " << juce::String::toHexString (info.commandID));
     switch (info.commandID)
     {
     case loadSettings:
@@ -432,7 +431,7 @@ bool MainHostWindow::perform (const InvocationInfo& info)
     case saveSettingsAs:
     case showRoutingMatrix:
     case enableLiveMode:
-        return true; // the settings files and the routing window are not part of this host yet
+        return true; // no settings files and no routing window in this host: nothing to do
     case showAudioSettingsCommand:
         showAudioSettings (false);
         return true;

@@ -68,17 +68,17 @@ public:
         when saveNow is set. Message thread. */
     void showAudioSettings (bool saveNow);
 
-    juce::AudioDeviceManager& getDeviceManager() { return m_deviceManager; }
-    RoutingMatrix& getRoutingMatrix() { return m_routing; }
+    /** The own menu bar, null before the host controls exist. Message thread. */
     OrvexMenuBarComponent* getOrvexMenuBar() const { return m_menuBar; }
+
+    /** Whether the window is in its full-screen layout. Message thread. */
     bool isFullScreenFlagSet() const { return m_fullScreenFlag; }
 
-    // MenuBarModel
+    // MenuBarModel, ApplicationCommandTarget and window overrides: message thread.
     juce::StringArray getMenuBarNames() override;
     juce::PopupMenu getMenuForIndex (int index, const juce::String& name) override;
     void menuItemSelected (int, int) override {}
 
-    // ApplicationCommandTarget
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID id, juce::ApplicationCommandInfo& info) override;
@@ -122,7 +122,6 @@ protected:
     PluginHostApp* m_application = nullptr;
     PrivateCommandLink m_commands{nullptr};
     bool m_useMenuBarComponent = false;
-    bool m_splash = true;
 
 private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);

@@ -43,11 +43,6 @@ void OrvexMenuBarComponent::setFullScreenButtonsVisible (bool visible)
     m_quit.setVisible (visible && m_quit.hasPicture());
 }
 
-bool OrvexMenuBarComponent::areFullScreenButtonsVisible() const
-{
-    return m_restore.isVisible() || m_quit.isVisible();
-}
-
 void OrvexMenuBarComponent::restoreWindowSize()
 {
     m_window.leaveFullScreen();

@@ -24,9 +24,6 @@ public:
     /** Shows or hides the restore and quit buttons. Message thread. */
     void setFullScreenButtonsVisible (bool visible);
 
-    /** Whether the buttons show. Message thread. */
-    bool areFullScreenButtonsVisible() const;
-
     /** Leaves full screen when the window is full screen. Message thread. */
     void restoreWindowSize();
 

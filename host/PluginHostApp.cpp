@@ -33,12 +33,6 @@ bool PluginHostApp::takeInstanceLock()
     return m_instanceLock->isHeld();
 }
 
-void PluginHostApp::dropInstanceLock()
-{
-    if (m_instanceLock != nullptr)
-        m_instanceLock->release();
-}
-
 void PluginHostApp::initialise (const juce::String&)
 {
     setProductSettingsKey (HostIdentity::productKey);
@@ -124,6 +118,8 @@ void PluginHostApp::showSplash()
         return;
     auto* splash = new juce::SplashScreen ("welcome to my app", image, false);
     splash->deleteAfterDelay (juce::RelativeTime::milliseconds (200), true); // deletes itself
+    // The set-up that follows holds the message loop; the splash is shown and painted first.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 void PluginHostApp::shutdown()

@@ -42,10 +42,6 @@ public:
     juce::ApplicationCommandManager& getCommandManager() { return *m_commandManager; }
     juce::ApplicationProperties& getProperties() { return *m_properties; }
 
-    /** Lets a new process take the single-instance lock while this one still runs. Message
-        thread. */
-    void dropInstanceLock();
-
 private:
     bool takeInstanceLock();
     void openLogger();

@@ -34,6 +34,7 @@ public:
         its buffer only for a longer block than any before. Device thread. */
     void mixInputsToChannels (float* const* channels, int inputCount, int sampleCount);
 
+    /** The plug-in's channel count. Any thread. */
     int getChannelCount() const { return (int)m_rows.size(); }
 
 private:

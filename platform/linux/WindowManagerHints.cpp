@@ -1,6 +1,5 @@
 #include "platform/WindowManagerHints.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -82,29 +81,6 @@ void setFullScreen (void* nativeWindow, bool fullScreen)
     changeState (nativeWindow, "_NET_WM_STATE_FULLSCREEN", fullScreen);
 }
 
-bool isAlwaysOnTop (void* nativeWindow)
-{
-    auto* d = display();
-    if (d == nullptr || nativeWindow == nullptr)
-        return false;
-    const Atom state = XInternAtom (d, "_NET_WM_STATE", False);
-    const Atom above = XInternAtom (d, "_NET_WM_STATE_ABOVE", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty (d, windowOf (nativeWindow), state, 0, 64, False, XA_ATOM, &type,
-                            &format, &count, &remaining, &data) != Success ||
-        data == nullptr)
-        return false;
-    bool found = false;
-    const auto* atoms = reinterpret_cast<const Atom*> (data);
-    for (unsigned long i = 0; i < count; ++i)
-        found = found || atoms[i] == above;
-    XFree (data);
-    return found;
-}
-
 void setMaximiseBox (void* nativeWindow, bool enabled)
 {
     auto* d = display();
@@ -129,16 +105,6 @@ void setMaximiseBox (void* nativeWindow, bool enabled)
     XChangeProperty (d, w, atom, atom, 32, PropModeReplace,
                      reinterpret_cast<const unsigned char*> (&hints), 5);
     XFlush (d);
-}
-
-bool hasMaximiseBox (void* nativeWindow)
-{
-    auto* d = display();
-    MotifHints hints;
-    if (d == nullptr || nativeWindow == nullptr ||
-        !readMotifHints (d, windowOf (nativeWindow), hints))
-        return true;
-    return (hints.decorations & motifDecorationMaximise) != 0;
 }
 
 } // namespace lumox::platform::WindowManagerHints

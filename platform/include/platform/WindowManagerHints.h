@@ -18,14 +18,8 @@ void setAlwaysOnTop (void* nativeWindow, bool onTop);
     or to stop doing so. */
 void setFullScreen (void* nativeWindow, bool fullScreen);
 
-/** Whether the window manager currently keeps the window above the others. */
-bool isAlwaysOnTop (void* nativeWindow);
-
 /** Offers or withdraws the title bar's maximise box (and the maximise action). */
 void setMaximiseBox (void* nativeWindow, bool enabled);
-
-/** Whether the window's hints currently offer the maximise box. */
-bool hasMaximiseBox (void* nativeWindow);
 } // namespace WindowManagerHints
 
 } // namespace lumox::platform

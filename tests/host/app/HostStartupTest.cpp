@@ -113,3 +113,23 @@ TEST_F (HostStartupTest, AMissingCopyGivesTheErrorBoxAndQuitsWithoutTouchingTheS
     EXPECT_EQ (state->getFirstChildElement()->getStringAttribute ("audioDeviceInChans"),
                "11111111");
 }
+
+TEST_F (HostStartupTest, ShowsItsSplashScreenWhileItStarts)
+{
+    rig.startHost (HostTestRig::builtPluginFolder());
+    const auto splash = HostTestRig::waitForWindow ("welcome to my app", 20000);
+    ASSERT_TRUE (splash.isNotEmpty());
+    juce::Thread::sleep (100); // mapped before it is painted
+    const auto shot = HostTestRig::screenshot ("host-splash");
+    const auto area = HostTestRig::geometry (splash).client;
+    EXPECT_EQ (area.getWidth(), 400);
+    EXPECT_EQ (area.getHeight(), 200);
+    // The orange line along its bottom edge.
+    EXPECT_EQ (HostTestRig::pixel (shot, area.getCentreX(), area.getBottom() - 2),
+               juce::String ("srgb(255,128,64)"));
+    // Gone once its 200 ms have passed.
+    EXPECT_TRUE (
+        waitUntil ([] { return HostTestRig::findWindows ("welcome to my app").isEmpty(); }));
+    const auto window = HostTestRig::waitForWindow (hostWindow);
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
