@@ -118,8 +118,6 @@ void PluginHostApp::showSplash()
         return;
     auto* splash = new juce::SplashScreen ("welcome to my app", image, false);
     splash->deleteAfterDelay (juce::RelativeTime::milliseconds (200), true); // deletes itself
-    // The set-up that follows holds the message loop; the splash is shown and painted first.
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
 }
 
 void PluginHostApp::shutdown()

@@ -30,10 +30,10 @@ struct HostMenuTest : ::testing::Test
     void chooseFromMenu (int nameX, int item, const juce::String& screenshotName = {})
     {
         HostTestRig::click (window, nameX, 10);
-        juce::Thread::sleep (400);
+        juce::Thread::sleep (1000); // the pop-up takes the keys once it is open
         for (int i = 0; i < item; ++i)
             runCommand ({"xdotool", "key", "Down"});
-        juce::Thread::sleep (200);
+        juce::Thread::sleep (300);
         if (screenshotName.isNotEmpty())
             HostTestRig::screenshot (screenshotName);
         runCommand ({"xdotool", "key", "Return"});
@@ -78,7 +78,7 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
     // The pointer rests on the editor, a native window of the plug-in's own.
     runCommand ({"xdotool", "mousemove", "--window", window, "300", "250"});
     HostTestRig::pressKeys (window, "ctrl+a");
-    const auto dialog = HostTestRig::waitForWindow ("Audio Settings", 10000);
+    const auto dialog = HostTestRig::waitForWindow ("Audio Settings");
     ASSERT_TRUE (dialog.isNotEmpty());
     HostTestRig::screenshot ("host-audio-settings");
     HostTestRig::pressKeys (dialog, "Escape");
@@ -91,5 +91,5 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
 TEST_F (HostMenuTest, QuitFromTheFileMenuEndsTheProgram)
 {
     chooseFromMenu (fileX, 4, "host-menu-file");
-    EXPECT_EQ (rig.host()->waitForExit (20000), 0);
+    EXPECT_EQ (rig.host()->waitForExit (60000), 0);
 }

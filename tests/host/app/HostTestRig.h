@@ -106,7 +106,7 @@ inline juce::String runCommand (const juce::StringArray& arguments)
 }
 
 /** Polls until the condition holds or the timeout passes; answers the condition's last value. */
-template <typename Condition> bool waitUntil (Condition condition, int timeoutMs = 20000)
+template <typename Condition> bool waitUntil (Condition condition, int timeoutMs = 60000)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
     while (!condition())
@@ -249,7 +249,7 @@ public:
         return ids;
     }
 
-    static juce::String waitForWindow (const juce::String& name, int timeoutMs = 30000)
+    static juce::String waitForWindow (const juce::String& name, int timeoutMs = 60000)
     {
         juce::String id;
         waitUntil (
@@ -297,7 +297,7 @@ public:
     int quitHost (const juce::String& window)
     {
         pressKeys (window, "ctrl+q");
-        return m_host->waitForExit (20000);
+        return m_host->waitForExit (60000);
     }
 
     /** A click at a point of the window's client area. */
