@@ -1,0 +1,243 @@
+#include "editor/Lum1770Editor.h"
+
+#include "editor/HistorySpans.h"
+#include "processor/Lum1770Processor.h"
+#include "resources/BitmapFontMetrics.h"
+#include "widgets/OxOglImages.h"
+#include "widgets/ScopedRenderLock.h"
+
+namespace lumox
+{
+
+namespace
+{
+constexpr int unbound = OxJuceControl::unboundId;
+constexpr int windowWidthId = 9034;
+constexpr int windowHeightId = 9035;
+constexpr int preRollId = 89;
+constexpr int timeModeId = 78;
+constexpr int intPlayId = 7;
+constexpr int timeCodeMode = 2;
+constexpr float windowSizeScale = 9999.0f;
+
+// The pictures of the window, regular then large: slider triangle, track time, save, load.
+const char* const imageNames[] = {"SliderTriangle_S_png",   "SliderTriangle_L_png",
+                                  "HistoryTrackTime_S_png", "HistoryTrackTime_L_png",
+                                  "HistorySave_S_png",      "HistorySave_L_png",
+                                  "HistoryLoad_S_png",      "HistoryLoad_L_png"};
+} // namespace
+
+/** How one control is bound and drawn when the window is built. */
+struct Lum1770Editor::ControlSetup
+{
+    int parameterId = unbound;
+    const char* nineSlice = nullptr; ///< the nine-slice picture of a scalable button
+    bool inverted = false;
+    bool momentary = false;
+    /** Shown only once the options pages place it. */
+    bool hidden = false;
+};
+
+Lum1770Editor::Lum1770Editor (Lum1770Processor& processor) : MyEditorBase (processor)
+{
+    const ScopedRenderLock lock (getEditorLock(), RenderLock::exclusive,
+                                 ScopedRenderLock::waitUntilAcquired);
+    initialiseEditor();
+    setUpControls();
+    buildLayout();
+    getOglComponent().setRenderingEnabled (true);
+    updateGui();
+}
+
+Lum1770Editor::~Lum1770Editor()
+{
+    getOglComponent().stopRenderThread();
+    // No tick may be running while the members go.
+    const ScopedRenderLock lock (getEditorLock(), RenderLock::exclusive,
+                                 ScopedRenderLock::waitUntilAcquired);
+}
+
+Lum1770Processor& Lum1770Editor::meterProcessor()
+{
+    return static_cast<Lum1770Processor&> (*getProcessor());
+}
+
+float Lum1770Editor::parameter (int id)
+{
+    return getProcessor()->getParameterValue (id);
+}
+
+int Lum1770Editor::choice (int id)
+{
+    return OxJuceControl::choiceIndexOf (parameter (id));
+}
+
+void Lum1770Editor::setParameter (int id, float value)
+{
+    getProcessor()->setParameterWithUndo (id, value, true, false, false);
+}
+
+//==============================================================================
+void Lum1770Editor::initialiseEditor()
+{
+    setVisible (false);
+    auto& ogl = getOglComponent();
+    bigNumFont.loadFont ("FONT_LumoxBigNums_png", &bitmapFontBigNums, &ogl);
+    bigNumFont40.loadFont ("FONT_LumoxBigNums40_png", &bitmapFontBigNums40, &ogl);
+    distributionView.setName ("Distribution view");
+    overLightTime = juce::Time();
+    relayoutRequested = true;
+    layoutCounts[0] = 6;
+    layoutCounts[1] = 4;
+    sliderShowsShortTerm = true;
+    meterConfiguration = 1;
+    mainLayoutBuilt = loudnessPanelBuilt = truePeakPanelBuilt = false;
+    maxReadoutStripBuilt = tpReadoutStripBuilt = false;
+    loudnessPanelShown = true;
+    truePeakPanelShown = bothPanelsShown = optionsPanelShown = false;
+    largeSizeMode = bothPanelsMode = false;
+    viewChanged = true;
+    settingsBuilt = true;
+    decodeImages();
+    storedView = currentView();
+    viewWidths = {374, 450, 800};
+    applyStoredWindowSize();
+}
+
+void Lum1770Editor::decodeImages()
+{
+    for (size_t i = 0; i < images.size(); ++i)
+        images[i] = loadPngResource (imageNames[i]);
+}
+
+void Lum1770Editor::applyStoredWindowSize()
+{
+    const auto size = [this] (int id)
+    { return juce::jlimit (0, 9999, juce::roundToInt (parameter (id) * windowSizeScale)); };
+    setBounds (0, 0, size (windowWidthId), size (windowHeightId));
+}
+
+void Lum1770Editor::setUpControls()
+{
+    const auto scalable = [] (int id, const char* slice, bool inverted = false,
+                              bool momentary = false) {
+        return ControlSetup{id, slice, inverted, momentary};
+    };
+    const ControlSetup plain{};
+    const auto hidden = [] (int id, const char* slice = nullptr) {
+        return ControlSetup{id, slice, false, false, true};
+    };
+    const auto bound = [] (int id) { return ControlSetup{id, nullptr, false, false}; };
+    const char* left = "ButtonLeftVSmall_png";
+    const char* right = "ButtonRightVSmall_png";
+    const char* crisp = "ButtonLeftVSmallCrisp_png";
+    const char* vsmall = "ButtonVSmall_png";
+
+    // Each half of a two-part switch shows and writes its own half of the parameter: the left
+    // half is on while the parameter is 0.
+    const std::pair<OxJuceControl*, ControlSetup> controls[] = {
+        {&m_btnSegmentLM, ControlSetup{9110, left, true, false, true}},
+        {&m_btnSegmentTP, hidden (9110, right)},
+        {&m_btnLoudnessPeakHold, hidden (29)},
+        {&m_btnTruePeakPeakHold, hidden (30)},
+        {&m_btnTruePeakTempPeakHold, hidden (31)},
+        {&m_btnShowMReadout, hidden (33)},
+        {&m_btnCsvOnOff, hidden (9005)},
+        {&m_btnAutoLogOnOff, hidden (9028)},
+        {&m_btnSegmentMin, ControlSetup{9111, left, true, false, true}},
+        {&m_btnSegmentMax, hidden (9111, right)},
+        {&m_btnActiveMinMomentary, hidden (39)},
+        {&m_btnActiveMinShortTerm, hidden (40)},
+        {&m_btnActiveMinIntegrated, hidden (41)},
+        {&m_btnActiveMinLRA, hidden (42)},
+        {&m_btnMaxTPReset, plain},
+        {&m_btnMaxLMReset, plain},
+        {&m_btnIntAutoTransport, scalable (9030, vsmall)},
+        {&m_btnIntReset, scalable (64, vsmall)},
+        {&m_btnIntPlay, scalable (intPlayId, vsmall)},
+        {&m_btnIntPause, scalable (intPlayId, vsmall)},
+        {&m_btnHistoryMark, scalable (unbound, left)},
+        {&m_btnHistoryClear, scalable (unbound, right, false, true)},
+        {&m_btnShowDistribution, scalable (9026, crisp)},
+        {&m_btnShowHistory, scalable (9025, crisp)},
+        {&m_btnShowGraphInt, scalable (81, crisp)},
+        {&m_btnShowGraphTP, scalable (82, crisp)},
+        {&m_btnShowGraphM, scalable (83, crisp)},
+        {&m_btnShowGraphS, scalable (84, crisp)},
+        {&m_btnShowGraphV, scalable (85, crisp)},
+        {&m_btnShowMacro, scalable (86, crisp)},
+        {&m_btnShowShowButtons, scalable (87, crisp)},
+        {&m_btnShowLoudnessPanel, scalable (unbound, vsmall)},
+        {&m_btnShowLandTP, scalable (unbound, "ButtonXSmall_png")},
+        {&m_btnShowTpPanel, scalable (unbound, vsmall)},
+        {&m_btnShowOptions, scalable (unbound, vsmall)},
+        {&m_btnTrackTime, bound (9117)},
+        {&m_btnSaveCurrentHistory, scalable (unbound, vsmall, false, true)},
+        {&m_btnLoadCurrentHistory, ControlSetup{unbound, vsmall, false, true, true}},
+    };
+    for (const auto& [control, setup] : controls)
+        setUpControl (*control, setup);
+}
+
+void Lum1770Editor::setUpControl (OxJuceControl& control, const ControlSetup& setup)
+{
+    auto* button = dynamic_cast<OxJuceButton*> (&control);
+    if (auto* scalable = dynamic_cast<OxJuceScalableButton*> (&control);
+        scalable != nullptr && setup.nineSlice != nullptr)
+        scalable->setNineSliceImage (loadPngResource (setup.nineSlice), 4, 4, 1);
+    if (button != nullptr && setup.momentary)
+        button->setMomentary (true);
+    control.setInverted (setup.inverted);
+    control.bindToParameter (setup.parameterId, this);
+    if (setup.hidden)
+        addOglChildHidden (control);
+    else
+        addOglChild (control);
+    control.addListener (this);
+    control.setSize (60, 24);
+}
+
+//==============================================================================
+void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::String&, int id)
+{
+    if (control == &ctlZoomLevel)
+    {
+        historyGraph.setTimeSpan (id);
+        ctlZoomLevel.setText (historySpanName (id));
+        historyGraph.setTraceLineWidth ("S", id < 12 ? 3 : 2);
+        return;
+    }
+    if (control == &ctlPreRoll)
+    {
+        setParameter (preRollId, (float)juce::jmin (id, 1000) / 1000.0f);
+        ctlPreRoll.setText ("PR:" + juce::String (id * 0.5, 1) + (id == 2 ? " sec" : " secs"));
+        return;
+    }
+    if (control != &ctlTimeMode)
+        return;
+    if (id != historyGraph.getTimeMode())
+    {
+        historyGraph.setTimeMode (id);
+        ctlTimeMode.setText (historyTimeModeName (id));
+        historyGraph.setScrollMode (3);
+    }
+    const bool timeCode = id == timeCodeMode;
+    if (timeCode)
+        setParameter (intPlayId, 1.0f);
+    hControlGrid.setColumnSize (4, timeCode ? getLayoutMetric (48) : 0, true);
+    hControlGrid.setColumnSize (5, timeCode ? 100 : 0, !timeCode);
+    ctlPreRoll.setVisible (timeCode);
+    for (auto* button : {&m_btnIntPlay, &m_btnIntPause})
+    {
+        button->setDisabled (timeCode);
+        styleToggleButton (*button, false);
+    }
+    meterProcessor().requestTimeModeSwitch (id);
+}
+
+int Lum1770Editor::preparedMeterCount()
+{
+    return juce::jlimit (0, numMeterChannels, getProcessor()->getNumChannels());
+}
+
+} // namespace lumox
