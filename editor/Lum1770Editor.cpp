@@ -203,14 +203,14 @@ void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::Stri
     if (control == &ctlZoomLevel)
     {
         historyGraph.setTimeSpan (id);
-        ctlZoomLevel.setText (historySpanName (id));
+        ctlZoomLevel.setName (historySpanName (id));
         historyGraph.setTraceLineWidth ("S", id < 12 ? 3 : 2);
         return;
     }
     if (control == &ctlPreRoll)
     {
         setParameter (preRollId, (float)juce::jmin (id, 1000) / 1000.0f);
-        ctlPreRoll.setText ("PR:" + juce::String (id * 0.5, 1) + (id == 2 ? " sec" : " secs"));
+        ctlPreRoll.setName ("PR:" + juce::String (id * 0.5, 1) + (id == 2 ? " sec" : " secs"));
         return;
     }
     if (control != &ctlTimeMode)
@@ -218,7 +218,7 @@ void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::Stri
     if (id != historyGraph.getTimeMode())
     {
         historyGraph.setTimeMode (id);
-        ctlTimeMode.setText (historyTimeModeName (id));
+        ctlTimeMode.setName (historyTimeModeName (id));
         historyGraph.setScrollMode (3);
     }
     const bool timeCode = id == timeCodeMode;

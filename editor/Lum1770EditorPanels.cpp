@@ -252,7 +252,7 @@ void Lum1770Editor::fillSpanMenu()
 {
     addSpanItems (ctlZoomLevel);
     ctlZoomLevel.addListener (this);
-    ctlZoomLevel.setText (historySpanName (historyGraph.getTimeSpan()));
+    ctlZoomLevel.setName (historySpanName (historyGraph.getTimeSpan()));
     ctlZoomLevel.setCurrentId (historyGraph.getTimeSpan());
     ctlZoomLevel.setMargins (0, 1);
     ctlZoomLevel.setBorderColour (lineGrey);
@@ -264,7 +264,7 @@ void Lum1770Editor::fillTimeModeMenu()
     ctlTimeMode.addItem ("Elapsed", 1);
     ctlTimeMode.addItem ("System", 0);
     ctlTimeMode.addListener (this);
-    ctlTimeMode.setText (historyTimeModeName (historyGraph.getTimeMode()));
+    ctlTimeMode.setName (historyTimeModeName (historyGraph.getTimeMode()));
     ctlTimeMode.setCurrentId (historyGraph.getTimeMode());
     ctlTimeMode.setMargins (0, 1);
     ctlTimeMode.setBorderColour (lineGrey);
