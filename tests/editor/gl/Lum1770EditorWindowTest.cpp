@@ -21,6 +21,7 @@ constexpr int offsetId = 4;
 constexpr int loudnessSplit1Id = 9;
 constexpr int loudnessColour1Id = 14;
 constexpr int loudnessUpperId = 34;
+constexpr int truePeakUpperId = 36;
 
 float levelValue (int dB)
 {
@@ -283,6 +284,13 @@ TEST_F (Lum1770EditorWindow, HostChangesShowAtTheNextTick)
 
     setFromHost (loudnessUpperId, levelValue (6));
     EXPECT_EQ (meter->slm.getMaximum(), 6.0f);
+
+    // The true-peak meters of the channels the host prepared, and no others.
+    setFromHost (truePeakUpperId, levelValue (2));
+    const int prepared = processor->getNumChannels();
+    ASSERT_LT (prepared, MyEditorBase::numMeterChannels);
+    for (int c = 0; c < MyEditorBase::numMeterChannels; ++c)
+        EXPECT_EQ (meter->truePeakMeters[(size_t)c]->getMaximum() == 2.0f, c < prepared) << c;
 
     // A split and a colour: under "LM Split1" a level takes "LM Col1", above it "LM Col0".
     setFromHost (loudnessSplit1Id, levelValue (-20));
