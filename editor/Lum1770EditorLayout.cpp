@@ -195,6 +195,12 @@ void Lum1770Editor::layoutViewColumns()
         mainGrid.setColumnSize (4, 0, true);
         mainGrid.setColumnSize (5, history ? getLayoutMetric (62) : 0, false);
     }
+    // A view without columns is not drawn; without a view the loudness panel takes the room.
+    historyGraph.setVisible (history);
+    distributionView.setVisible (distribution);
+    dAndHGridResizer.setVisible (history && distribution);
+    macroGraph.setVisible (history && macro);
+    mainGrid.setColumnSize (7, history || distribution ? 0 : 100, history || distribution);
     const bool graphRows = history && macro;
     mainGrid.setRowSize (1, graphRows ? getLayoutMetric (58) : 0, true);
     mainGrid.setRowSize (2, graphRows ? extra (5) : 0, true);
