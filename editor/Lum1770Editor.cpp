@@ -1,5 +1,7 @@
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorParameterIds.h"
+
 #include "editor/HistorySpans.h"
 #include "processor/Lum1770Processor.h"
 #include "resources/BitmapFontMetrics.h"
@@ -9,15 +11,11 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorIds;
+
 namespace
 {
 constexpr int unbound = OxJuceControl::unboundId;
-constexpr int windowWidthId = 9034;
-constexpr int windowHeightId = 9035;
-constexpr int preRollId = 89;
-constexpr int timeModeId = 78;
-constexpr int intPlayId = 7;
-constexpr int timeCodeMode = 2;
 constexpr float windowSizeScale = 9999.0f;
 
 // The pictures of the window, regular then large: slider triangle, track time, save, load.

@@ -178,6 +178,7 @@ private:
     void placeSliderTriangle();
     void addTimelineBands();
     void addHistoryTraces();
+    void styleHistoryMenu (OxJuceMenuControl& menu);
     void fillSpanMenu();
     void fillTimeModeMenu();
     void fillPreRollMenu();

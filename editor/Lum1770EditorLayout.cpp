@@ -3,27 +3,18 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorParameterIds.h"
+
 #include "processor/Lum1770Processor.h"
 #include "widgets/OxOglTree.h"
 
 namespace lumox
 {
 
+using namespace Lum1770EditorIds;
+
 namespace
 {
-constexpr int showHistoryId = 9025;
-constexpr int showDistributionId = 9026;
-constexpr int windowWidthId = 9034;
-constexpr int windowHeightId = 9035;
-constexpr int showMacroId = 86;
-constexpr int showShowButtonsId = 87;
-constexpr int meterConfigurationId = 88;
-constexpr int showMReadoutId = 33;
-constexpr int showLoudnessId = 9113;
-constexpr int showLoudnessAndTruePeakId = 9114;
-constexpr int showTruePeakId = 9115;
-constexpr int showOptionsId = 9116;
-constexpr int sizeModeId = 9118;
 constexpr int autoSizeMode = 2;
 constexpr int largeSizeModeChoice = 1;
 constexpr float windowSizeScale = 9999.0f;

@@ -4,6 +4,8 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorParameterIds.h"
+
 #include "editor/HistorySpans.h"
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/Lum1770Processor.h"
@@ -13,24 +15,10 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorIds;
+
 namespace
 {
-constexpr int showHistoryId = 9025;
-constexpr int showDistributionId = 9026;
-constexpr int showMacroId = 86;
-constexpr int showShowButtonsId = 87;
-constexpr int meterConfigurationId = 88;
-constexpr int preRollId = 89;
-constexpr int timeModeId = 78;
-constexpr int ratioId = 80;
-constexpr int loudnessPeakHoldId = 29;
-constexpr int maxDisplayId = 63;
-constexpr int showMenuId = 9100;
-constexpr int showLoudnessId = 9113;
-constexpr int showLoudnessAndTruePeakId = 9114;
-constexpr int showTruePeakId = 9115;
-constexpr int showOptionsId = 9116;
-constexpr int timeCodeMode = 2;
 constexpr int centred = 5;
 constexpr int allStates = OxJuceButton::allStates;
 
@@ -248,14 +236,19 @@ void Lum1770Editor::buildHistoryControls()
     hControlGrid.updateLayout (true);
 }
 
+void Lum1770Editor::styleHistoryMenu (OxJuceMenuControl& menu)
+{
+    menu.addListener (this);
+    menu.setMargins (0, 1);
+    menu.setBorderColour (lineGrey);
+}
+
 void Lum1770Editor::fillSpanMenu()
 {
     addSpanItems (ctlZoomLevel);
-    ctlZoomLevel.addListener (this);
     ctlZoomLevel.setName (historySpanName (historyGraph.getTimeSpan()));
     ctlZoomLevel.setCurrentId (historyGraph.getTimeSpan());
-    ctlZoomLevel.setMargins (0, 1);
-    ctlZoomLevel.setBorderColour (lineGrey);
+    styleHistoryMenu (ctlZoomLevel);
 }
 
 void Lum1770Editor::fillTimeModeMenu()
@@ -263,21 +256,17 @@ void Lum1770Editor::fillTimeModeMenu()
     ctlTimeMode.addItem ("Time Code", 2);
     ctlTimeMode.addItem ("Elapsed", 1);
     ctlTimeMode.addItem ("System", 0);
-    ctlTimeMode.addListener (this);
     ctlTimeMode.setName (historyTimeModeName (historyGraph.getTimeMode()));
     ctlTimeMode.setCurrentId (historyGraph.getTimeMode());
-    ctlTimeMode.setMargins (0, 1);
-    ctlTimeMode.setBorderColour (lineGrey);
+    styleHistoryMenu (ctlTimeMode);
 }
 
 void Lum1770Editor::fillPreRollMenu()
 {
     for (int halfSeconds : {1, 2, 3, 4, 5, 6, 8, 10})
         ctlPreRoll.addItem ("PR:" + juce::String (halfSeconds * 0.5, 1) + " secs", halfSeconds);
-    ctlPreRoll.addListener (this);
     ctlPreRoll.setCurrentId (juce::jmin (choice (preRollId), 1000));
-    ctlPreRoll.setMargins (0, 1);
-    ctlPreRoll.setBorderColour (lineGrey);
+    styleHistoryMenu (ctlPreRoll);
 }
 
 void Lum1770Editor::styleHistoryControls()

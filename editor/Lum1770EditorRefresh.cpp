@@ -3,6 +3,8 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorParameterIds.h"
+
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/LoudnessParameterMapping.h"
 #include "processor/Lum1770OptionLists.h"
@@ -17,39 +19,10 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorIds;
+
 namespace
 {
-constexpr int ballisticsId = 3;
-constexpr int offsetId = 4;
-constexpr int scaleChoiceId = 5;
-constexpr int truePeakClipId = 6;
-constexpr int loudnessSplit1Id = 9;
-constexpr int loudnessColour0Id = 13;
-constexpr int truePeakSplit1Id = 18;
-constexpr int truePeakColour0Id = 22;
-constexpr int loudnessPeakHoldId = 29;
-constexpr int loudnessUpperId = 34;
-constexpr int loudnessLowerId = 35;
-constexpr int truePeakUpperId = 36;
-constexpr int truePeakLowerId = 37;
-constexpr int graphOpacityId = 38;
-constexpr int firstAlertActiveId = 39;
-constexpr int showGraphIntId = 81;
-constexpr int showGraphTpId = 82;
-constexpr int showGraphMId = 83;
-constexpr int showGraphSId = 84;
-constexpr int showGraphVId = 85;
-constexpr int showMacroId = 86;
-constexpr int segmentsId = 9004;
-constexpr int showHistoryId = 9025;
-constexpr int showDistributionId = 9026;
-constexpr int offsetHoursId = 9007;
-constexpr int offsetMinutesId = 9008;
-constexpr int offsetSecondsId = 9009;
-constexpr int unitsId = 9109;
-constexpr int alertControlsId = 9111;
-constexpr int hidePopupsId = 9119;
-constexpr int timeCodeItemId = 2;
 constexpr float unusedZone = LevelColourZones::unusedThreshold;
 
 const juce::Array<int> loudnessMarks{120, 70, 54, 45, 36,  27,  18,  9,   6,   3,
@@ -251,8 +224,8 @@ void Lum1770Editor::updateTimeModes()
         ctlTimeMode.disableItem ("Time Code");
     if (!p->runningUnderAudioSuite)
         return;
-    if (ctlTimeMode.getCurrentId() != timeCodeItemId)
-        ctlTimeMode.selectItem (timeCodeItemId);
+    if (ctlTimeMode.getCurrentId() != timeCodeMode)
+        ctlTimeMode.selectItem (timeCodeMode);
     ctlTimeMode.disableItem ("Elapsed");
     ctlTimeMode.disableItem ("System");
 }
