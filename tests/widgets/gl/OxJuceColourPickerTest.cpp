@@ -63,6 +63,8 @@ TEST_F (OxJuceColourPickerTest, DrawsThePaletteAndOutlinesTheValueAndTheHoveredC
     EXPECT_EQ (picker->getGridFilter().getCellWidth(), 19);
     EXPECT_EQ (picker->getGridFilter().getCellHeight(), 18) << "the header is kept free";
     ASSERT_TRUE (menu::movePointer (*picker, cellCentre (5, 9) - picker->getPosition()));
+    // The pointer's entry and its move come with the same event.
+    ASSERT_TRUE (runUntil ([&] { return picker->isHovered(); }, 5000));
     ASSERT_TRUE (waitForFrames (ogl(), 10));
     const juce::Image shot = takeScreenshot ("colour-picker");
 
