@@ -39,12 +39,7 @@ OxJuceColourPickerTriggerButton::~OxJuceColourPickerTriggerButton()
 void OxJuceColourPickerTriggerButton::createPicker()
 {
     if (m_picker == nullptr)
-    {
-        auto picker = std::make_unique<OxJuceColourPicker> ("OxJuceColourPicker");
-        // The swatch's frames read the pointer.
-        const juce::ScopedLock sl (getWidgetLock());
-        m_picker = std::move (picker);
-    }
+        m_picker = std::make_unique<OxJuceColourPicker> ("OxJuceColourPicker");
     m_picker->setEditor (getEditor());
 }
 
@@ -130,8 +125,7 @@ void OxJuceColourPickerTriggerButton::popupOpened()
     auto* editor = getEditor();
     if (editor == nullptr)
         return;
-    getFrame().setBounds (getPopupBounds (editor->getWidth()));
-    m_picker->setBounds (getFrame().getBounds());
+    updatePopupPlacement();
     m_picker->setLayoutNeeded();
     m_picker->addListener (this);
     m_picker->bindToParameter (m_colourParameterId, editor);
@@ -141,7 +135,6 @@ void OxJuceColourPickerTriggerButton::popupOpened()
     if (close.isVisible())
     {
         close.setButtonColour (darkGrey, allStates);
-        placeCloseButton();
         editor->addOglChild (close);
     }
     if (m_opacityEnabled)
