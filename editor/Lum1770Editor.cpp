@@ -3,6 +3,7 @@
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/HistorySpans.h"
+#include "editor/Lum1770TextConverters.h"
 #include "processor/Lum1770Processor.h"
 #include "resources/BitmapFontMetrics.h"
 #include "widgets/OxOglImages.h"
@@ -34,6 +35,10 @@ struct Lum1770Editor::ControlSetup
     bool momentary = false;
     /** Shown only once the options pages place it. */
     bool hidden = false;
+    /** A drag control's reading of typed text. */
+    OxJuceDragControl::ConvertStringToParam converter = nullptr;
+    /** The narrow provisional size of the scale drags. */
+    bool narrow = false;
 };
 
 Lum1770Editor::Lum1770Editor (Lum1770Processor& processor) : MyEditorBase (processor)
@@ -126,6 +131,10 @@ void Lum1770Editor::setUpControls()
         return ControlSetup{id, slice, false, false, true};
     };
     const auto bound = [] (int id) { return ControlSetup{id, nullptr, false, false}; };
+    const auto drag = [] (int id, OxJuceDragControl::ConvertStringToParam converter = nullptr,
+                          bool narrow = false)
+    { return ControlSetup{id, nullptr, false, false, true, converter, narrow}; };
+    const auto level = &Lum1770TextConverters::scaleDbFromText;
     const char* left = "ButtonLeftVSmall_png";
     const char* right = "ButtonRightVSmall_png";
     const char* crisp = "ButtonLeftVSmallCrisp_png";
@@ -134,12 +143,28 @@ void Lum1770Editor::setUpControls()
     // Each half of a two-part switch shows and writes its own half of the parameter: the left
     // half is on while the parameter is 0.
     const std::pair<OxJuceControl*, ControlSetup> controls[] = {
+        {&m_selZoomLevel, hidden (9118)},
         {&m_btnSegmentLM, ControlSetup{9110, left, true, false, true}},
         {&m_btnSegmentTP, hidden (9110, right)},
+        {&m_dragTPClip, drag (6)},
+        {&m_dragLmScaleUpper, drag (34, level, true)},
+        {&m_dragLmScaleLower, drag (35, level, true)},
+        {&m_dragTpScaleUpper, drag (36, level, true)},
+        {&m_dragTpScaleLower, drag (37, level, true)},
+        {&m_dragOptSplit1, drag (9, level)},
+        {&m_dragOptSplit2, drag (10, level)},
+        {&m_dragOptSplit3, drag (11, level)},
+        {&m_dragOptSplit4, drag (12, level)},
+        {&m_selOptMode, hidden (8)},
+        {&m_dragRelativeScale, drag (4)},
+        {&m_dragOptSegments, drag (9004)},
+        {&m_selBallistics, hidden (3)},
+        {&m_dragSWindowSecs, drag (65)},
         {&m_btnLoudnessPeakHold, hidden (29)},
         {&m_btnTruePeakPeakHold, hidden (30)},
         {&m_btnTruePeakTempPeakHold, hidden (31)},
         {&m_btnShowMReadout, hidden (33)},
+        {&m_selLMSwitch, hidden (88)},
         {&m_btnCsvOnOff, hidden (9005)},
         {&m_btnAutoLogOnOff, hidden (9028)},
         {&m_btnSegmentMin, ControlSetup{9111, left, true, false, true}},
@@ -148,12 +173,23 @@ void Lum1770Editor::setUpControls()
         {&m_btnActiveMinShortTerm, hidden (40)},
         {&m_btnActiveMinIntegrated, hidden (41)},
         {&m_btnActiveMinLRA, hidden (42)},
+        {&m_dragAlertMinMomentary, drag (47)},
+        {&m_dragAlertMinShortTerm, drag (48)},
+        {&m_dragAlertMinIntegrated, drag (49)},
+        {&m_dragAlertMinLRA, drag (50)},
+        {&m_dragPeriodMinMomentary, drag (55)},
+        {&m_dragPeriodMinShortTerm, drag (56)},
+        {&m_dragPeriodMinIntegrated, drag (57)},
+        {&m_dragPeriodMinLRA, drag (58)},
         {&m_btnMaxTPReset, plain},
         {&m_btnMaxLMReset, plain},
         {&m_btnIntAutoTransport, scalable (9030, vsmall)},
         {&m_btnIntReset, scalable (64, vsmall)},
         {&m_btnIntPlay, scalable (intPlayId, vsmall)},
         {&m_btnIntPause, scalable (intPlayId, vsmall)},
+        {&m_sel51Routing, hidden (0)},
+        {&m_sel71Routing, hidden (0)},
+        {&m_dragSRWeight, drag (9031)},
         {&m_btnHistoryMark, scalable (unbound, left)},
         {&m_btnHistoryClear, scalable (unbound, right, false, true)},
         {&m_btnShowDistribution, scalable (9026, crisp)},
@@ -175,6 +211,20 @@ void Lum1770Editor::setUpControls()
     };
     for (const auto& [control, setup] : controls)
         setUpControl (*control, setup);
+    // The settings pages' own controls, with the readings of typed text they take.
+    const std::pair<OxJuceControl*, ControlSetup> settings[] = {
+        {&selTimeCodeSetting, hidden (1)},
+        {&dragTimeCodeOffsetHours, drag (9007, &Lum1770TextConverters::hoursFromText)},
+        {&dragTimeCodeOffsetMinutes, drag (9008, &Lum1770TextConverters::minutesFromText)},
+        {&dragTimeCodeOffsetSeconds, drag (9009, &Lum1770TextConverters::minutesFromText)},
+        {&dragLoggingFrequency, drag (9006, &Lum1770TextConverters::logFrequencyFromText)},
+        {&dragAutomationLogFrequency, drag (9029)}};
+    for (const auto& [control, setup] : settings)
+        setUpControl (*control, setup);
+    for (auto& trigger : colourControls)
+        addOglChildHidden (*trigger);
+    m_selZoomLevel.setOptions ({"Regular", "Large", "Auto"}, 0);
+    m_selLMSwitch.setOptions ({"M|S", "S|M", "M", "S"}, 0);
 }
 
 void Lum1770Editor::setUpControl (OxJuceControl& control, const ControlSetup& setup)
@@ -193,6 +243,14 @@ void Lum1770Editor::setUpControl (OxJuceControl& control, const ControlSetup& se
         addOglChild (control);
     control.addListener (this);
     control.setSize (60, 24);
+    auto* dragControl = dynamic_cast<OxJuceDragControl*> (&control);
+    if (dragControl == nullptr)
+        return;
+    dragControl->setSize (setup.narrow ? 28 : 56, 15);
+    dragControl->setFrameCount (1);
+    dragControl->setContinuous (true);
+    dragControl->setTextMode (true);
+    dragControl->setConvertStringToParam (setup.converter);
 }
 
 //==============================================================================

@@ -90,12 +90,28 @@ public:
     //==============================================================================
     // Controls bound to parameters (component name = member name).
 
+    OxJuceSelectorControl m_selZoomLevel{"m_selZoomLevel"};
     OxJuceScalableButton m_btnSegmentLM{"m_btnSegmentLM"};
     OxJuceScalableButton m_btnSegmentTP{"m_btnSegmentTP"};
+    OxJuceDragControl m_dragTPClip{"m_dragTPClip"};
+    OxJuceDragControl m_dragLmScaleUpper{"m_dragLmScaleUpper"};
+    OxJuceDragControl m_dragLmScaleLower{"m_dragLmScaleLower"};
+    OxJuceDragControl m_dragTpScaleUpper{"m_dragTpScaleUpper"};
+    OxJuceDragControl m_dragTpScaleLower{"m_dragTpScaleLower"};
+    OxJuceDragControl m_dragOptSplit1{"m_dragOptSplit1"};
+    OxJuceDragControl m_dragOptSplit2{"m_dragOptSplit2"};
+    OxJuceDragControl m_dragOptSplit3{"m_dragOptSplit3"};
+    OxJuceDragControl m_dragOptSplit4{"m_dragOptSplit4"};
+    OxJuceSelectorControl m_selOptMode{"m_selOptMode"};
+    OxJuceDragControl m_dragRelativeScale{"m_dragRelativeScale"};
+    OxJuceDragControl m_dragOptSegments{"m_dragOptSegments"};
+    OxJuceSelectorControl m_selBallistics{"m_selBallistics"};
+    OxJuceDragControl m_dragSWindowSecs{"m_dragSWindowSecs"};
     OxJuceButton m_btnLoudnessPeakHold{"m_btnLoudnessPeakHold"};
     OxJuceButton m_btnTruePeakPeakHold{"m_btnTruePeakPeakHold"};
     OxJuceButton m_btnTruePeakTempPeakHold{"m_btnTruePeakTempPeakHold"};
     OxJuceButton m_btnShowMReadout{"m_btnShowMReadout"};
+    OxJuceSelectorControl m_selLMSwitch{"m_selLMSwitch"};
     OxJuceButton m_btnCsvOnOff{"m_btnCsvOnOff"};
     OxJuceButton m_btnAutoLogOnOff{"m_btnAutoLogOnOff"};
     OxJuceScalableButton m_btnSegmentMin{"m_btnSegmentMin"};
@@ -104,12 +120,23 @@ public:
     OxJuceButton m_btnActiveMinShortTerm{"m_btnActiveMinShortTerm"};
     OxJuceButton m_btnActiveMinIntegrated{"m_btnActiveMinIntegrated"};
     OxJuceButton m_btnActiveMinLRA{"m_btnActiveMinLRA"};
+    OxJuceDragControl m_dragAlertMinMomentary{"m_dragAlertMinMomentary"};
+    OxJuceDragControl m_dragAlertMinShortTerm{"m_dragAlertMinShortTerm"};
+    OxJuceDragControl m_dragAlertMinIntegrated{"m_dragAlertMinIntegrated"};
+    OxJuceDragControl m_dragAlertMinLRA{"m_dragAlertMinLRA"};
+    OxJuceDragControl m_dragPeriodMinMomentary{"m_dragPeriodMinMomentary"};
+    OxJuceDragControl m_dragPeriodMinShortTerm{"m_dragPeriodMinShortTerm"};
+    OxJuceDragControl m_dragPeriodMinIntegrated{"m_dragPeriodMinIntegrated"};
+    OxJuceDragControl m_dragPeriodMinLRA{"m_dragPeriodMinLRA"};
     OxJuceButton m_btnMaxTPReset{"m_btnMaxTPReset"};
     OxJuceButton m_btnMaxLMReset{"m_btnMaxLMReset"};
     OxJuceScalableButton m_btnIntAutoTransport{"m_btnIntAutoTransport"};
     OxJuceScalableButton m_btnIntReset{"m_btnIntReset"};
     OxJuceScalableButton m_btnIntPlay{"m_btnIntPlay"};
     OxJuceScalableButton m_btnIntPause{"m_btnIntPause"};
+    OxJuceSelectorControl m_sel51Routing{"m_sel51Routing"};
+    OxJuceSelectorControl m_sel71Routing{"m_sel71Routing"};
+    OxJuceDragControl m_dragSRWeight{"m_dragSRWeight"};
     OxJuceScalableButton m_btnHistoryMark{"m_btnHistoryMark"};
     OxJuceScalableButton m_btnHistoryClear{"m_btnHistoryClear"};
     OxJuceScalableButton m_btnShowDistribution{"m_btnShowDistribution"};
@@ -205,7 +232,10 @@ private:
     void updateUnitLabels();
     void updateGateText();
     void updateUnitsParameter();
+    void rebind (OxJuceControl* const* controls, int count, int firstId);
+    void updateSplitBindings();
     void updateAlertBindings();
+    void setColourPopupFrames();
     void updateLogoTexts();
     void updateTimeModes();
     void updateStandaloneControls();

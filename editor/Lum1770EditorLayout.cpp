@@ -100,6 +100,7 @@ void Lum1770Editor::resized()
     setParameter (windowHeightId, juce::jlimit (0.0f, 1.0f, (float)height / windowSizeScale));
     setHistoryRange();
     storeGraphRange();
+    setColourPopupFrames();
     if (loudnessPanelBuilt)
     {
         followAutoSizeMode();
@@ -160,6 +161,14 @@ void Lum1770Editor::relayout()
     applyZoomLevel (juce::jmin (choice (meterConfigurationId), 1000));
     placeLevelMeters();
     getOglComponent().setViewportDirty();
+    setColourPopupFrames();
+}
+
+void Lum1770Editor::setColourPopupFrames()
+{
+    for (auto& trigger : colourControls)
+        trigger->setPopupPlacement (OxJuceColourPickerTriggerButton::anchorLeft, popupX, popupY,
+                                    popupWidth, popupHeight);
 }
 
 void Lum1770Editor::layoutViewColumns()

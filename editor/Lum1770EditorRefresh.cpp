@@ -11,10 +11,7 @@
 #include "processor/Lum1770ParameterTable.h"
 #include "processor/Lum1770Processor.h"
 #include "widgets/LevelColourZones.h"
-#if __has_include("widgets/OxJuceColourParamUser.h")
 #include "widgets/OxJuceColourParamUser.h"
-#define LUMOX_HAS_COLOUR_PALETTE 1
-#endif
 
 namespace lumox
 {
@@ -37,13 +34,7 @@ int Lum1770Editor::decibels (int id)
 
 juce::Colour Lum1770Editor::zoneColour (int id)
 {
-#if LUMOX_HAS_COLOUR_PALETTE
     return OxJuceColourParamUser::colourForParameterValue (parameter (id));
-#else
-    const int index = juce::roundToInt (parameter (id) * 1000.0f);
-    return juce::Colour::fromHSV ((float)(index % 36) / 36.0f, 1.0f,
-                                  1.0f - (float)(index / 36) / 20.0f, 1.0f);
-#endif
 }
 
 float Lum1770Editor::truePeakClipDb()
@@ -70,6 +61,7 @@ void Lum1770Editor::updateProductGui()
     updateUnitLabels();
     updateGateText();
     updateUnitsParameter();
+    updateSplitBindings();
     updateAlertBindings();
     updateLogoTexts();
     updateTimeModes();
@@ -199,14 +191,36 @@ void Lum1770Editor::updateUnitsParameter()
         setParameter (unitsId, (float)units / 1000.0f);
 }
 
+void Lum1770Editor::rebind (OxJuceControl* const* controls, int count, int firstId)
+{
+    for (int i = 0; i < count; ++i)
+        if (controls[i]->getParameterId() != firstId + i)
+            controls[i]->bindToParameter (firstId + i, this);
+}
+
+void Lum1770Editor::updateSplitBindings()
+{
+    // The splits and colours of the loudness meters, or those of the true-peak meters.
+    const int k = on (meterControlsId) ? 9 : 0;
+    OxJuceControl* const splits[] = {&m_dragOptSplit1, &m_dragOptSplit2, &m_dragOptSplit3,
+                                     &m_dragOptSplit4};
+    rebind (splits, 4, loudnessSplit1Id + k);
+    for (int i = 0; i < numColourControls; ++i)
+        colourControls[(size_t)i]->setColourParameterId (loudnessColour0Id + k + i);
+}
+
 void Lum1770Editor::updateAlertBindings()
 {
     const int k = on (alertControlsId) ? 4 : 0;
-    OxJuceControl* active[] = {&m_btnActiveMinMomentary, &m_btnActiveMinShortTerm,
-                               &m_btnActiveMinIntegrated, &m_btnActiveMinLRA};
-    for (int i = 0; i < numAlertRows; ++i)
-        if (active[i]->getParameterId() != firstAlertActiveId + k + i)
-            active[i]->bindToParameter (firstAlertActiveId + k + i, this);
+    OxJuceControl* const active[] = {&m_btnActiveMinMomentary, &m_btnActiveMinShortTerm,
+                                     &m_btnActiveMinIntegrated, &m_btnActiveMinLRA};
+    OxJuceControl* const levels[] = {&m_dragAlertMinMomentary, &m_dragAlertMinShortTerm,
+                                     &m_dragAlertMinIntegrated, &m_dragAlertMinLRA};
+    OxJuceControl* const periods[] = {&m_dragPeriodMinMomentary, &m_dragPeriodMinShortTerm,
+                                      &m_dragPeriodMinIntegrated, &m_dragPeriodMinLRA};
+    rebind (active, numAlertRows, firstAlertActiveId + k);
+    rebind (levels, numAlertRows, firstAlertLevelId + k);
+    rebind (periods, numAlertRows, firstAlertPeriodId + k);
 }
 
 void Lum1770Editor::updateLogoTexts()

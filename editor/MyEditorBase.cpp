@@ -48,6 +48,9 @@ void MyEditorBase::createOwnedWidgets()
         btnExportColumns[(size_t)i] = std::make_unique<OxJuceRadioButton> (exportSwitchNames[i]);
         lblExportColumns[(size_t)i] = std::make_unique<OxJuceLabel> (exportCaptions[i]);
     }
+    for (int i = 0; i < numColourControls; ++i)
+        colourControls[(size_t)i] = std::make_unique<OxJuceColourPickerTriggerButton> (
+            "Colour control " + juce::String (i));
     for (int i = 0; i < numAlertRows; ++i)
     {
         lblAlertRows[(size_t)i] = std::make_unique<OxJuceOffsetLabel> (alertRowCaptions[i]);

@@ -5,7 +5,9 @@
 #include "editor/OxHistoryMacroGraph.h"
 #include "widgets/OxJuceBorderBackround.h"
 #include "widgets/OxJuceButton.h"
+#include "widgets/OxJuceColourPickerTriggerButton.h"
 #include "widgets/OxJuceControlContainer.h"
+#include "widgets/OxJuceDragControl.h"
 #include "widgets/OxJuceEditorBase.h"
 #include "widgets/OxJuceGradient.h"
 #include "widgets/OxJuceGridResizer.h"
@@ -20,6 +22,7 @@
 #include "widgets/OxJuceResizingBandUser.h"
 #include "widgets/OxJuceScalableButton.h"
 #include "widgets/OxJuceScalableDynamicDisplayLevelMeter.h"
+#include "widgets/OxJuceSelectorControl.h"
 #include "widgets/OxJuceSizeSwitch.h"
 #include "widgets/OxJuceSlider.h"
 #include "widgets/ResetListener.h"
@@ -45,6 +48,7 @@ public:
     static constexpr int numMeterChannels = 8;
     static constexpr int numExportColumns = 12;
     static constexpr int numAlertRows = 4;
+    static constexpr int numColourControls = 5;
 
     /** Message thread. */
     explicit MyEditorBase (OxJuceProcessorBase& processor);
@@ -113,8 +117,12 @@ public:
     OxJuceRadioButton btnSilenceGateIndicator{"btnSilenceGateIndicator"};
     OxJuceRadioButton btnOverLight{"btnOverLight"};
     OxJuceOffsetLabel lblZoomLevel{"Zoom Level"};
+    OxJuceSelectorControl selTimeCodeSetting{"selTimeCodeSetting"};
     OxJuceOffsetLabel lblFrameRate{"Frame Rate"};
     OxJuceOffsetLabel lblTcOffset{"TC Offset"};
+    OxJuceDragControl dragTimeCodeOffsetHours{"dragTimeCodeOffsetHours"};
+    OxJuceDragControl dragTimeCodeOffsetMinutes{"dragTimeCodeOffsetMinutes"};
+    OxJuceDragControl dragTimeCodeOffsetSeconds{"dragTimeCodeOffsetSeconds"};
     OxJuceOffsetLabel lblTpClip{"TP Clip"};
     OxJuceOffsetLabel lblScaleUpper{"Scale Upper"};
     OxJuceOffsetLabel lblScaleLower{"Scale Lower"};
@@ -123,8 +131,10 @@ public:
     OxJuceOffsetLabel lblShowM{"Show M"};
     OxJuceOffsetLabel lblBarMeter{"Bar Meter"};
     OxJuceOffsetLabel lblTextLog{"Text Log"};
+    OxJuceDragControl dragLoggingFrequency{"dragLoggingFrequency"};
     OxJuceOffsetLabel lblLogFreq{"Log Freq"};
     OxJuceOffsetLabel lblAutoLog{"Auto Log"};
+    OxJuceDragControl dragAutomationLogFrequency{"dragAutomationLogFrequency"};
     OxJuceOffsetLabel lblAutoLogFreq{"Log Freq"};
     OxJuceButton logFileDir{"logFileDir"};
     OxJuceOffsetLabel lblTextLogDestination{"Text Log Destination"};
@@ -151,6 +161,7 @@ public:
     OxJuceLabel lblMaxTPReadout{"lblMaxTPReadout"};
     std::array<std::unique_ptr<OxJuceScalableDynamicDisplayLevelMeter>, numMeterChannels>
         truePeakMeters;
+    std::array<std::unique_ptr<OxJuceColourPickerTriggerButton>, numColourControls> colourControls;
     OxJuceMenuControl ctlZoomLevel{"ctlZoomLevel"};
     OxJuceMenuControl ctlTimeMode{"ctlTimeMode"};
     OxJuceMenuControl ctlPreRoll{"ctlPreRoll"};

@@ -265,11 +265,22 @@ TEST_F (Lum1770EditorWindow, EachHalfOfTheAlertSwitchShowsAndSelectsItsOwnHalf)
     EXPECT_EQ (minimum.getState(), 0);
     EXPECT_EQ (maximum.getState(), 1);
     EXPECT_EQ (meter->m_btnActiveMinMomentary.getParameterId(), 43);
+    EXPECT_EQ (meter->m_dragAlertMinLRA.getParameterId(), 54);
     press (minimum);
     EXPECT_EQ (processor->getParameterValue (alertControlsId), 0.0f);
     EXPECT_EQ (minimum.getState(), 1);
     EXPECT_EQ (maximum.getState(), 0);
     EXPECT_EQ (meter->m_btnActiveMinMomentary.getParameterId(), 39);
+    EXPECT_EQ (meter->m_dragPeriodMinLRA.getParameterId(), 58);
+
+    // The split and colour controls serve the loudness or the true-peak meters.
+    EXPECT_EQ (meter->m_dragOptSplit1.getParameterId(), 9);
+    EXPECT_EQ (meter->colourControls[0]->getColourParameterId(), 13);
+    setFromHost (9110, 1.0f);
+    EXPECT_EQ (meter->m_dragOptSplit1.getParameterId(), 18);
+    EXPECT_EQ (meter->m_dragOptSplit4.getParameterId(), 21);
+    EXPECT_EQ (meter->colourControls[4]->getColourParameterId(), 26);
+    EXPECT_EQ (meter->m_dragAlertMinMomentary.getParameterId(), 47);
 }
 
 TEST_F (Lum1770EditorWindow, HostChangesShowAtTheNextTick)
