@@ -1,8 +1,9 @@
 // Frames run without pause while the message thread works tabs and drag controls: tabs
 // switched, renamed, cleared and added again, the bar re-sized, re-aligned and re-indented,
-// pages shown and hidden; drag controls dragged, typed into, re-stripped and switched between
-// film strip and text mode while the parameters whose texts they draw change, as an audio
-// thread plays into the processor. Meant to run under the address sanitizer as well.
+// pages shown and hidden; drag controls dragged, typed into (their entry windows opened, ended
+// and left open), re-stripped and switched between film strip and text mode while the
+// parameters whose texts they draw change, as an audio thread plays into the processor. Meant
+// to run under the address sanitizer as well.
 
 #include "DragControlTestSupport.h"
 #include "GlAudioThread.h"
@@ -110,8 +111,17 @@ protected:
             dragBy (drag, {{random.nextInt ({-40, 40}), random.nextInt ({-40, 40})}});
             break;
         case 1:
-            drag.modalTextEditorFinished (random.nextBool() ? juce::String (random.nextFloat(), 3)
-                                                            : "inf");
+            if (random.nextInt (20) == 0)
+            {
+                // A real entry window, ended later or left open until the control goes.
+                const juce::Point<int> at (5, 5);
+                drag.mouseDoubleClick (mouseAt (drag, at, at));
+            }
+            else if (random.nextBool())
+                drag.getModalTextEditor().finishEditing();
+            else
+                drag.modalTextEditorFinished (
+                    random.nextBool() ? juce::String (random.nextFloat(), 3) : "inf");
             break;
         case 2:
             drag.setTextMode (random.nextBool());
