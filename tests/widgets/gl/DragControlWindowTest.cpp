@@ -173,10 +173,14 @@ TEST_F (DragControlWindow, RealDragsChangeTheParameterAsOneUndoStep)
         const float before = processor->getParameterValue (ratioId);
         const auto from = text->getScreenBounds().getCentre();
         if (c.fine)
+        {
             ASSERT_TRUE (xdotool ({"keydown", "shift"}));
+        }
         ASSERT_TRUE (pressDragRelease (from, from + juce::Point<int> (5, -20)));
         if (c.fine)
+        {
             ASSERT_TRUE (xdotool ({"keyup", "shift"}));
+        }
         ASSERT_TRUE (runUntil ([&] { return !text->isGestureActive(); }, 5000));
         EXPECT_NEAR (processor->getParameterValue (ratioId), before + c.added, 1.0e-5f)
             << (c.fine ? "with Shift" : "plain");

@@ -281,4 +281,18 @@ TEST_F (DragControls, ADoubleClickOpensTypedEntryOnlyWhenItCan)
     EXPECT_EQ (entry.findColour (juce::TextEditor::textColourId), juce::Colours::yellow);
     EXPECT_EQ (entry.findColour (juce::TextEditor::backgroundColourId), juce::Colour (20, 20, 20));
     EXPECT_TRUE (entry.isCurrentlyModal());
+
+    // A control deleted while its entry is up takes the window with it.
+    auto doomed = std::make_unique<OxJuceDragControl> ("doomed");
+    addWidget (*editor, ogl(), *doomed);
+    doomed->setBounds (100, 40, 60, 24);
+    doomed->setTypedEntry (true);
+    doomed->setConvertStringToParam (numberFromText);
+    doomed->mouseDoubleClick (mouseAt (*doomed, at, at));
+    auto* doomedEntry = &doomed->getModalTextEditor();
+    ASSERT_TRUE (runUntil ([&] { return doomedEntry->isOnDesktop(); }, 5000));
+    const int windows = juce::Desktop::getInstance().getNumComponents();
+    OxOglTree::destroy (doomed);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    EXPECT_EQ (juce::Desktop::getInstance().getNumComponents(), windows - 1);
 }
