@@ -245,6 +245,7 @@ private:
     void storeGraphRange();
     void updateHistoryTraces();
     void updateGraphTraces();
+    void updatePresetName();
     void updatePopups();
     void updateTimecodeOffset();
     float truePeakClipDb();

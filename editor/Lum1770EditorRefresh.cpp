@@ -73,8 +73,16 @@ void Lum1770Editor::updateProductGui()
     updateGraphTraces();
     placeSliderTriangle();
     placeLevelMeters();
+    updatePresetName();
     updatePopups();
     updateTimecodeOffset();
+}
+
+void Lum1770Editor::updatePresetName()
+{
+    auto& p = meterProcessor();
+    presetName.setText (p.getProgramName (p.getCurrentProgram()) +
+                        (p.parameterSetModified ? "*" : ""));
 }
 
 void Lum1770Editor::applyLoudnessZones()

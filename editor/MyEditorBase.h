@@ -25,6 +25,8 @@
 #include "widgets/OxJuceSelectorControl.h"
 #include "widgets/OxJuceSizeSwitch.h"
 #include "widgets/OxJuceSlider.h"
+#include "widgets/OxJuceTabbedComponent.h"
+#include "widgets/OxJuceTextEdit.h"
 #include "widgets/ResetListener.h"
 
 #include <array>
@@ -63,6 +65,8 @@ public:
     OxJuceGradient exportPanelBackground{"exportPanelBackground"};
     OxJuceGradient alertsPanelBackground{"alertsPanelBackground"};
     OxJuceGradient metersPanelBackground{"metersPanelBackground"};
+    /** The settings tabs, their bar on top. */
+    OxJuceTabbedComponent settingsTabs{"settingsTabs", 0};
     OxJuceOglGridComponent settingsGrid{"settingsGrid"};
     OxJuceOglGridComponent globalPanelGrid{"globalPanelGrid"};
     OxJuceOglGridComponent exportPanelGrid{"exportPanelGrid"};
@@ -94,6 +98,7 @@ public:
     OxJuceReadout integratedReadout{"integratedReadout"};
     OxJuceReadout loudnessRangeReadout{"loudnessRangeReadout"};
     OxJuceScalableButton presetsBackground{"m_presetsBackground"};
+    OxJuceTextEdit presetName{""};
     OxJuceOglGridComponent presetGrid{""};
     OxJuceLabel lblModeBadge{"lblModeBadge"};
     OxJuceLabel lblFirstMeter{"lblFirstMeter"};
@@ -123,6 +128,8 @@ public:
     OxJuceDragControl dragTimeCodeOffsetHours{"dragTimeCodeOffsetHours"};
     OxJuceDragControl dragTimeCodeOffsetMinutes{"dragTimeCodeOffsetMinutes"};
     OxJuceDragControl dragTimeCodeOffsetSeconds{"dragTimeCodeOffsetSeconds"};
+    OxJuceTextEdit editTCHoursMinsSeparator{"editTCHoursMinsSeparator"};
+    OxJuceTextEdit editTCMinsSecsSeparator{"editTCMinsSecsSeparator"};
     OxJuceOffsetLabel lblTpClip{"TP Clip"};
     OxJuceOffsetLabel lblScaleUpper{"Scale Upper"};
     OxJuceOffsetLabel lblScaleLower{"Scale Lower"};
