@@ -216,9 +216,12 @@ void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
     {
         auto& current = m_userSets[m_currentUserSet];
         ParameterSet swapped;
-        swapped.assign (current);
-        current.assign (m_alternateSet);
-        m_alternateSet.assign (swapped);
+        {
+            const juce::ScopedLock sl (m_setNameLock); // the swap renames the current set
+            swapped.assign (current);
+            current.assign (m_alternateSet);
+            m_alternateSet.assign (swapped);
+        }
         ParameterSet toApply;
         toApply.assign (current);
         applyParameterSet (toApply);
