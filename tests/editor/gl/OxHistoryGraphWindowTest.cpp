@@ -209,7 +209,13 @@ TEST_F (OxHistoryGraphWindow, DraggingWithTheMouseScrollsAndStopsFollowing)
     ASSERT_TRUE (moveMouse (onScreen ({150, 100})));
     ASSERT_TRUE (moveMouse (onScreen ({100, 100})));
     ASSERT_TRUE (xdotool ({"mouseup", "1"}));
-    EXPECT_EQ (graph->getScrollMode(), 0);
+    // The window takes the events a little after the X server has them.
+    EXPECT_TRUE (runUntil (
+        [&]
+        {
+            return graph->getScrollMode() == 0 &&
+                   std::abs (graph->getDrawnView().viewEnd - (before + 10.0)) < 1e-6;
+        }));
     ASSERT_TRUE (waitForFrames (ogl(), 3));
     EXPECT_NEAR (graph->getDrawnView().viewEnd, before + 10.0, 1e-6);
 

@@ -105,6 +105,12 @@ protected:
                moveTo (to) && xdotool ({"mouseup", "1"});
     }
 
+    /** The X server has the events when xdotool returns; the window takes them a little later. */
+    bool scrollModeBecomes (int mode)
+    {
+        return runUntil ([this, mode] { return graph->getScrollMode() == mode; });
+    }
+
     /** A press and release at the point. */
     bool click (juce::Point<int> at) { return moveTo (at) && xdotool ({"click", "1"}); }
 
@@ -186,7 +192,7 @@ TEST_F (OxHistoryMacroGraphWindow, AClickAtTheRightEndFollowsAgainAndADragThereD
     EXPECT_TRUE (macro->isWindowHovered());
     takeScreenshot ("macro-hovered");
     ASSERT_TRUE (drag ({window.getCentreX(), 20}, {200, 20}));
-    EXPECT_EQ (graph->getScrollMode(), 0);
+    EXPECT_TRUE (scrollModeBecomes (0));
     ASSERT_TRUE (runUntil (
         [this]
         {
@@ -201,12 +207,12 @@ TEST_F (OxHistoryMacroGraphWindow, AClickAtTheRightEndFollowsAgainAndADragThereD
 
     // A click at the right end: following the current time again.
     ASSERT_TRUE (click ({stripWidth - 1, 20}));
-    EXPECT_EQ (graph->getScrollMode(), 3);
+    EXPECT_TRUE (scrollModeBecomes (3));
     ASSERT_TRUE (runUntil ([this] { return macro->getWindowBounds().getRight() == stripWidth; }));
 
     // A drag that ends at the same place leaves manual scrolling at the data's end.
     ASSERT_TRUE (drag ({100, 20}, {stripWidth - 1, 20}));
-    EXPECT_EQ (graph->getScrollMode(), 0);
+    EXPECT_TRUE (scrollModeBecomes (0));
     ASSERT_TRUE (
         runUntil ([this] { return std::abs (graph->getDrawnView().viewEnd - 3600.0) < 0.5; }));
     takeScreenshot ("macro-dragged-to-end");
