@@ -187,3 +187,25 @@ TEST_F (SelectorAndPresetWindow, RealClicksLoadAPresetAsOneUndoStep)
     ASSERT_TRUE (runUntil ([&] { return !presets->isPopupOpen(); }, 5000));
     EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
+
+TEST_F (SelectorAndPresetWindow, FramesDrawingTheRowsHoldTheSelectorsLock)
+{
+    start();
+    selector->showPopup();
+    // The list stays open while the selector itself is not drawn: only the rows need its lock.
+    selector->setVisible (false);
+    ASSERT_TRUE (waitForFrames (ogl(), 3));
+    const auto framesWhileHeld = [&]
+    {
+        const juce::int64 before = ogl().getFrameCount();
+        {
+            const juce::ScopedLock sl (selector->getWidgetLock());
+            juce::Thread::sleep (600);
+        }
+        return ogl().getFrameCount() - before;
+    };
+    EXPECT_LE (framesWhileHeld(), 1) << "a setter holding it keeps the rows from being drawn";
+    selector->hidePopup();
+    ASSERT_TRUE (waitForFrames (ogl(), 3));
+    EXPECT_GE (framesWhileHeld(), 2) << "without the list nothing waits for it";
+}
