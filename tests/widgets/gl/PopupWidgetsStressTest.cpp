@@ -169,9 +169,14 @@ protected:
                 browser->mouseMove (eventAt (*browser, randomPointIn (*browser)));
             break;
         case 3:
-            // A click loads a set now and then; mostly it turns pages or hits nothing.
+            // A click loads a set now and then (the user set, which a rename may meet, as often
+            // as the rest); mostly it turns pages or hits nothing.
             if (browser != nullptr && browser->isVisible() && random.nextInt (4) == 0)
-                browser->mouseDown (eventAt (*browser, randomPointIn (*browser)));
+                browser->mouseDown (eventAt (
+                    *browser,
+                    random.nextBool()
+                        ? randomPointIn (*browser)
+                        : browser->getOptionArea (browser->getReadOnlyCount()).getCentre()));
             else if (browser != nullptr && browser->isVisible())
                 browser->mouseDown (
                     eventAt (*browser, random.nextBool() ? browser->getNextArea().getCentre()
