@@ -71,7 +71,7 @@ void OxJucePopUpTriggerButton::showCloseButton()
     m_closeButton.setTextAndFillMode ("Close", allStates);
     m_closeButton.setMomentary (true);
     styleCloseButton (m_closeButton);
-    m_closeButton.setFont (getOwner()->getTextFont (11));
+    m_closeButton.setFont (editor->getOglComponent().getTextFont (11));
     m_closeButton.setButtonColour (closeFill, allStates);
     m_closeButton.setJustification (centred);
 }

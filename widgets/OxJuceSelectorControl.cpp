@@ -133,12 +133,18 @@ void OxJuceSelectorControl::mouseDown (const juce::MouseEvent&)
         showPopup();
 }
 
-int OxJuceSelectorControl::rowHeight() const
+OxJuceOglFont* OxJuceSelectorControl::currentFont() const
 {
     OxJuceOglFont* font = getFont();
     if (font == nullptr && getOwner() != nullptr)
         font = getOwner()->getTextFont (14);
-    return font != nullptr ? font->getHeight() + 2 : 2;
+    return font;
+}
+
+int OxJuceSelectorControl::rowHeight() const
+{
+    auto* font = currentFont();
+    return (font != nullptr ? font->getHeight() : 0) + 2;
 }
 
 juce::Rectangle<int> OxJuceSelectorControl::listBounds (int height) const
@@ -171,7 +177,7 @@ void OxJuceSelectorControl::showPopup()
     m_list.setRowHeight (height);
     m_list.setBounds (listBounds (height));
     m_list.setFontColour (getFontColour());
-    m_list.setFont (getFont() != nullptr ? getFont() : getOwner()->getTextFont (14));
+    m_list.setFont (currentFont());
     m_list.setFillColour (listFill);
     m_list.setValue (0.0f, true);
     m_list.setOwnerSelector (this);

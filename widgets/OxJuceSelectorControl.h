@@ -7,6 +7,8 @@
 namespace lumox
 {
 
+class OxJuceOglFont;
+
 /**
     A drop-list bound to a choice parameter: it shows the prefix and the current option's text
     (or a fixed caption), and a click opens its row list under it over a dimming backdrop that
@@ -91,6 +93,8 @@ public:
 private:
     void close();
     juce::Rectangle<int> listBounds (int rowHeight) const;
+    /** The selector's font, else the owner's 14 px font; null without either. */
+    OxJuceOglFont* currentFont() const;
     int rowHeight() const;
 
     juce::StringArray m_options;

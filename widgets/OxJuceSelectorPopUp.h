@@ -36,6 +36,7 @@ public:
     /** The row under the mouse and the row clicked last; -1 for none. Any thread. */
     int getHoverRow() const { return m_hoverRow.load(); }
 
+    /** The row colours, fixed at construction. Any thread. */
     juce::Colour getSelectedRowColour() const { return m_selectedRowColour; }
     juce::Colour getHoverColour() const { return m_hoverColour; }
 
