@@ -139,6 +139,12 @@ juce::pointer_sized_int Lum1770Processor::vendorSpecificVST2 (juce::int32 index,
     return ExportableProcessorBase::vendorSpecificVST2 (index, value, ptr, opt);
 }
 
+namespace
+{
+Lum1770Processor::EditorFactory editorFactory = nullptr;
+constexpr int vst2WrapperType = 1;
+} // namespace
+
 juce::AudioProcessorEditor* Lum1770Processor::createEditor()
 {
     guiNeedsUpdate = true;
@@ -148,7 +154,17 @@ juce::AudioProcessorEditor* Lum1770Processor::createEditor()
         getParameterRecord (firstGlobalSettingId + i).changed = true;
     for (int i = 0; i < maxUiParameters; ++i)
         getParameterRecord (firstUiParameterId + i).changed = true;
-    return nullptr; // the meter window is built on the widget toolkit
+    if (editorFactory == nullptr)
+        return nullptr;
+    auto* editor = editorFactory (*this);
+    if (editor != nullptr && getWrapperType() == vst2WrapperType)
+        editor->setName ("Editor");
+    return editor;
+}
+
+void Lum1770Processor::setEditorFactory (EditorFactory factory)
+{
+    editorFactory = factory;
 }
 
 //==============================================================================

@@ -29,8 +29,16 @@ public:
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
-    /** Marks every record changed for the new window. Message thread. */
+    /** Marks every record changed for the new window and builds it with the installed window
+        factory (none installed: no window). A VST2 window is named "Editor". Message thread. */
     juce::AudioProcessorEditor* createEditor() override;
+
+    /** Builds the meter window of a processor. */
+    using EditorFactory = juce::AudioProcessorEditor* (*)(Lum1770Processor&);
+
+    /** Installs the window factory of the process (the window lives in a library above the
+        processor's). Message thread, before the first window. */
+    static void setEditorFactory (EditorFactory factory);
 
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     const juce::String getParameterName (int id) override;

@@ -187,7 +187,9 @@ void Lum1770Processor::resetMomentaryMax()
 void Lum1770Processor::resetTruePeakMax()
 {
     truePeakMaxHistogram.reset();
-    for (int c = 0; c < SLum1770ChannelMaster::numChannels; ++c)
+    // The channels the host prepared, never more than the engine measures.
+    const int channels = juce::jlimit (0, SLum1770ChannelMaster::numChannels, getNumChannels());
+    for (int c = 0; c < channels; ++c)
         getEngine().getAnalyser (c).resetTruePeakMax();
 }
 

@@ -154,6 +154,12 @@ void OxJuceControlWithHelpers::setDrawBorder (bool draw)
     m_drawBorder = draw;
 }
 
+bool OxJuceControlWithHelpers::isBorderDrawn() const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    return m_drawBorder;
+}
+
 void OxJuceControlWithHelpers::setBorderColour (juce::Colour colour)
 {
     const juce::ScopedLock sl (getWidgetLock());

@@ -70,6 +70,7 @@ public:
 
     /** Settings. Message thread (the getters: any thread). */
     void setDrawBorder (bool draw);
+    bool isBorderDrawn() const;
     void setBorderColour (juce::Colour colour);
     void setNoHoverHighlight (bool off) { m_noHoverHighlight = off; }
     void setHighlightArea (juce::Rectangle<int> area);

@@ -47,6 +47,18 @@ void OxOglComponentUser::drawRectOutline (juce::Rectangle<int> r)
     glRecti (r.getRight() - 1, r.getY(), r.getRight(), r.getBottom());
 }
 
+void OxOglComponentUser::fillRect (juce::Rectangle<int> r, juce::Colour colour)
+{
+    auto* owner = getOwner();
+    if (owner == nullptr)
+        return;
+    auto& requested = owner->getRequestedState();
+    requested.textureEnabled = false;
+    requested.colour = colour;
+    owner->applyGlState();
+    glRecti (r.getX(), r.getY(), r.getRight(), r.getBottom());
+}
+
 void OxOglComponentUser::drawLine (juce::Point<float> p1, juce::Point<float> p2)
 {
     auto* owner = getOwner();

@@ -55,6 +55,8 @@ public:
 
     /** Four 1-pixel edges in the current colour: top row, bottom row, left and right column. */
     void drawRectOutline (juce::Rectangle<int> rect);
+    /** The rectangle filled in the colour, texturing off. */
+    void fillRect (juce::Rectangle<int> rect, juce::Colour colour);
     void drawLine (juce::Point<float> p1, juce::Point<float> p2);
     void drawGradientLine (juce::Point<float> p1, juce::Colour colour1, juce::Point<float> p2,
                            juce::Colour colour2);

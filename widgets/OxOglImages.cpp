@@ -23,13 +23,18 @@ juce::Image getFilmstripFrame (const juce::Image& image, int index, int count)
     return image.getClippedImage (frame);
 }
 
-juce::Image loadPngResource (const juce::String& name)
+juce::Image loadImageResource (const juce::String& resourceName)
 {
     int size = 0;
-    const unsigned char* data = findEmbeddedResource ((name + "_png").toRawUTF8(), size);
+    const unsigned char* data = findEmbeddedResource (resourceName.toRawUTF8(), size);
     if (data == nullptr)
         return {};
     return juce::ImageFileFormat::loadFrom (data, (size_t)size);
+}
+
+juce::Image loadPngResource (const juce::String& name)
+{
+    return loadImageResource (name + "_png");
 }
 
 juce::Colour colourFromRGB (juce::uint8 red, juce::uint8 green, juce::uint8 blue)

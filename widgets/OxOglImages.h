@@ -15,6 +15,10 @@ juce::Rectangle<int> getFilmstripFrameBounds (const juce::Image& image, int inde
 /** The sub-image of that frame (sharing the image's pixels). Any thread. */
 juce::Image getFilmstripFrame (const juce::Image& image, int index, int count);
 
+/** Decodes the embedded resource of exactly that name; an invalid image when missing. Any
+    thread. */
+juce::Image loadImageResource (const juce::String& resourceName);
+
 /** Decodes the embedded resource named name + "_png"; an invalid image when missing. Any
     thread. */
 juce::Image loadPngResource (const juce::String& name);

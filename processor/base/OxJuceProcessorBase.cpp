@@ -252,13 +252,22 @@ void OxJuceProcessorBase::setCurrentProgram (int index)
 
 const juce::String OxJuceProcessorBase::getProgramName (int index)
 {
-    return m_userSets[index >= 0 && index < numUserSets ? index : 0].name;
+    return getParameterSetName (m_userSets[index >= 0 && index < numUserSets ? index : 0]);
 }
 
 void OxJuceProcessorBase::changeProgramName (int index, const juce::String& name)
 {
-    m_userSets[index >= 0 && index < numUserSets ? index : 0].name = name;
+    {
+        const juce::ScopedLock sl (m_setNameLock);
+        m_userSets[index >= 0 && index < numUserSets ? index : 0].name = name;
+    }
     guiNeedsUpdate = true;
+}
+
+juce::String OxJuceProcessorBase::getParameterSetName (const ParameterSet& set) const
+{
+    const juce::ScopedLock sl (m_setNameLock);
+    return set.name;
 }
 
 //==============================================================================

@@ -99,6 +99,8 @@ public:
     int getCurrentProgram() override { return m_currentUserSet; }
     void setCurrentProgram (int index) override;
     const juce::String getProgramName (int index) override;
+    /** Renames a user set (index 0..45; others rename set 0) under the set-name lock. Any
+        thread. */
     void changeProgramName (int index, const juce::String& name) override;
 
     //==============================================================================
@@ -296,6 +298,10 @@ public:
         return m_readOnlySets[juce::jlimit (0, maxReadOnlySets - 1, index)];
     }
     ParameterSet& getAlternateSet() { return m_alternateSet; }
+
+    /** A set's name read under the set-name lock, which every rename after construction holds:
+        windows read the names every frame while the host renames its programs. Any thread. */
+    juce::String getParameterSetName (const ParameterSet& set) const;
     int getReadOnlySetCount() const { return m_readOnlySetCount; }
     int getAutomatableCount() const { return m_automatableCount; }
     int getGlobalSettingCount() const { return m_globalSettingCount; }
@@ -375,6 +381,7 @@ private:
     int m_readOnlySetCount = 0;
     int m_automatableCount = 0;
     juce::CriticalSection m_gestureLock;
+    mutable juce::CriticalSection m_setNameLock;
     juce::Array<int> m_pendingGestureIds;
     juce::Array<int> m_activeGestureIds;
     int m_globalSettingCount = 0;

@@ -216,17 +216,23 @@ void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyH
     {
         auto& current = m_userSets[m_currentUserSet];
         ParameterSet swapped;
-        swapped.assign (current);
-        current.assign (m_alternateSet);
-        m_alternateSet.assign (swapped);
         ParameterSet toApply;
-        toApply.assign (current);
+        {
+            const juce::ScopedLock sl (m_setNameLock); // the swap renames the current set
+            swapped.assign (current);
+            current.assign (m_alternateSet);
+            m_alternateSet.assign (swapped);
+            toApply.assign (current);
+        }
         applyParameterSet (toApply);
     }
     else if (id == getAtoBParamId())
     {
         if (value == 1.0f)
+        {
+            const juce::ScopedLock sl (m_setNameLock);
             m_alternateSet.assign (m_userSets[m_currentUserSet]);
+        }
     }
     else if (range == Range::automatable)
     {
@@ -358,7 +364,10 @@ void OxJuceProcessorBase::selectUserParameterSet (int index)
 {
     m_currentUserSet = index >= 0 && index < numUserSets ? index : 0;
     ParameterSet copy;
-    copy.assign (m_userSets[m_currentUserSet]);
+    {
+        const juce::ScopedLock sl (m_setNameLock); // the name may be renamed meanwhile
+        copy.assign (m_userSets[m_currentUserSet]);
+    }
     applyParameterSet (copy);
 }
 

@@ -1,5 +1,7 @@
 #include "processor/formats/PluginModule.h"
 
+#include "editor/Lum1770EditorFactory.h"
+
 #include <cstring>
 #include <dlfcn.h>
 
@@ -14,6 +16,7 @@ int layoutChannelCount = 2;
 __attribute__ ((constructor)) void readLayoutAtLoad()
 {
     layoutChannelCount = getLayoutChannelCountFromModuleName();
+    installLum1770Editor();
 }
 } // namespace
 

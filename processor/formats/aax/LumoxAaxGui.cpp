@@ -7,7 +7,10 @@ namespace lumox
 
 using namespace aax;
 
-LumoxAaxGui::~LumoxAaxGui() = default;
+LumoxAaxGui::~LumoxAaxGui()
+{
+    DeleteViewContents();
+}
 
 AaxObject* LumoxAaxGui::create()
 {
@@ -26,6 +29,9 @@ AAX_Result LumoxAaxGui::CreateViewContents()
 
 AAX_Result LumoxAaxGui::DeleteViewContents()
 {
+    // The processor forgets its window before the window goes, so it never points at it.
+    if (m_editor != nullptr)
+        m_editor->processor.editorBeingDeleted (m_editor.get());
     m_editor.reset();
     return AAX_SUCCESS;
 }

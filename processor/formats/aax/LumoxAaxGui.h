@@ -23,7 +23,7 @@ public:
         parameters are not the product's. */
     aax::AAX_Result CreateViewContents() override;
 
-    /** Deletes the editor. */
+    /** Tells the processor that its editor goes, then deletes it. */
     aax::AAX_Result DeleteViewContents() override;
 
 private:

@@ -6,6 +6,7 @@
 #include "GlWindowTest.h"
 
 #include "widgets/OxJuceControl.h"
+#include "widgets/OxOglComponent.h"
 
 #include <functional>
 
@@ -57,6 +58,19 @@ inline int brightPixels (GlWindowTest& test, const juce::Image& shot, juce::Rect
         for (int x = area.getX(); x < area.getRight(); ++x)
             n += test.pixel (shot, {x, y}).getBrightness() > threshold ? 1 : 0;
     return n;
+}
+
+/** A colour of any opacity, for stress runs. */
+inline juce::Colour randomColour (juce::Random& random)
+{
+    return juce::Colour ((juce::uint32)random.nextInt()).withAlpha (random.nextFloat());
+}
+
+/** One of the component's text fonts, or (one time in five) none. */
+inline OxJuceOglFont* randomFont (juce::Random& random, OxOglComponent& component)
+{
+    static const int sizes[] = {10, 11, 12, 14, 18, 20, 22, 24, 28};
+    return random.nextInt (5) == 0 ? nullptr : component.getTextFont (sizes[random.nextInt (9)]);
 }
 
 /** Makes changes without pause for at least that long and until the component has drawn that

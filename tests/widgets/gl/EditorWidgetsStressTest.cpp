@@ -31,16 +31,8 @@ class EditorWidgetsStress : public GlWindowTest
 protected:
     static constexpr int ratioId = 80;
 
-    juce::Colour randomColour()
-    {
-        return juce::Colour ((juce::uint32)random.nextInt()).withAlpha (random.nextFloat());
-    }
-
-    OxJuceOglFont* randomFont()
-    {
-        static const int sizes[] = {10, 11, 12, 14, 18, 20, 22, 24, 28};
-        return random.nextInt (5) == 0 ? nullptr : ogl().getTextFont (sizes[random.nextInt (9)]);
-    }
+    juce::Colour randomColour() { return editorwidgets::randomColour (random); }
+    OxJuceOglFont* randomFont() { return editorwidgets::randomFont (random, ogl()); }
 
     juce::String randomNumber()
     {

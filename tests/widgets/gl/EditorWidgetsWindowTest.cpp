@@ -6,6 +6,7 @@
 
 #include "EditorWidgetTestSupport.h"
 #include "MenuTestSupport.h"
+#include "PointerDragSupport.h"
 
 #include "engine/OxJuceObserverLevelMeter.h"
 #include "widgets/OxJuceGradient.h"
@@ -33,19 +34,6 @@ constexpr int stripHeight = 60; // below the grid: the slider
 constexpr int handleSize = 15;
 const juce::Colour backgroundColour (30, 30, 30);
 const juce::Colour trackColour (70, 70, 70);
-
-/** Moves the real pointer in steps, so that JUCE sees a drag and not a jump. */
-bool dragPointer (juce::Point<int> from, juce::Point<int> to, int steps = 8)
-{
-    for (int i = 1; i <= steps; ++i)
-    {
-        const auto p = from + (to - from) * i / steps;
-        if (!xdotool ({"mousemove", juce::String (p.x), juce::String (p.y)}))
-            return false;
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
-    }
-    return true;
-}
 
 juce::Image thumbImage()
 {

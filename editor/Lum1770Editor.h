@@ -1,0 +1,266 @@
+#pragma once
+
+#include "editor/Lum1770LayoutMetrics.h"
+#include "editor/MyEditorBase.h"
+#include "widgets/OxJuceOglFont.h"
+
+namespace lumox
+{
+
+class Lum1770Processor;
+
+/**
+    The meter's window: the controls bound to the processor's parameters, built into the widgets
+    of MyEditorBase in a fixed order, laid out in two size modes ("Regular" and "Large", or
+    "Auto" by the window's size), with the history and distribution views and the loudness,
+    true-peak, both and options panel modes, and refreshed from the processor's parameters on
+    every window tick that follows a change.
+
+    Threads: construction, destruction, layout and refresh run on the message thread. The
+    constructor holds the editor lock exclusively from the start of the build until the first
+    refresh is done, and the destructor waits for it, so a window tick never sees a half-built
+    or half-destroyed window.
+*/
+class Lum1770Editor : public MyEditorBase
+{
+public:
+    static constexpr int regularWidth = 800;
+    static constexpr int regularHeight = 453;
+    /** The colour triggers' pop-up frame. */
+    static constexpr int popupX = 30, popupY = 30, popupWidth = 220, popupHeight = 320;
+
+    /** Builds the whole window for the processor. Message thread. */
+    explicit Lum1770Editor (Lum1770Processor& processor);
+    ~Lum1770Editor() override;
+
+    //==============================================================================
+    // Hooks of the editor base. Message thread.
+
+    /** Fonts, pictures, start values and the stored window size. */
+    void initialiseEditor() override;
+
+    /** Builds every panel once, then lays the window out and refreshes it. */
+    void buildLayout() override;
+
+    /** Turns the processor's parameters into what no bound control shows by itself. */
+    void updateProductGui() override;
+
+    /** Places the grids and limits for the window's new size, stores the size in 9034 and
+        9035, and follows the "Auto" size mode. */
+    void resized() override;
+
+    /** The span, time-mode and pre-roll menus. */
+    void menuItemChosen (OxJuceMenuControl* control, const juce::String& text, int id) override;
+
+    //==============================================================================
+    // Layout. Message thread.
+
+    /** The pixel size of a layout metric in the current size mode and views. */
+    int getLayoutMetric (int id, int extra = 0);
+    /** A metric 27 size: n pixels in the size mode. */
+    int extra (int n) { return getLayoutMetric (Lum1770LayoutMetrics::extraId, n); }
+
+    /** Sets the size mode and re-runs every style operation. */
+    void applySizeMode (bool large);
+    bool isLargeSizeMode() const { return largeSizeMode; }
+
+    /** Runs the relayout when one was requested. */
+    void relayoutIfRequested();
+    void requestRelayout() { relayoutRequested = true; }
+
+    /** 0 without a view, 1 with the distribution view alone, 2 with the history view. */
+    int currentView();
+    /** Records the window's width for the current view. */
+    void storeViewWidth();
+    int getViewWidth (int view) const { return viewWidths[(size_t)juce::jlimit (0, 2, view)]; }
+
+    /** The meter configuration c (0 "M|S", 1 "S|M", 2 "M", 3 "S"); the cycle wraps after 3. */
+    void applyZoomLevel (int configuration);
+    void cycleZoomLevel() { applyZoomLevel ((meterConfiguration + 1) % 4); }
+    int getMeterConfiguration() const { return meterConfiguration; }
+
+    void showLoudnessPanel (bool show);
+    void showTruePeakPanel (bool show);
+    void showLoudnessAndTruePeakPanels (bool show);
+    void showOptionsPanel (bool show);
+
+    /** The meters the processor was prepared for: its channel count, at most eight. */
+    int preparedMeterCount();
+
+    //==============================================================================
+    // Controls bound to parameters (component name = member name).
+
+    OxJuceSelectorControl m_selZoomLevel{"m_selZoomLevel"};
+    OxJuceScalableButton m_btnSegmentLM{"m_btnSegmentLM"};
+    OxJuceScalableButton m_btnSegmentTP{"m_btnSegmentTP"};
+    OxJuceDragControl m_dragTPClip{"m_dragTPClip"};
+    OxJuceDragControl m_dragLmScaleUpper{"m_dragLmScaleUpper"};
+    OxJuceDragControl m_dragLmScaleLower{"m_dragLmScaleLower"};
+    OxJuceDragControl m_dragTpScaleUpper{"m_dragTpScaleUpper"};
+    OxJuceDragControl m_dragTpScaleLower{"m_dragTpScaleLower"};
+    OxJuceDragControl m_dragOptSplit1{"m_dragOptSplit1"};
+    OxJuceDragControl m_dragOptSplit2{"m_dragOptSplit2"};
+    OxJuceDragControl m_dragOptSplit3{"m_dragOptSplit3"};
+    OxJuceDragControl m_dragOptSplit4{"m_dragOptSplit4"};
+    OxJuceSelectorControl m_selOptMode{"m_selOptMode"};
+    OxJuceDragControl m_dragRelativeScale{"m_dragRelativeScale"};
+    OxJuceDragControl m_dragOptSegments{"m_dragOptSegments"};
+    OxJuceSelectorControl m_selBallistics{"m_selBallistics"};
+    OxJuceDragControl m_dragSWindowSecs{"m_dragSWindowSecs"};
+    OxJuceButton m_btnLoudnessPeakHold{"m_btnLoudnessPeakHold"};
+    OxJuceButton m_btnTruePeakPeakHold{"m_btnTruePeakPeakHold"};
+    OxJuceButton m_btnTruePeakTempPeakHold{"m_btnTruePeakTempPeakHold"};
+    OxJuceButton m_btnShowMReadout{"m_btnShowMReadout"};
+    OxJuceSelectorControl m_selLMSwitch{"m_selLMSwitch"};
+    OxJuceButton m_btnCsvOnOff{"m_btnCsvOnOff"};
+    OxJuceButton m_btnAutoLogOnOff{"m_btnAutoLogOnOff"};
+    OxJuceScalableButton m_btnSegmentMin{"m_btnSegmentMin"};
+    OxJuceScalableButton m_btnSegmentMax{"m_btnSegmentMax"};
+    OxJuceButton m_btnActiveMinMomentary{"m_btnActiveMinMomentary"};
+    OxJuceButton m_btnActiveMinShortTerm{"m_btnActiveMinShortTerm"};
+    OxJuceButton m_btnActiveMinIntegrated{"m_btnActiveMinIntegrated"};
+    OxJuceButton m_btnActiveMinLRA{"m_btnActiveMinLRA"};
+    OxJuceDragControl m_dragAlertMinMomentary{"m_dragAlertMinMomentary"};
+    OxJuceDragControl m_dragAlertMinShortTerm{"m_dragAlertMinShortTerm"};
+    OxJuceDragControl m_dragAlertMinIntegrated{"m_dragAlertMinIntegrated"};
+    OxJuceDragControl m_dragAlertMinLRA{"m_dragAlertMinLRA"};
+    OxJuceDragControl m_dragPeriodMinMomentary{"m_dragPeriodMinMomentary"};
+    OxJuceDragControl m_dragPeriodMinShortTerm{"m_dragPeriodMinShortTerm"};
+    OxJuceDragControl m_dragPeriodMinIntegrated{"m_dragPeriodMinIntegrated"};
+    OxJuceDragControl m_dragPeriodMinLRA{"m_dragPeriodMinLRA"};
+    OxJuceButton m_btnMaxTPReset{"m_btnMaxTPReset"};
+    OxJuceButton m_btnMaxLMReset{"m_btnMaxLMReset"};
+    OxJuceScalableButton m_btnIntAutoTransport{"m_btnIntAutoTransport"};
+    OxJuceScalableButton m_btnIntReset{"m_btnIntReset"};
+    OxJuceScalableButton m_btnIntPlay{"m_btnIntPlay"};
+    OxJuceScalableButton m_btnIntPause{"m_btnIntPause"};
+    OxJuceSelectorControl m_sel51Routing{"m_sel51Routing"};
+    OxJuceSelectorControl m_sel71Routing{"m_sel71Routing"};
+    OxJuceDragControl m_dragSRWeight{"m_dragSRWeight"};
+    OxJuceScalableButton m_btnHistoryMark{"m_btnHistoryMark"};
+    OxJuceScalableButton m_btnHistoryClear{"m_btnHistoryClear"};
+    OxJuceScalableButton m_btnShowDistribution{"m_btnShowDistribution"};
+    OxJuceScalableButton m_btnShowHistory{"m_btnShowHistory"};
+    OxJuceScalableButton m_btnShowGraphInt{"m_btnShowGraphInt"};
+    OxJuceScalableButton m_btnShowGraphTP{"m_btnShowGraphTP"};
+    OxJuceScalableButton m_btnShowGraphM{"m_btnShowGraphM"};
+    OxJuceScalableButton m_btnShowGraphS{"m_btnShowGraphS"};
+    OxJuceScalableButton m_btnShowGraphV{"m_btnShowGraphV"};
+    OxJuceScalableButton m_btnShowMacro{"m_btnShowMacro"};
+    OxJuceScalableButton m_btnShowShowButtons{"m_btnShowShowButtons"};
+    OxJuceScalableButton m_btnShowLoudnessPanel{"m_btnShowLoudnessPanel"};
+    OxJuceScalableButton m_btnShowLandTP{"m_btnShowLandTP"};
+    OxJuceScalableButton m_btnShowTpPanel{"m_btnShowTpPanel"};
+    OxJuceScalableButton m_btnShowOptions{"m_btnShowOptions"};
+    OxJuceButton m_btnTrackTime{"m_btnTrackTime"};
+    OxJuceScalableButton m_btnSaveCurrentHistory{"m_btnSaveCurrentHistory"};
+    OxJuceScalableButton m_btnLoadCurrentHistory{"m_btnLoadCurrentHistory"};
+
+    //==============================================================================
+    juce::Time overLightTime;
+    OxJuceOglFont bigNumFont;
+    OxJuceOglFont bigNumFont40;
+    bool sliderShowsShortTerm = true;
+    int currentPanel = 0;
+    int previousPanel = 0;
+
+private:
+    struct ControlSetup;
+
+    Lum1770Processor& meterProcessor();
+    float parameter (int id);
+    bool on (int id) { return parameter (id) != 0.0f; }
+    int choice (int id);
+    void setParameter (int id, float value);
+
+    // Construction.
+    void setUpControls();
+    void setUpControl (OxJuceControl& control, const ControlSetup& setup);
+    void decodeImages();
+    void applyStoredWindowSize();
+
+    // Builders and style operations of the main panels.
+    void buildMainLayout();
+    void buildHistoryControls();
+    void buildPanelTabs();
+    void buildViewToggles();
+    void buildLoudnessPanel();
+    void buildMaxReadoutStrip();
+    void buildPlayStrip();
+    void styleMainGrid();
+    void styleMainGridColumns();
+    void styleHistoryControls();
+    void styleLoudnessTpToggles();
+    void styleViewToggles();
+    void styleLogo();
+    void styleLogoSwitch();
+    void styleMaxReadoutStrip();
+    void stylePlayStrip();
+    void styleToggleButton (OxJuceButton& button, bool highlighted);
+    void styleViewToggle (OxJuceButton& button, const juce::String& text, bool wide);
+    void styleReadouts();
+    void placeLevelMeters();
+    void placeMeterCells();
+    void placeMeterColumn (int column, juce::Component* meter, juce::Component* caption, bool tall);
+    void placeSliderTriangle();
+    void addTimelineBands();
+    void addHistoryTraces();
+    void styleHistoryMenu (OxJuceMenuControl& menu);
+    void fillSpanMenu();
+    void fillTimeModeMenu();
+    void fillPreRollMenu();
+
+    // Layout, views and panels.
+    void relayout();
+    void layoutViewColumns();
+    void fitWindowWidthToView();
+    void setResizeLimits();
+    void layoutGraphArea();
+    void followAutoSizeMode();
+    void layoutMomentaryReadoutRow();
+    void updateViewSelection();
+    void updateViewButtons();
+    void sizeToggleRows();
+    void placeMaxStripInLoudnessPanel();
+    bool isFullScreen();
+
+    // Refresh on processor changes.
+    void applyLoudnessZones();
+    void applyScaleMarks();
+    void applyTruePeakMeters();
+    void updateModeBadge();
+    void updateUnitLabels();
+    void updateGateText();
+    void updateUnitsParameter();
+    void rebind (OxJuceControl* const* controls, int count, int firstId);
+    void updateSplitBindings();
+    void updateAlertBindings();
+    void setColourPopupFrames();
+    void updateLogoTexts();
+    void updateTimeModes();
+    void updateStandaloneControls();
+    void applyLoudnessScale();
+    void applyTruePeakScale();
+    void setHistoryRange();
+    void storeGraphRange();
+    void updateHistoryTraces();
+    void updateGraphTraces();
+    void updatePresetName();
+    void updatePopups();
+    void updateTimecodeOffset();
+    float truePeakClipDb();
+    int decibels (int id);
+    juce::Colour zoneColour (int id);
+
+    Lum1770LayoutMetrics metrics();
+
+    bool relayoutRequested = true;
+    int meterConfiguration = 1;
+    int storedView = 0;
+    std::array<int, 3> viewWidths{374, 450, 800};
+    int layoutCounts[2] = {6, 4};
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lum1770Editor)
+};
+
+} // namespace lumox

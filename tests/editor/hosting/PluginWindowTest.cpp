@@ -1,0 +1,144 @@
+// The built plug-in module's window as hosts open it: through JUCE's VST2 and VST3 hosting, on
+// the virtual display, while audio blocks run on a thread of their own; then closed while the
+// audio still runs.
+
+#include "GlTestWindow.h"
+#include "support/TempSettingsRoot.h"
+#include "support/TestSignals.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace lumox::testing;
+
+namespace
+{
+/** Blocks of a -20 dBFS sine into the instance until destroyed. */
+class HostAudio
+{
+public:
+    explicit HostAudio (juce::AudioPluginInstance& instance) : m_instance (instance)
+    {
+        m_thread = std::thread (
+            [this]
+            {
+                juce::AudioBuffer<float> buffer (2, 512);
+                juce::MidiBuffer midi;
+                double phase = 0.0;
+                const float amplitude = juce::Decibels::decibelsToGain (-20.0f);
+                while (!m_stop.load())
+                {
+                    for (int i = 0; i < buffer.getNumSamples(); ++i)
+                    {
+                        const float v = amplitude * (float)std::sin (phase);
+                        phase += juce::MathConstants<double>::twoPi * 1000.0 / 48000.0;
+                        buffer.setSample (0, i, v);
+                        buffer.setSample (1, i, v);
+                    }
+                    m_instance.processBlock (buffer, midi);
+                    ++blocks;
+                    std::this_thread::sleep_for (std::chrono::milliseconds (5));
+                }
+            });
+    }
+
+    ~HostAudio()
+    {
+        m_stop = true;
+        m_thread.join();
+    }
+
+    std::atomic<int> blocks{0};
+
+private:
+    juce::AudioPluginInstance& m_instance;
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+/** A top-level window on the desktop that holds the host's editor window. */
+class HostWindow : public juce::Component
+{
+public:
+    explicit HostWindow (juce::Component& editor)
+    {
+        setOpaque (true);
+        addAndMakeVisible (editor);
+        setBounds (30, 30, editor.getWidth(), editor.getHeight());
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkblue); }
+};
+
+struct PluginWindowTest : ::testing::TestWithParam<const char*>
+{
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+    juce::AudioPluginFormatManager formats;
+
+    PluginWindowTest() { formats.addDefaultFormats(); }
+
+    std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& fileName)
+    {
+        const auto path = juce::File (LUMOX_PLUGIN_DIR).getChildFile (fileName).getFullPathName();
+        for (auto* format : formats.getFormats())
+        {
+            juce::OwnedArray<juce::PluginDescription> types;
+            format->findAllTypesForFile (types, path);
+            if (types.size() != 1)
+                continue;
+            juce::String error;
+            return formats.createPluginInstance (*types[0], 48000.0, 512, error);
+        }
+        return nullptr;
+    }
+
+    /** Pixels of the window's area on screen brighter than mid grey. */
+    static int lightPixels (const juce::Image& shot, juce::Rectangle<int> area)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += shot.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
+        return n;
+    }
+};
+
+TEST_P (PluginWindowTest, WindowOpensWithAudioRunningAndClosesCleanly)
+{
+    auto instance = load (GetParam());
+    ASSERT_NE (instance, nullptr) << GetParam();
+    instance->setPlayConfigDetails (2, 2, 48000.0, 512);
+    instance->prepareToPlay (48000.0, 512);
+    {
+        HostAudio audio (*instance);
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        auto window = std::make_unique<HostWindow> (*editor);
+        ASSERT_TRUE (runUntil ([&] { return audio.blocks.load() > 50; }, 30000));
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
+        EXPECT_EQ (editor->getWidth(), 800);
+        EXPECT_EQ (editor->getHeight(), 453);
+        const auto shot = takeScreenshot (juce::String ("plugin-window-") +
+                                          juce::File::createLegalFileName (GetParam()));
+        ASSERT_TRUE (shot.isValid());
+        EXPECT_GT (lightPixels (shot, editor->getScreenBounds()), 500);
+        window.reset();
+        instance->editorBeingDeleted (editor.get());
+        editor.reset();
+        const int blocksAtClose = audio.blocks.load();
+        ASSERT_TRUE (runUntil ([&] { return audio.blocks.load() > blocksAtClose + 20; }, 30000));
+    }
+    instance->releaseResources();
+    instance.reset();
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, PluginWindowTest,
+                          ::testing::Values ("ORVEX Lumox2.so", "ORVEX Lumox2.vst3"));
+} // namespace
