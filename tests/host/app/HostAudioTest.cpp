@@ -38,7 +38,9 @@ TEST (HostAudioTest, TheMeterMeasuresTheFirstTwoInputsAndTheOutputsStaySilent)
     rig.startHost (HostTestRig::builtPluginFolder());
     const auto window = HostTestRig::waitForWindow ("ORVEX Lumox2 Host");
     ASSERT_TRUE (window.isNotEmpty());
-    ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_2"));
+    ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_2"))
+        << rig.root().getChildFile ("host.log").loadFileAsString()
+        << rig.root().getChildFile ("jackd.log").loadFileAsString();
 
     juce::ChildProcess client;
     ASSERT_TRUE (client.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23", "12"}));

@@ -29,14 +29,36 @@ struct HostMenuTest : ::testing::Test
     /** Opens a menu of the bar by a click on its name, then picks its n-th item by keys. */
     void chooseFromMenu (int nameX, int item, const juce::String& screenshotName = {})
     {
-        HostTestRig::click (window, nameX, 10);
-        juce::Thread::sleep (1000); // the pop-up takes the keys once it is open
+        const auto menu = openMenu (nameX);
+        ASSERT_TRUE (menu.isNotEmpty()) << "no menu opened at x " << nameX;
+        // The pop-up gets its keys through the host's window, which the click made active.
+        ASSERT_TRUE (waitUntil (
+            [&] {
+                return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
+            }));
         for (int i = 0; i < item; ++i)
             runCommand ({"xdotool", "key", "Down"});
-        juce::Thread::sleep (300);
         if (screenshotName.isNotEmpty())
             HostTestRig::screenshot (screenshotName);
         runCommand ({"xdotool", "key", "Return"});
+    }
+
+    /** Clicks the menu bar's name until its pop-up window is shown (a click landing while the
+        window is still being set up is lost); answers the pop-up's window. */
+    juce::String openMenu (int nameX)
+    {
+        // The pop-up of an earlier choice may still be on its way out.
+        if (!waitUntil ([] { return HostTestRig::findWindows ("menu").isEmpty(); }))
+            return {};
+        for (int attempt = 0; attempt < 4; ++attempt)
+        {
+            if (HostTestRig::findWindows ("menu").isEmpty())
+                HostTestRig::click (window, nameX, 10);
+            const auto menu = HostTestRig::waitForWindow ("menu", 15000);
+            if (menu.isNotEmpty())
+                return menu;
+        }
+        return {};
     }
 
     juce::String commandsSent() const
@@ -80,7 +102,12 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
     HostTestRig::pressKeys (window, "ctrl+a");
     const auto dialog = HostTestRig::waitForWindow ("Audio Settings");
     ASSERT_TRUE (dialog.isNotEmpty());
-    HostTestRig::screenshot ("host-audio-settings");
+    // The dialog is drawn some time after its window appears.
+    const auto area = HostTestRig::geometry (dialog).client;
+    const auto shot = HostTestRig::screenshotShowing (
+        "host-audio-settings", {area.getX() + 4, area.getBottom() - 4}, "srgb(20,20,20)");
+    EXPECT_EQ (HostTestRig::pixel (shot, area.getX() + 4, area.getBottom() - 4), "srgb(20,20,20)")
+        << area.toString();
     HostTestRig::pressKeys (dialog, "Escape");
     EXPECT_TRUE (waitUntil ([&] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); }));
     // Unchanged settings leave nothing to store.

@@ -163,10 +163,12 @@ public:
             juce::StringArray{"/usr/bin/jackd", "--no-realtime", "-n", m_serverName, "-d", "dummy",
                               "-r", "48000", "-p", "512", "-C", "8", "-P", "8"},
             m_root.getChildFile ("jackd.log"));
+        // Ready once a client is served (jack_wait -c can answer before the server takes
+        // clients, and a host that scans then finds no JACK device).
         return waitUntil (
             [this] {
-                return runCommand ({"/usr/bin/jack_wait", "-s", m_serverName, "-c"})
-                    .contains ("running");
+                return runCommand ({"/usr/bin/jack_lsp", "-s", m_serverName})
+                    .contains ("system:capture_1");
             },
             15000);
     }
@@ -286,10 +288,24 @@ public:
         return runCommand ({"xprop", "-id", window, "_NET_WM_STATE"});
     }
 
-    /** Key presses through the X server, to the focused window. */
+    /** Makes the window the active one and waits until the window manager says so (keys sent
+        before that go to the window that had the focus). */
+    static bool activate (const juce::String& window)
+    {
+        return waitUntil (
+            [&]
+            {
+                if (runCommand ({"xdotool", "getactivewindow"}).trim() == window)
+                    return true;
+                runCommand ({"xdotool", "windowactivate", "--sync", window});
+                return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
+            });
+    }
+
+    /** Key presses through the X server, to the window once it is the active one. */
     static void pressKeys (const juce::String& window, const juce::String& keys)
     {
-        runCommand ({"xdotool", "windowactivate", "--sync", window});
+        EXPECT_TRUE (activate (window)) << "window " << window << " never became active";
         runCommand ({"xdotool", "key", "--clearmodifiers", keys});
     }
 
@@ -315,6 +331,22 @@ public:
         const auto file = folder.getChildFile (name + ".png");
         runCommand ({"import", "-window", "root", file.getFullPathName()});
         return file;
+    }
+
+    /** Takes screenshots until the pixel has that colour (a window is drawn some time after it
+        appears); answers the last screenshot. */
+    static juce::File screenshotShowing (const juce::String& name, juce::Point<int> at,
+                                         const juce::String& colour, int timeoutMs = 60000)
+    {
+        juce::File shot;
+        waitUntil (
+            [&]
+            {
+                shot = screenshot (name);
+                return pixel (shot, at.x, at.y) == colour;
+            },
+            timeoutMs);
+        return shot;
     }
 
     /** The colour of one pixel of a screenshot as ImageMagick names it, e.g. "srgb(0,160,0)". */

@@ -77,8 +77,9 @@ TEST_F (HostWindowTest, FollowsTheEditorIgnoresAnEmptyOneAndKeepsItsMinimumSize)
     const auto window = startWithSizedEditor();
     ASSERT_TRUE (window.isNotEmpty());
     EXPECT_TRUE (waitForClientSize (window, 640, 480 + menuBarHeight));
-    const auto shot = HostTestRig::screenshot ("host-window-640x480");
     const auto client = HostTestRig::geometry (window).client;
+    const auto shot =
+        HostTestRig::screenshotShowing ("host-window-640x480", client.getCentre(), "srgb(0,160,0)");
     // The editor fills the window under the menu bar; the menu bar has the host's grey.
     EXPECT_EQ (HostTestRig::pixel (shot, client.getCentreX(), client.getCentreY()),
                "srgb(0,160,0)");
