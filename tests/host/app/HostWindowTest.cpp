@@ -174,7 +174,9 @@ TEST_F (HostWindowTest, AlwaysOnTopFollowsThePlugIn)
     rig.home().getChildFile ("always-on-top").deleteFile();
     EXPECT_TRUE (waitUntil (
         [&] { return !HostTestRig::windowState (window).contains ("_NET_WM_STATE_ABOVE"); }));
-    // The editor survived: the window was not rebuilt.
-    EXPECT_EQ (HostTestRig::findWindows (hostWindow).size(), 1);
+    // The editor survived: the window was not rebuilt (the window manager may unmap and map it
+    // again while it restacks it).
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::findWindows (hostWindow).size() > 0; }));
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
     EXPECT_EQ (rig.quitHost (window), 0);
 }
