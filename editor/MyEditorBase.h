@@ -17,6 +17,7 @@
 #include "widgets/OxJuceMultiGradient.h"
 #include "widgets/OxJuceOffsetLabel.h"
 #include "widgets/OxJuceOglGridComponent.h"
+#include "widgets/OxJucePresetBrowserTriggerButton.h"
 #include "widgets/OxJuceRadioButton.h"
 #include "widgets/OxJuceReadout.h"
 #include "widgets/OxJuceResizingBandUser.h"
@@ -98,6 +99,7 @@ public:
     OxJuceReadout integratedReadout{"integratedReadout"};
     OxJuceReadout loudnessRangeReadout{"loudnessRangeReadout"};
     OxJuceScalableButton presetsBackground{"m_presetsBackground"};
+    OxJucePresetBrowserTriggerButton btnPresetBrowserTrigger{"btnPresetBrowserTrigger"};
     OxJuceTextEdit presetName{""};
     OxJuceOglGridComponent presetGrid{""};
     OxJuceLabel lblModeBadge{"lblModeBadge"};
