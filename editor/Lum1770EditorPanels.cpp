@@ -66,7 +66,12 @@ void Lum1770Editor::buildLayout()
     buildLoudnessPanel();
     buildMaxReadoutStrip();
     buildPlayStrip();
-    addOglChildHidden (settingsGrid);
+    buildTruePeakPanel();
+    buildSettingsTabs();
+    buildGlobalTab();
+    buildExportTab();
+    buildAlertsTab();
+    buildMetersTab();
     addOglChild (m_btnMaxTPReset);
     addOglChild (m_btnMaxLMReset);
     m_btnMaxTPReset.setVisible (false);
@@ -769,6 +774,7 @@ void Lum1770Editor::styleViewToggle (OxJuceButton& button, const juce::String& t
 //==============================================================================
 void Lum1770Editor::placeLevelMeters()
 {
+    placeTruePeakMeters();
     // Over the loudness bars: from the first meter of the configuration to its partner.
     juce::Component* from = meterConfiguration == 1 || meterConfiguration == 3
                                 ? (juce::Component*)&slm
