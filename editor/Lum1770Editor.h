@@ -240,6 +240,7 @@ private:
     void layoutRoutingRows();
     void styleRoutingPanel();
     void placeTruePeakMeters();
+    void placeLogoLines();
     void resetTruePeakMeters();
     bool usesSevenOnePanel();
 

@@ -145,6 +145,12 @@ void Lum1770Editor::styleTruePeakReadoutStrip()
         label->setFont (labelFonts[0]);
     for (auto& line : multilineLogo)
         line->setFont (labelFonts[1]);
+    lblSRWeight.setFont (labelFonts[0]);
+    m_dragSRWeight.setFont (labelFonts[0]);
+    // Row 14 places the logo at its own size, centred at the top.
+    const int lineHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
+    multilineLogoGroup.setSize (getLayoutMetric (57), numLogoLines * lineHeight);
+    placeLogoLines();
     tpReadoutGrid.setLayoutEnabled (wasEnabled);
     msReset.setBounds (lblMaxMSReadout.getLocalBounds());
     tpReset.setBounds (lblMaxTPReadout.getLocalBounds());
@@ -227,6 +233,8 @@ void Lum1770Editor::build51RoutingPanel()
     setRoutingCaptions (sixChannels ? "5.1 Routing" : "");
     m_dragSRWeight.setVisible (false);
     m_dragSRWeight.setFontColour (panelTextGrey);
+    tpReadoutGrid.setComponent (0, 15, nullptr);
+    tpReadoutGrid.setComponent (0, 14, &multilineLogoGroup);
     truePeakPanelGrid.setComponent (1, 0, &tpReadoutGrid);
     if (both)
     {
@@ -250,6 +258,10 @@ void Lum1770Editor::build71RoutingPanel()
     layout71RoutingPanel();
     truePeakPanelGrid.setCellSpan (1, 0, 1, panelRows);
     truePeakPanelGrid.setComponent (1, 0, &tpReadoutGrid);
+    // The rear-surround weight takes the logo's rows of the strip.
+    tpReadoutGrid.setComponent (0, 14, both ? nullptr : &m_dragSRWeight);
+    tpReadoutGrid.setComponent (0, 15, both ? nullptr : &lblSRWeight);
+    lblSRWeight.setText ("SR Weight", allStates);
     lblSRWeight.setVisible (!both);
     m_dragSRWeight.setVisible (!both);
     m_sel71Routing.setFontColour (panelTextGrey);
@@ -355,6 +367,15 @@ void Lum1770Editor::placeTruePeakMeters()
     m_btnMaxTPReset.setBounds (juce::Rectangle<int> (from.getTopLeft(), to.getBottomRight()));
     msReset.setBounds (lblMaxMSReadout.getLocalBounds());
     tpReset.setBounds (lblMaxTPReadout.getLocalBounds());
+    placeLogoLines();
+}
+
+void Lum1770Editor::placeLogoLines()
+{
+    const int lineHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
+    for (int i = 0; i < numLogoLines; ++i)
+        multilineLogo[(size_t)i]->setBounds (0, i * lineHeight, multilineLogoGroup.getWidth(),
+                                             lineHeight);
 }
 
 void Lum1770Editor::resetTruePeakMeters()
