@@ -103,6 +103,7 @@ void Lum1770Editor::styleSettingsTabs()
 void Lum1770Editor::buildPresetBrowserStrip()
 {
     presetGrid.setName ("m_gridPresetBrowsers");
+    presetGrid.setEditor (this);
     settingsGrid.setComponent (1, 0, &presetGrid);
     presetGrid.setNumColumns (6);
     presetGrid.setNumRows (3);
@@ -186,10 +187,13 @@ void Lum1770Editor::styleOnOffButton (OxJuceButton& button)
 //==============================================================================
 void Lum1770Editor::buildGlobalTab()
 {
+    // Every widget placed on a page takes the page's editor, also while its tab is not shown.
+    globalPanelGrid.setEditor (this);
     globalPanelGrid.setLayoutEnabled (false);
     globalPanelBackground.setColours (pageTop, pageBottom);
     globalPanelGrid.setBackground (&globalPanelBackground, false, true);
     styleGlobalTab();
+    hmsGrid.setEditor (this);
     hmsGrid.setNumColumns (5);
     hmsGrid.setNumRows (1);
     hmsGrid.setBackground (&hmsBorder, false, true);
@@ -227,6 +231,7 @@ void Lum1770Editor::styleGlobalTab()
 //==============================================================================
 void Lum1770Editor::buildExportTab()
 {
+    exportPanelGrid.setEditor (this);
     exportPanelGrid.setLayoutEnabled (false);
     exportPanelBackground.setColours (pageTop, pageBottom);
     exportPanelGrid.setBackground (&exportPanelBackground, false, true);
@@ -281,10 +286,12 @@ void Lum1770Editor::styleExportTab()
 //==============================================================================
 void Lum1770Editor::buildAlertsTab()
 {
+    alertsPanelGrid.setEditor (this);
     alertsPanelGrid.setLayoutEnabled (false);
     alertsPanelBackground.setColours (pageTop, pageBottom);
     alertsPanelGrid.setBackground (&alertsPanelBackground, false, true);
     styleAlertsTab();
+    minMaxToggleGrid.setEditor (this);
     minMaxToggleGrid.setNumColumns (2);
     minMaxToggleGrid.setNumRows (1);
     minMaxToggleGrid.setComponent (0, 0, &m_btnSegmentMin);
@@ -329,10 +336,12 @@ void Lum1770Editor::styleAlertsTab()
 //==============================================================================
 void Lum1770Editor::buildMetersTab()
 {
+    metersPanelGrid.setEditor (this);
     metersPanelGrid.setLayoutEnabled (false);
     metersPanelBackground.setColours (pageTop, pageBottom);
     metersPanelGrid.setBackground (&metersPanelBackground, false, true);
     styleMetersTab();
+    lmTpToggleGrid.setEditor (this);
     lmTpToggleGrid.setNumColumns (2);
     lmTpToggleGrid.setNumRows (1);
     lmTpToggleGrid.setComponent (0, 0, &m_btnSegmentLM);

@@ -83,6 +83,7 @@ void Lum1770Editor::buildTruePeakPanel()
 void Lum1770Editor::buildTruePeakReadoutStrip()
 {
     tpReadoutStripBuilt = false;
+    tpReadoutGrid.setEditor (this);
     tpReadoutGrid.setNumColumns (1);
     tpReadoutGrid.setNumRows (stripRows);
     tpReadoutGrid.setLayoutEnabled (false);
