@@ -382,7 +382,7 @@ void Lum1770Editor::styleMetersTab()
     m_btnSegmentLM.setFont (labelFonts[1]);
     m_btnSegmentTP.setFont (labelFonts[1]);
     lblSplits.setFont (labelFonts[0]);
-    setFonts ({&m_dragOptSplit1, &m_dragOptSplit2, &m_dragOptSplit3, &m_dragOptSplit4, &m_selOptMode, &m_selBallistics, &m_selLMSwitch, &m_sel51Routing, &m_sel71Routing, &m_dragTPClip, &m_dragLmScaleUpper, &m_dragLmScaleLower, &m_dragTpScaleUpper, &m_dragTpScaleLower, &m_dragRelativeScale, &m_dragOptSegments, &m_dragSWindowSecs}, labelFonts[0]);
+    setFonts ({&m_dragOptSplit1, &m_dragOptSplit2, &m_dragOptSplit3, &m_dragOptSplit4, &m_selOptMode, &m_selBallistics, &m_selLMSwitch, &m_sel51Routing, &m_sel71Routing, &m_dragTPClip, &m_dragLmScaleUpper, &m_dragLmScaleLower, &m_dragTpScaleUpper, &m_dragTpScaleLower, &m_dragRelativeScale, &m_dragOptSegments, &m_dragSWindowSecs, &m_btnLoudnessPeakHold, &m_btnTruePeakPeakHold, &m_btnTruePeakTempPeakHold, &m_btnShowMReadout}, labelFonts[0]);
 }
 
 //==============================================================================

@@ -320,3 +320,36 @@ TEST_F (OptionsPanelWindow, ThePresetStripLoadsSavesTheDefaultAndRenames)
     processor->removeListener (&changes);
 }
 } // namespace
+
+namespace
+{
+TEST_F (OptionsPanelWindow, TheLargeSizeModeRestylesTheOptionsAndTruePeakPanels)
+{
+    processor->setParameterWithUndo (9025, 0.0f, false, false, false);
+    processor->setParameterWithUndo (9034, 756.0f / 9999.0f, false, false, false);
+    processor->setParameterWithUndo (9035, 761.0f / 9999.0f, false, false, false);
+    processor->setParameterWithUndo (9118, 0.001f, false, false, false);
+    openOptions (6);
+    meterWindow->setSize (meter->getWidth(), meter->getHeight());
+    ticks (3);
+    ASSERT_TRUE (meter->isLargeSizeMode());
+    // Metrics 77 and 79 at 1.68: the preset strip 53 px and the tab bar 42 px high.
+    EXPECT_EQ (boundsOf ("m_gridPresetBrowsers").getHeight(), 53);
+    EXPECT_EQ (meter->settingsTabs.getTabBarDepth(), 42);
+    EXPECT_EQ (boundsOf ("settingsGrid").getWidth(), 420);
+    EXPECT_EQ (boundsOf ("btnPresetBrowserTrigger").getWidth(), 35);
+    const auto shot = shootOptions ("meter-large-options");
+    EXPECT_GT (lightPixels (shot, "metersPanelGrid"), 300);
+
+    meter->showOptionsPanel (false);
+    meter->showLoudnessPanel (false);
+    meter->showTruePeakPanel (true);
+    meter->buildTruePeakMeters();
+    ticks (3);
+    EXPECT_EQ (boundsOf ("truePeakPanelGrid").getWidth(), 420);
+    EXPECT_EQ (boundsOf ("tpReadoutGrid").getWidth(), 107) << "metric 57 at 1.68";
+    const auto truePeak = shootOptions ("meter-large-true-peak");
+    EXPECT_GT (lightPixels (truePeak, "truePeakPanelGrid"), 300);
+    EXPECT_LE (boundsOf ("True peak meter 5").getRight(), meter->getWidth() - 15);
+}
+} // namespace
