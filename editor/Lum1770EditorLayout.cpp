@@ -351,10 +351,9 @@ void Lum1770Editor::showTruePeakPanel (bool show)
 void Lum1770Editor::placeMaxStripInTruePeakPanel()
 {
     const std::pair<int, juce::Component*> cells[] = {
-        {1, &btnOverLight},    {2, &lblPeak},        {4, &lblMaxMSReadout},
-        {5, &lblMMaxNormal},   {6, &btnMorSMaxUnits}, {8, &lblMaxTPReadout},
-        {9, &lblTPMaxNormal},  {12, &btnRoutingLabel}, {17, &lblDb},
-        {18, &lblTruePeak}};
+        {1, &btnOverLight},    {2, &lblPeak},         {4, &lblMaxMSReadout}, {5, &lblMMaxNormal},
+        {6, &btnMorSMaxUnits}, {8, &lblMaxTPReadout}, {9, &lblTPMaxNormal},  {12, &btnRoutingLabel},
+        {17, &lblDb},          {18, &lblTruePeak}};
     for (auto [row, component] : cells)
         tpReadoutGrid.setComponent (0, row, component);
 }

@@ -127,9 +127,9 @@ void Lum1770Editor::setPresetButtonImages()
     const bool wasEnabled = presetGrid.isLayoutEnabled();
     presetGrid.setLayoutEnabled (false);
     presetGrid.setRowSize (1, largeSizeMode ? 26 : 16, true);
-    const std::pair<int, bool> columns[] = {{extra (7), true}, {0, true},
-                                            {1, false},        {0, true},
-                                            {largeSizeMode ? 35 : 20, true}, {7, true}};
+    const std::pair<int, bool> columns[] = {
+        {extra (7), true}, {0, true}, {1, false}, {0, true}, {largeSizeMode ? 35 : 20, true},
+        {7, true}};
     for (int c = 0; c < 6; ++c)
         presetGrid.setColumnSize (c, columns[c].first, columns[c].second);
     btnPresetBrowserTrigger.setOverlayImageFromResource (
@@ -225,7 +225,8 @@ void Lum1770Editor::styleGlobalTab()
         drag->setFont (readoutFonts[2]);
     for (auto* separator : {&editTCHoursMinsSeparator, &editTCMinsSecsSeparator})
         separator->setFont (readoutFonts[2]);
-    setFonts ({&m_selZoomLevel, &selTimeCodeSetting, &lblZoomLevel, &lblTcOffset, &lblFrameRate}, labelFonts[0]);
+    setFonts ({&m_selZoomLevel, &selTimeCodeSetting, &lblZoomLevel, &lblTcOffset, &lblFrameRate},
+              labelFonts[0]);
 }
 
 //==============================================================================
@@ -279,7 +280,9 @@ void Lum1770Editor::styleExportTab()
         btnExportColumns[(size_t)i]->setImageVariant (false, largeSizeMode);
         lblExportColumns[(size_t)i]->setFont (labelFonts[0]);
     }
-    setFonts ({&logFileDir, &dragLoggingFrequency, &dragAutomationLogFrequency, &m_btnCsvOnOff, &m_btnAutoLogOnOff}, labelFonts[0]);
+    setFonts ({&logFileDir, &dragLoggingFrequency, &dragAutomationLogFrequency, &m_btnCsvOnOff,
+               &m_btnAutoLogOnOff},
+              labelFonts[0]);
     exportPanelGrid.setLayoutEnabled (wasEnabled);
 }
 
@@ -330,7 +333,11 @@ void Lum1770Editor::styleAlertsTab()
     styleSettingsPage (alertsPanelGrid, pageRows);
     m_btnSegmentMin.setFont (labelFonts[1]);
     m_btnSegmentMax.setFont (labelFonts[1]);
-    setFonts ({&m_btnActiveMinMomentary, &m_btnActiveMinShortTerm, &m_btnActiveMinIntegrated, &m_btnActiveMinLRA, &m_dragAlertMinMomentary, &m_dragAlertMinShortTerm, &m_dragAlertMinIntegrated, &m_dragAlertMinLRA, &m_dragPeriodMinMomentary, &m_dragPeriodMinShortTerm, &m_dragPeriodMinIntegrated, &m_dragPeriodMinLRA}, labelFonts[0]);
+    setFonts ({&m_btnActiveMinMomentary, &m_btnActiveMinShortTerm, &m_btnActiveMinIntegrated,
+               &m_btnActiveMinLRA, &m_dragAlertMinMomentary, &m_dragAlertMinShortTerm,
+               &m_dragAlertMinIntegrated, &m_dragAlertMinLRA, &m_dragPeriodMinMomentary,
+               &m_dragPeriodMinShortTerm, &m_dragPeriodMinIntegrated, &m_dragPeriodMinLRA},
+              labelFonts[0]);
 }
 
 //==============================================================================
@@ -364,12 +371,16 @@ void Lum1770Editor::buildMetersTab()
         metersPanelGrid.setComponent (3, 3 + 4 * i, splits[i]);
     metersPanelGrid.setComponent (3, 19, &lblSplits);
     lblSplits.setText ("Splits", allStates);
-    setFontColours ({&m_dragTPClip, &m_dragLmScaleUpper, &m_dragLmScaleLower, &m_dragTpScaleUpper, &m_dragTpScaleLower, &m_dragOptSplit1, &m_dragOptSplit2, &m_dragOptSplit3, &m_dragOptSplit4, &m_dragRelativeScale, &m_dragOptSegments, &m_dragSWindowSecs}, panelTextGrey);
+    setFontColours ({&m_dragTPClip, &m_dragLmScaleUpper, &m_dragLmScaleLower, &m_dragTpScaleUpper,
+                     &m_dragTpScaleLower, &m_dragOptSplit1, &m_dragOptSplit2, &m_dragOptSplit3,
+                     &m_dragOptSplit4, &m_dragRelativeScale, &m_dragOptSegments,
+                     &m_dragSWindowSecs},
+                    panelTextGrey);
     setSelectorOptions (m_selOptMode, gatingModeNames, 0, panelTextGrey);
     setSelectorOptions (m_selBallistics, ballisticsNames, 0, panelTextGrey);
     setSelectorOptions (m_selLMSwitch, {"M|S", "S|M", "M", "S"}, 0, panelTextGrey);
-    for (auto* button : {&m_btnLoudnessPeakHold, &m_btnTruePeakPeakHold,
-                         &m_btnTruePeakTempPeakHold, &m_btnShowMReadout})
+    for (auto* button : {&m_btnLoudnessPeakHold, &m_btnTruePeakPeakHold, &m_btnTruePeakTempPeakHold,
+                         &m_btnShowMReadout})
         styleOnOffButton (*button);
     showLoudnessSettings (true);
     metersPanelGrid.setLayoutEnabled (true);
@@ -382,7 +393,18 @@ void Lum1770Editor::styleMetersTab()
     m_btnSegmentLM.setFont (labelFonts[1]);
     m_btnSegmentTP.setFont (labelFonts[1]);
     lblSplits.setFont (labelFonts[0]);
-    setFonts ({&m_dragOptSplit1, &m_dragOptSplit2, &m_dragOptSplit3, &m_dragOptSplit4, &m_selOptMode, &m_selBallistics, &m_selLMSwitch, &m_sel51Routing, &m_sel71Routing, &m_dragTPClip, &m_dragLmScaleUpper, &m_dragLmScaleLower, &m_dragTpScaleUpper, &m_dragTpScaleLower, &m_dragRelativeScale, &m_dragOptSegments, &m_dragSWindowSecs, &m_btnLoudnessPeakHold, &m_btnTruePeakPeakHold, &m_btnTruePeakTempPeakHold, &m_btnShowMReadout}, labelFonts[0]);
+    setFonts ({&m_dragOptSplit1,       &m_dragOptSplit2,
+               &m_dragOptSplit3,       &m_dragOptSplit4,
+               &m_selOptMode,          &m_selBallistics,
+               &m_selLMSwitch,         &m_sel51Routing,
+               &m_sel71Routing,        &m_dragTPClip,
+               &m_dragLmScaleUpper,    &m_dragLmScaleLower,
+               &m_dragTpScaleUpper,    &m_dragTpScaleLower,
+               &m_dragRelativeScale,   &m_dragOptSegments,
+               &m_dragSWindowSecs,     &m_btnLoudnessPeakHold,
+               &m_btnTruePeakPeakHold, &m_btnTruePeakTempPeakHold,
+               &m_btnShowMReadout},
+              labelFonts[0]);
 }
 
 //==============================================================================
@@ -448,8 +470,8 @@ void Lum1770Editor::controlValueChanged (OxJuceControl* control)
         resetTruePeakMeters();
     else if (control == &m_btnSegmentLM || control == &m_btnSegmentTP)
     {
-        const bool truePeak = control == &m_btnSegmentLM ? control->getValue() == 0.0f
-                                                         : control->getValue() != 0.0f;
+        const bool truePeak =
+            control == &m_btnSegmentLM ? control->getValue() == 0.0f : control->getValue() != 0.0f;
         showTruePeakSettings (truePeak);
         showLoudnessSettings (!truePeak);
         getProcessor()->guiNeedsUpdate = true;

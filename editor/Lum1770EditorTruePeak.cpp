@@ -47,14 +47,10 @@ constexpr int gapColumn (int i)
 
 /** Channel names by routing option (5.1 options 0 to 2, 7.1 options 3 to 8). */
 const char* const channelNames[9][8] = {
-    {"L", "C", "R", "Ls", "Rs", "LFE", "", ""},
-    {"L", "R", "C", "LFE", "Ls", "Rs", "", ""},
-    {"L", "R", "Ls", "Rs", "C", "LFE", "", ""},
-    {"L", "C", "R", "Ls", "Rs", "Lr", "Rr", "LFE"},
-    {"L", "R", "C", "LFE", "Ls", "Rs", "Lr", "Rr"},
-    {"L", "C", "R", "Ls", "Rs", "Lb", "Rb", "LFE"},
-    {"L", "R", "C", "LFE", "Ls", "Rs", "Lb", "Rb"},
-    {"L", "Lc", "C", "Rc", "R", "Ls", "Rs", "LFE"},
+    {"L", "C", "R", "Ls", "Rs", "LFE", "", ""},     {"L", "R", "C", "LFE", "Ls", "Rs", "", ""},
+    {"L", "R", "Ls", "Rs", "C", "LFE", "", ""},     {"L", "C", "R", "Ls", "Rs", "Lr", "Rr", "LFE"},
+    {"L", "R", "C", "LFE", "Ls", "Rs", "Lr", "Rr"}, {"L", "C", "R", "Ls", "Rs", "Lb", "Rb", "LFE"},
+    {"L", "R", "C", "LFE", "Ls", "Rs", "Lb", "Rb"}, {"L", "Lc", "C", "Rc", "R", "Ls", "Rs", "LFE"},
     {"L", "R", "C", "LFE", "Ls", "Rs", "Lc", "Rc"},
 };
 
@@ -108,7 +104,8 @@ void Lum1770Editor::buildTruePeakReadoutStrip()
         line->addListener (this);
         line->bindToParameter (showMenuId, this);
     }
-    for (auto [readout, reset] : {std::pair{&lblMaxMSReadout, &msReset}, {&lblMaxTPReadout, &tpReset}})
+    for (auto [readout, reset] :
+         {std::pair{&lblMaxMSReadout, &msReset}, {&lblMaxTPReadout, &tpReset}})
     {
         OxOglTree::addChild (*readout, *reset);
         reset->setEditor (this);
@@ -121,10 +118,18 @@ void Lum1770Editor::styleTruePeakReadoutStrip()
 {
     const bool wasEnabled = tpReadoutGrid.isLayoutEnabled();
     tpReadoutGrid.setLayoutEnabled (false);
-    const int rows[] = {extra (6),           getLayoutMetric (34), getLayoutMetric (35),
-                        extra (24),          getLayoutMetric (36), getLayoutMetric (37),
-                        getLayoutMetric (38), extra (15),          getLayoutMetric (39),
-                        getLayoutMetric (40), extra (32),          getLayoutMetric (41),
+    const int rows[] = {extra (6),
+                        getLayoutMetric (34),
+                        getLayoutMetric (35),
+                        extra (24),
+                        getLayoutMetric (36),
+                        getLayoutMetric (37),
+                        getLayoutMetric (38),
+                        extra (15),
+                        getLayoutMetric (39),
+                        getLayoutMetric (40),
+                        extra (32),
+                        getLayoutMetric (41),
                         getLayoutMetric (42)};
     for (int r = 0; r < 13; ++r)
         tpReadoutGrid.setRowSize (r, rows[r], true);
@@ -330,8 +335,8 @@ void Lum1770Editor::layout71RoutingPanel()
     tpReadoutGrid.setLayoutEnabled (false);
     layoutRoutingRows();
     const std::pair<int, bool> stripRowSizes[] = {
-        {extra (16), true},           {getLayoutMetric (41), true}, {getLayoutMetric (42), true},
-        {extra (10), false},          {getLayoutMetric (44), true}, {getLayoutMetric (45), true}};
+        {extra (16), true},  {getLayoutMetric (41), true}, {getLayoutMetric (42), true},
+        {extra (10), false}, {getLayoutMetric (44), true}, {getLayoutMetric (45), true}};
     for (int r = 0; r < 6; ++r)
         tpReadoutGrid.setRowSize (13 + r, stripRowSizes[r].first, stripRowSizes[r].second);
     for (int i = 0; i < numMeterChannels; ++i)

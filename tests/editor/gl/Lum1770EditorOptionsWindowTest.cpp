@@ -48,8 +48,7 @@ struct OptionsPanelWindow : Lum1770EditorWindow
         above it). */
     int lightPixels (const juce::Image& shot, const juce::String& name, float threshold = 0.45f)
     {
-        const auto area =
-            boundsOf (name).withTrimmedTop (-8) + meter->getScreenPosition();
+        const auto area = boundsOf (name).withTrimmedTop (-8) + meter->getScreenPosition();
         int light = 0;
         for (int y = area.getY(); y < area.getBottom(); ++y)
             for (int x = area.getX(); x < area.getRight(); ++x)
@@ -69,8 +68,8 @@ struct OptionsPanelWindow : Lum1770EditorWindow
         auto* tab = meter->settingsTabs.getTabbedButtonBar().getTabButton (index);
         ASSERT_NE (tab, nullptr);
         ASSERT_TRUE (clickOn (*tab));
-        ASSERT_TRUE (runUntil ([&] { return meter->settingsTabs.getCurrentTabIndex() == index; },
-                               10000));
+        ASSERT_TRUE (
+            runUntil ([&] { return meter->settingsTabs.getCurrentTabIndex() == index; }, 10000));
         ticks (2);
     }
 };
@@ -152,8 +151,8 @@ TEST_F (OptionsPanelWindow, TheMeterSwitchSwapsTheGroupsAndBack)
     EXPECT_GT (lightPixels (before, "metersPanelGrid"), 150);
 
     ASSERT_TRUE (clickOn (meter->m_btnSegmentTP));
-    ASSERT_TRUE (runUntil ([&] { return page.getComponent (1, 5) == &meter->m_selBallistics; },
-                           10000));
+    ASSERT_TRUE (
+        runUntil ([&] { return page.getComponent (1, 5) == &meter->m_selBallistics; }, 10000));
     EXPECT_NE (processor->getParameterValue (meterControlsId), 0.0f);
     EXPECT_EQ (page.getComponent (1, 9), &meter->m_dragTPClip);
     EXPECT_EQ (page.getComponent (1, 13), &meter->m_btnTruePeakPeakHold);
