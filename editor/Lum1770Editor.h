@@ -212,6 +212,8 @@ private:
     void styleLogo();
     void styleLogoSwitch();
     void styleMaxReadoutStrip();
+    /** A maximum readout's caption with its "MAX" picture or text, for the size mode. */
+    void styleMaxLabel (OxJuceLabel& label, OxJuceLabel& sub, int width);
     void stylePlayStrip();
     void styleToggleButton (OxJuceButton& button, bool highlighted);
     void styleViewToggle (OxJuceButton& button, const juce::String& text, bool wide);

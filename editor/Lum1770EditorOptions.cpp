@@ -6,6 +6,8 @@
 
 #include "editor/Lum1770EditorParameterIds.h"
 
+#include "editor/GridLayoutPause.h"
+
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770Processor.h"
 #include "widgets/OxJuceOglFont.h"
@@ -124,20 +126,20 @@ void Lum1770Editor::buildPresetBrowserStrip()
 void Lum1770Editor::setPresetButtonImages()
 {
     settingsGrid.setRowSize (0, getLayoutMetric (77), true);
-    const bool wasEnabled = presetGrid.isLayoutEnabled();
-    presetGrid.setLayoutEnabled (false);
-    presetGrid.setRowSize (1, largeSizeMode ? 26 : 16, true);
-    const std::pair<int, bool> columns[] = {
-        {extra (7), true}, {0, true}, {1, false}, {0, true}, {largeSizeMode ? 35 : 20, true},
-        {7, true}};
-    for (int c = 0; c < 6; ++c)
-        presetGrid.setColumnSize (c, columns[c].first, columns[c].second);
+    {
+        const GridLayoutPause pause (presetGrid);
+        presetGrid.setRowSize (1, largeSizeMode ? 26 : 16, true);
+        const std::pair<int, bool> columns[] = {
+            {extra (7), true}, {0, true}, {1, false}, {0, true}, {largeSizeMode ? 35 : 20, true},
+            {7, true}};
+        for (int c = 0; c < 6; ++c)
+            presetGrid.setColumnSize (c, columns[c].first, columns[c].second);
+    }
     btnPresetBrowserTrigger.setOverlayImageFromResource (
         largeSizeMode ? "Preset_L_png" : "Preset_S_png", allStates);
     btnPresetBrowserTrigger.setOverlayColour (
         largeSizeMode ? juce::Colour (151, 151, 151) : juce::Colours::white, allStates);
     presetName.setFont (getOglComponent().getTextFont (largeSizeMode ? 18 : 11));
-    presetGrid.setLayoutEnabled (wasEnabled);
     presetGrid.updateLayout (true);
     btnPresetBrowserTrigger.setBrowserFont (labelFonts[0]);
 }
@@ -145,8 +147,7 @@ void Lum1770Editor::setPresetButtonImages()
 //==============================================================================
 void Lum1770Editor::styleSettingsPage (OxJuceGridComponent& page, int rows)
 {
-    const bool wasEnabled = page.isLayoutEnabled();
-    page.setLayoutEnabled (false);
+    const GridLayoutPause pause (page);
     page.setNumColumns (7);
     page.setNumRows (rows);
     page.setColumnSize (0, getLayoutMetric (73), false);
@@ -158,7 +159,6 @@ void Lum1770Editor::styleSettingsPage (OxJuceGridComponent& page, int rows)
     page.setRowSize (0, getLayoutMetric (75), true);
     for (int r = 1; r < rows; ++r)
         page.setRowSize (r, getLayoutMetric (r % 2 == 1 ? 84 : 85), true);
-    page.setLayoutEnabled (wasEnabled);
 }
 
 void Lum1770Editor::placeSetting (OxJuceGridComponent& page, int column, int row,
@@ -264,8 +264,7 @@ void Lum1770Editor::buildExportTab()
 void Lum1770Editor::styleExportTab()
 {
     styleSettingsPage (exportPanelGrid, exportPageRows);
-    const bool wasEnabled = exportPanelGrid.isLayoutEnabled();
-    exportPanelGrid.setLayoutEnabled (false);
+    const GridLayoutPause pause (exportPanelGrid);
     for (int r : {13, 15, 17, 19})
         exportPanelGrid.setRowSize (r, getLayoutMetric (87), true);
     for (int r : {14, 16, 18})
@@ -283,7 +282,6 @@ void Lum1770Editor::styleExportTab()
     setFonts ({&logFileDir, &dragLoggingFrequency, &dragAutomationLogFrequency, &m_btnCsvOnOff,
                &m_btnAutoLogOnOff},
               labelFonts[0]);
-    exportPanelGrid.setLayoutEnabled (wasEnabled);
 }
 
 //==============================================================================

@@ -7,6 +7,8 @@
 
 #include "editor/Lum1770EditorParameterIds.h"
 
+#include "editor/GridLayoutPause.h"
+
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770Processor.h"
@@ -116,48 +118,41 @@ void Lum1770Editor::buildTruePeakReadoutStrip()
 
 void Lum1770Editor::styleTruePeakReadoutStrip()
 {
-    const bool wasEnabled = tpReadoutGrid.isLayoutEnabled();
-    tpReadoutGrid.setLayoutEnabled (false);
-    const int rows[] = {extra (6),
-                        getLayoutMetric (34),
-                        getLayoutMetric (35),
-                        extra (24),
-                        getLayoutMetric (36),
-                        getLayoutMetric (37),
-                        getLayoutMetric (38),
-                        extra (15),
-                        getLayoutMetric (39),
-                        getLayoutMetric (40),
-                        extra (32),
-                        getLayoutMetric (41),
-                        getLayoutMetric (42)};
-    for (int r = 0; r < 13; ++r)
-        tpReadoutGrid.setRowSize (r, rows[r], true);
-    tpReadoutGrid.setRowSize (13, 0, false);
-    for (int r = 0; r < stripRows; ++r)
-        tpReadoutGrid.setCellJustification (0, r, fill);
-    for (int r : {0, 1, 4, 5, 9})
-        tpReadoutGrid.setCellJustification (0, r, centreBottom);
-    tpReadoutGrid.setCellJustification (0, 14, centreTop);
-    lblTPMaxNormal.setFont (labelFonts[1]);
-    const int fontHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
-    lblTPMaxNormal.setSize (getLayoutMetric (19), fontHeight);
-    lblTPMaxNormal.placeSubImage (labelFonts[1]);
-    lblTPMaxNormal.placeSubLabel (readoutFonts[1]);
-    if (auto* subImage = lblTPMaxNormal.getSubImage())
-        subImage->setVisible (!largeSizeMode);
-    lblTPMaxSub.setVisible (largeSizeMode);
-    for (auto* label : {&lblPeak, &lblDb, &lblTruePeak})
-        label->setFont (labelFonts[0]);
-    for (auto& line : multilineLogo)
-        line->setFont (labelFonts[1]);
-    lblSRWeight.setFont (labelFonts[0]);
-    m_dragSRWeight.setFont (labelFonts[0]);
-    // Row 14 places the logo at its own size, centred at the top.
-    const int lineHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
-    multilineLogoGroup.setSize (getLayoutMetric (57), numLogoLines * lineHeight);
-    placeLogoLines();
-    tpReadoutGrid.setLayoutEnabled (wasEnabled);
+    {
+        const GridLayoutPause pause (tpReadoutGrid);
+        const int rows[] = {extra (6),
+                            getLayoutMetric (34),
+                            getLayoutMetric (35),
+                            extra (24),
+                            getLayoutMetric (36),
+                            getLayoutMetric (37),
+                            getLayoutMetric (38),
+                            extra (15),
+                            getLayoutMetric (39),
+                            getLayoutMetric (40),
+                            extra (32),
+                            getLayoutMetric (41),
+                            getLayoutMetric (42)};
+        for (int r = 0; r < 13; ++r)
+            tpReadoutGrid.setRowSize (r, rows[r], true);
+        tpReadoutGrid.setRowSize (13, 0, false);
+        for (int r = 0; r < stripRows; ++r)
+            tpReadoutGrid.setCellJustification (0, r, fill);
+        for (int r : {0, 1, 4, 5, 9})
+            tpReadoutGrid.setCellJustification (0, r, centreBottom);
+        tpReadoutGrid.setCellJustification (0, 14, centreTop);
+        styleMaxLabel (lblTPMaxNormal, lblTPMaxSub, getLayoutMetric (19));
+        for (auto* label : {&lblPeak, &lblDb, &lblTruePeak})
+            label->setFont (labelFonts[0]);
+        for (auto& line : multilineLogo)
+            line->setFont (labelFonts[1]);
+        lblSRWeight.setFont (labelFonts[0]);
+        m_dragSRWeight.setFont (labelFonts[0]);
+        // Row 14 places the logo at its own size, centred at the top.
+        const int lineHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
+        multilineLogoGroup.setSize (getLayoutMetric (57), numLogoLines * lineHeight);
+        placeLogoLines();
+    }
     msReset.setBounds (lblMaxMSReadout.getLocalBounds());
     tpReset.setBounds (lblMaxTPReadout.getLocalBounds());
 }
@@ -300,10 +295,8 @@ void Lum1770Editor::layout51RoutingPanel()
 {
     if (!tpReadoutStripBuilt)
         return;
-    const bool panelWasEnabled = truePeakPanelGrid.isLayoutEnabled();
-    const bool stripWasEnabled = tpReadoutGrid.isLayoutEnabled();
-    truePeakPanelGrid.setLayoutEnabled (false);
-    tpReadoutGrid.setLayoutEnabled (false);
+    const GridLayoutPause panelPause (truePeakPanelGrid);
+    const GridLayoutPause stripPause (tpReadoutGrid);
     layoutRoutingRows();
     const int stripRowSizes[] = {extra (15), getLayoutMetric (43), extra (8),
                                  extra (1),  getLayoutMetric (44), getLayoutMetric (45)};
@@ -321,18 +314,14 @@ void Lum1770Editor::layout51RoutingPanel()
     else if (option >= 0 && option < 3)
         for (int g = 0; g < 5; ++g)
             truePeakPanelGrid.setColumnSize (gapColumn (g), gapWeights51[option][g], false);
-    tpReadoutGrid.setLayoutEnabled (stripWasEnabled);
-    truePeakPanelGrid.setLayoutEnabled (panelWasEnabled);
 }
 
 void Lum1770Editor::layout71RoutingPanel()
 {
     if (!tpReadoutStripBuilt)
         return;
-    const bool panelWasEnabled = truePeakPanelGrid.isLayoutEnabled();
-    const bool stripWasEnabled = tpReadoutGrid.isLayoutEnabled();
-    truePeakPanelGrid.setLayoutEnabled (false);
-    tpReadoutGrid.setLayoutEnabled (false);
+    const GridLayoutPause panelPause (truePeakPanelGrid);
+    const GridLayoutPause stripPause (tpReadoutGrid);
     layoutRoutingRows();
     const std::pair<int, bool> stripRowSizes[] = {
         {extra (16), true},  {getLayoutMetric (41), true}, {getLayoutMetric (42), true},
@@ -347,8 +336,6 @@ void Lum1770Editor::layout71RoutingPanel()
     const int scaleMeter = scaleTextMeter();
     if (scaleMeter > 0)
         truePeakPanelGrid.setColumnSize (gapColumn (scaleMeter - 1), 19, true);
-    tpReadoutGrid.setLayoutEnabled (stripWasEnabled);
-    truePeakPanelGrid.setLayoutEnabled (panelWasEnabled);
 }
 
 void Lum1770Editor::styleRoutingPanel()

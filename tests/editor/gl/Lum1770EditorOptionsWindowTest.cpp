@@ -104,8 +104,12 @@ TEST_F (OptionsPanelWindow, ThePagesRenderAndSwitchWithRealClicks)
         clickTab (index);
         EXPECT_TRUE (isShown (page));
         for (auto [other, otherPage, c, w] : pages)
+        {
             if (other != index)
+            {
                 EXPECT_FALSE (isShown (otherPage)) << otherPage;
+            }
+        }
         const auto shot = shootOptions (juce::String ("meter-options-") + page);
         EXPECT_GT (lightPixels (shot, page), 150) << "captions and values drawn";
         EXPECT_TRUE (isShown (caption));

@@ -120,10 +120,14 @@ TEST_F (TruePeakPanelWindow, MetersLabelsAndScaleTextFollowTheChannelsAndTheRout
         for (int i = 0; i < meters; ++i)
             EXPECT_GT (boundsOf ("True peak meter " + juce::String (i)).getHeight(), 200) << i;
         if (c.channels == 2)
+        {
             EXPECT_EQ (meter->m_sel51Routing.getFontColour().getAlpha(), 0)
                 << "the selector of a stereo layout shows nothing";
+        }
         if (c.channels == 8)
+        {
             EXPECT_EQ (gapBefore (c.scaleMeter), 19) << "a fixed gap before the scale text";
+        }
         if (c.channels == 6 && c.routing == 1)
         {
             // Weights 5, 17, 15, 25, 5: the widest gap between "LFE" and "Ls", five times the
