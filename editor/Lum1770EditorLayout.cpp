@@ -92,7 +92,6 @@ void Lum1770Editor::applySizeMode (bool large)
     else
         showLoudnessPanel (true);
     requestRelayout();
-    getProcessor()->guiNeedsUpdate = true;
 }
 
 //==============================================================================
@@ -141,6 +140,13 @@ void Lum1770Editor::layoutMomentaryReadoutRow()
 }
 
 //==============================================================================
+void Lum1770Editor::requestRelayout()
+{
+    relayoutRequested = true;
+    if (getProcessor() != nullptr)
+        getProcessor()->guiNeedsUpdate = true;
+}
+
 void Lum1770Editor::relayoutIfRequested()
 {
     if (!relayoutRequested)
