@@ -15,6 +15,7 @@ namespace
 {
 constexpr int meterControlsId = 9110;
 constexpr int scaleId = 5;
+constexpr int offsetId = 4;
 constexpr int frameRateId = 1;
 constexpr int firstExportId = 9010;
 
@@ -292,6 +293,8 @@ TEST_F (OptionsPanelWindow, ThePresetStripLoadsSavesTheDefaultAndRenames)
     EXPECT_FLOAT_EQ (processor->getParameterValue (scaleId), set.values[scaleId]);
     ticks (3);
     EXPECT_EQ (meter->presetName.getText(), set.name);
+    setFromHost (offsetId, processor->getParameterValue (offsetId) + 0.01f);
+    EXPECT_EQ (meter->presetName.getText(), set.name + "*") << "a changed set";
 
     // Saved as the default: a new instance starts from it.
     auto& again = openBrowser();
