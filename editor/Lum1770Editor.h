@@ -264,6 +264,10 @@ private:
     void placeSetting (OxJuceGridComponent& page, int column, int row, juce::Component* control,
                        OxJuceLabel* caption, const juce::String& text);
     void styleOnOffButton (OxJuceButton& button);
+    void beginSettingsPage (OxJuceOglGridComponent& page, OxJuceGradient& background);
+    void buildSegmentSwitch (OxJuceOglGridComponent& grid, OxJuceButton& left,
+                             const juce::String& leftText, OxJuceButton& right,
+                             const juce::String& rightText);
     void placeTruePeakRouting();
     void renamePresetFromField();
     void updateFrameRateSelector();

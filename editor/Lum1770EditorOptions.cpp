@@ -173,6 +173,32 @@ void Lum1770Editor::placeSetting (OxJuceGridComponent& page, int column, int row
     caption->setFont (labelFonts[0]);
 }
 
+void Lum1770Editor::beginSettingsPage (OxJuceOglGridComponent& page, OxJuceGradient& background)
+{
+    // Every widget placed on a page takes the page's editor, also while its tab is not shown.
+    page.setEditor (this);
+    page.setLayoutEnabled (false);
+    background.setColours (pageTop, pageBottom);
+    page.setBackground (&background, false, true);
+}
+
+void Lum1770Editor::buildSegmentSwitch (OxJuceOglGridComponent& grid, OxJuceButton& left,
+                                        const juce::String& leftText, OxJuceButton& right,
+                                        const juce::String& rightText)
+{
+    grid.setEditor (this);
+    grid.setNumColumns (2);
+    grid.setNumRows (1);
+    grid.setComponent (0, 0, &left);
+    grid.setComponent (1, 0, &right);
+    grid.setLayoutEnabled (true);
+    for (auto [button, text] : {std::pair{&left, leftText}, {&right, rightText}})
+    {
+        styleToggleButton (*button, false);
+        button->setText (text, allStates);
+    }
+}
+
 void Lum1770Editor::styleOnOffButton (OxJuceButton& button)
 {
     button.setTextAndFillMode ("Off", 0);
@@ -187,11 +213,7 @@ void Lum1770Editor::styleOnOffButton (OxJuceButton& button)
 //==============================================================================
 void Lum1770Editor::buildGlobalTab()
 {
-    // Every widget placed on a page takes the page's editor, also while its tab is not shown.
-    globalPanelGrid.setEditor (this);
-    globalPanelGrid.setLayoutEnabled (false);
-    globalPanelBackground.setColours (pageTop, pageBottom);
-    globalPanelGrid.setBackground (&globalPanelBackground, false, true);
+    beginSettingsPage (globalPanelGrid, globalPanelBackground);
     styleGlobalTab();
     hmsGrid.setEditor (this);
     hmsGrid.setNumColumns (5);
@@ -232,10 +254,7 @@ void Lum1770Editor::styleGlobalTab()
 //==============================================================================
 void Lum1770Editor::buildExportTab()
 {
-    exportPanelGrid.setEditor (this);
-    exportPanelGrid.setLayoutEnabled (false);
-    exportPanelBackground.setColours (pageTop, pageBottom);
-    exportPanelGrid.setBackground (&exportPanelBackground, false, true);
+    beginSettingsPage (exportPanelGrid, exportPanelBackground);
     for (int i = 0; i < numExportColumns; ++i)
     {
         auto& box = *btnExportColumns[(size_t)i];
@@ -287,22 +306,9 @@ void Lum1770Editor::styleExportTab()
 //==============================================================================
 void Lum1770Editor::buildAlertsTab()
 {
-    alertsPanelGrid.setEditor (this);
-    alertsPanelGrid.setLayoutEnabled (false);
-    alertsPanelBackground.setColours (pageTop, pageBottom);
-    alertsPanelGrid.setBackground (&alertsPanelBackground, false, true);
+    beginSettingsPage (alertsPanelGrid, alertsPanelBackground);
     styleAlertsTab();
-    minMaxToggleGrid.setEditor (this);
-    minMaxToggleGrid.setNumColumns (2);
-    minMaxToggleGrid.setNumRows (1);
-    minMaxToggleGrid.setComponent (0, 0, &m_btnSegmentMin);
-    minMaxToggleGrid.setComponent (1, 0, &m_btnSegmentMax);
-    minMaxToggleGrid.setLayoutEnabled (true);
-    for (auto [button, text] : {std::pair{&m_btnSegmentMin, "Min"}, {&m_btnSegmentMax, "Max"}})
-    {
-        styleToggleButton (*button, false);
-        button->setText (text, allStates);
-    }
+    buildSegmentSwitch (minMaxToggleGrid, m_btnSegmentMin, "Min", m_btnSegmentMax, "Max");
     placeSetting (alertsPanelGrid, 1, 1, &minMaxToggleGrid, &lblAlerts, "Alerts");
     OxJuceButton* const active[] = {&m_btnActiveMinMomentary, &m_btnActiveMinShortTerm,
                                     &m_btnActiveMinIntegrated, &m_btnActiveMinLRA};
@@ -341,22 +347,9 @@ void Lum1770Editor::styleAlertsTab()
 //==============================================================================
 void Lum1770Editor::buildMetersTab()
 {
-    metersPanelGrid.setEditor (this);
-    metersPanelGrid.setLayoutEnabled (false);
-    metersPanelBackground.setColours (pageTop, pageBottom);
-    metersPanelGrid.setBackground (&metersPanelBackground, false, true);
+    beginSettingsPage (metersPanelGrid, metersPanelBackground);
     styleMetersTab();
-    lmTpToggleGrid.setEditor (this);
-    lmTpToggleGrid.setNumColumns (2);
-    lmTpToggleGrid.setNumRows (1);
-    lmTpToggleGrid.setComponent (0, 0, &m_btnSegmentLM);
-    lmTpToggleGrid.setComponent (1, 0, &m_btnSegmentTP);
-    lmTpToggleGrid.setLayoutEnabled (true);
-    for (auto [button, text] : {std::pair{&m_btnSegmentLM, "LM"}, {&m_btnSegmentTP, "TP"}})
-    {
-        styleToggleButton (*button, false);
-        button->setText (text, allStates);
-    }
+    buildSegmentSwitch (lmTpToggleGrid, m_btnSegmentLM, "LM", m_btnSegmentTP, "TP");
     for (int i = 0; i < numColourControls; ++i)
     {
         auto& trigger = *colourControls[(size_t)i];
