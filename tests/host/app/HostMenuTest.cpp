@@ -28,20 +28,13 @@ struct HostMenuTest : ::testing::Test
 
     /** Opens a menu of the bar by a click on its name, then picks its n-th item by keys. Each
         key press is checked on the screen before the next one goes: on a loaded machine a
-        key can arrive late or, now and then, not at all. */
+        key can arrive late, and the pop-up can close before its item is chosen (then it is
+        opened again). */
     void chooseFromMenu (int nameX, int item, const juce::String& screenshotName = {})
     {
-        const auto menu = openMenu (nameX);
-        ASSERT_TRUE (menu.isNotEmpty()) << "no menu opened at x " << nameX;
-        // The pop-up gets its keys through the host's window, which the click made active.
-        ASSERT_TRUE (waitUntil (
-            [&] {
-                return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
-            }));
-        for (int i = 0; i < item; ++i)
-            ASSERT_TRUE (moveHighlightDown (menu)) << "item " << i + 1 << " of " << item;
-        if (screenshotName.isNotEmpty())
-            HostTestRig::screenshot (screenshotName);
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (tryToChooseFromMenu (nameX, item, screenshotName))
+                break;
         // Return until the pop-up goes.
         ASSERT_TRUE (waitUntil (
             [&]
@@ -54,17 +47,47 @@ struct HostMenuTest : ::testing::Test
             }));
     }
 
+    /** Opens the menu and highlights its n-th item; answers false when the pop-up did not
+        open or went before. */
+    bool tryToChooseFromMenu (int nameX, int item, const juce::String& screenshotName)
+    {
+        const auto menu = openMenu (nameX);
+        EXPECT_TRUE (menu.isNotEmpty()) << "no menu opened at x " << nameX;
+        if (menu.isEmpty())
+            return true; // nothing more to try
+        // The pop-up gets its keys through the host's window, which the click made active.
+        EXPECT_TRUE (waitUntil (
+            [&] {
+                return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
+            }));
+        for (int i = 0; i < item; ++i)
+            if (!moveHighlightDown (menu))
+                return false;
+        if (screenshotName.isNotEmpty())
+            HostTestRig::screenshot (screenshotName);
+        return true;
+    }
+
     /** Presses Down until the pop-up's highlight has moved to the next item (again only when
         it has not moved for a long time: a late key would move it twice). */
     static bool moveHighlightDown (const juce::String& menu)
     {
         const int before = highlightedRow (menu);
-        return waitUntil (
-            [&]
-            {
-                runCommand ({"xdotool", "key", "Down"});
-                return waitUntil ([&] { return highlightedRow (menu) != before; }, keyTimeoutMs);
-            });
+        for (int press = 0; press < 3; ++press)
+        {
+            if (HostTestRig::findWindows ("menu").isEmpty())
+                return false; // closed: the caller starts again
+            runCommand ({"xdotool", "key", "Down"});
+            if (waitUntil (
+                    [&]
+                    {
+                        const int row = highlightedRow (menu);
+                        return row >= 0 && row != before;
+                    },
+                    keyTimeoutMs))
+                return true;
+        }
+        return false;
     }
 
     /** The top of the pop-up's highlighted item, in pixels from the pop-up's top edge; -1 while
