@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace lumox
 {
@@ -486,7 +487,9 @@ void markUnusable (void* block, std::size_t size)
 std::size_t DialogueDetector::stateSize (int rate)
 {
     const auto* setup = Resampler::setupFor (rate);
-    return setup == nullptr ? 0 : sizeof (State) + std::size_t (setup->taps) * sizeof (float);
+    return setup == nullptr
+               ? 0
+               : sizeof (State) + std::size_t (Resampler::tableSize (*setup)) * sizeof (float);
 }
 
 int DialogueDetector::init (void* block, std::size_t size, int rate)
@@ -506,7 +509,9 @@ int DialogueDetector::init (void* block, std::size_t size, int rate)
     std::memset (block, 0, stateSize (rate));
     auto* s = new (block) State;
     s->frameInput = setup->frameInput;
-    Resampler::design (*setup, reinterpret_cast<float*> (s + 1));
+    std::vector<float> coefficients (std::size_t (setup->taps));
+    Resampler::design (*setup, coefficients.data());
+    Resampler::arrange (*setup, coefficients.data(), reinterpret_cast<float*> (s + 1));
     s->resampler.reset (*setup);
     s->fft.init();
     fillHammingWindow (s->slopeWindow, halfFrame);
