@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 #include <ebur128.h>
 
-#include <chrono>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <utility>
@@ -57,7 +57,8 @@ std::map<std::pair<int, int>, double>& referenceSecondsPerFrame()
     return seconds;
 }
 
-/** Feeds the programme block by block, reading M and S after each; returns seconds per frame. */
+/** Feeds the programme block by block, reading M and S after each; returns processor seconds per
+    frame. */
 template <typename Engine>
 double runEngine (benchmark::State& state, Engine& engine, double sampleRate, int gatingMode)
 {
@@ -70,7 +71,8 @@ double runEngine (benchmark::State& state, Engine& engine, double sampleRate, in
     const float* ptrs[numChannels];
     int64_t frames = 0;
     int pos = 0;
-    const auto start = std::chrono::steady_clock::now();
+    // Processor time, as the counters use, so that other load on the machine does not skew it.
+    const std::clock_t start = std::clock();
     for (auto _ : state)
     {
         if (pos + bufferSize > s.numSamples())
@@ -83,12 +85,12 @@ double runEngine (benchmark::State& state, Engine& engine, double sampleRate, in
         pos += bufferSize;
         frames += bufferSize;
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double elapsed = (double)(std::clock() - start) / CLOCKS_PER_SEC;
     benchmark::DoNotOptimize (engine.getIntegratedLoudness());
     benchmark::DoNotOptimize (engine.getLoudnessRange());
     benchmark::DoNotOptimize (engine.getTruePeakLevel());
     setCounters (state, frames, sampleRate);
-    return frames > 0 ? elapsed.count() / (double)frames : 0.0;
+    return frames > 0 ? elapsed / (double)frames : 0.0;
 }
 
 void BM_Engine (benchmark::State& state)

@@ -157,12 +157,15 @@ void fillHammingWindow (float* w, int n)
 
 void appendScaled (State& s, const float* samples, int count)
 {
+    // In at most two runs: up to the end of the ring, then from its start.
     int write = (s.fifoRead + s.fifoCount) % fifoCapacity;
-    for (int i = 0; i < count; ++i)
+    for (int done = 0; done < count;)
     {
-        s.fifo[write] = samples[i] * 32768.0f;
-        if (++write == fifoCapacity)
-            write = 0;
+        const int run = std::min (count - done, fifoCapacity - write);
+        std::transform (samples + done, samples + done + run, s.fifo + write,
+                        [] (float x) { return x * 32768.0f; });
+        done += run;
+        write = (write + run) % fifoCapacity;
     }
     s.fifoCount += count;
 }
@@ -170,11 +173,12 @@ void appendScaled (State& s, const float* samples, int count)
 void takeFrame (State& s)
 {
     int read = s.fifoRead;
-    for (int i = 0; i < s.frameInput; ++i)
+    for (int done = 0; done < s.frameInput;)
     {
-        s.frame[i] = s.fifo[read];
-        if (++read == fifoCapacity)
-            read = 0;
+        const int run = std::min (s.frameInput - done, fifoCapacity - read);
+        std::copy (s.fifo + read, s.fifo + read + run, s.frame + done);
+        done += run;
+        read = (read + run) % fifoCapacity;
     }
     s.fifoRead = read;
     s.fifoCount -= s.frameInput;
