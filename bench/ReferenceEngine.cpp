@@ -3,6 +3,7 @@
 
 #include "ReferenceEngine.h"
 
+#include "engine/DialogueDetector.h"
 #include "engine/SLum1770ChannelMaster.h"
 
 namespace lumox_bench
@@ -66,6 +67,21 @@ float ReferenceEngine::getLoudnessRange() const
 float ReferenceEngine::getTruePeakLevel()
 {
     return m_engine->master->getTruePeakLevel();
+}
+
+std::size_t ReferenceEngine::dialogueStateSize (int rate)
+{
+    return lumox::DialogueDetector::stateSize (rate);
+}
+
+int ReferenceEngine::initDialogue (void* state, std::size_t size, int rate)
+{
+    return lumox::DialogueDetector::init (state, size, rate);
+}
+
+int ReferenceEngine::processDialogue (void* state, const float* samples, unsigned count)
+{
+    return lumox::DialogueDetector::process (state, samples, count);
 }
 
 } // namespace lumox_bench

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 
 namespace lumox_bench
@@ -29,6 +30,11 @@ public:
     float getIntegratedLoudness() const;
     float getLoudnessRange() const;
     float getTruePeakLevel();
+
+    /** The earlier commit's dialogue detector: DialogueDetector::stateSize, init and process. */
+    static std::size_t dialogueStateSize (int rate);
+    static int initDialogue (void* state, std::size_t size, int rate);
+    static int processDialogue (void* state, const float* samples, unsigned count);
 
 private:
     struct Engine;

@@ -1,11 +1,13 @@
 // Throughput of the loudness engine beside the engine of an earlier commit (the reference, see
 // CMakeLists.txt) and libebur128 on the same signal: 8 channels of programme, every measure and
 // true peak on, in buffers of one 10 ms block, momentary and short-term loudness read after every
-// block. Loads: each gating mode at 48 kHz, dialogue gating (mode 4) also at 44.1 kHz.
+// block. Loads: each gating mode at 48 kHz, dialogue gating (mode 4) also at 44.1 kHz; one
+// dialogue detector alone (dialogue gating runs three) at both rates.
 // Counters: samples per second (per channel frame), times faster than real time and, on the
 // current engine, how many times faster than the reference on the same load ("x_reference",
 // present when the reference ran first in the same run).
 
+#include "engine/DialogueDetector.h"
 #include "engine/SLum1770ChannelMaster.h"
 #include "support/TestSignals.h"
 
@@ -114,6 +116,60 @@ void BM_ReferenceEngine (benchmark::State& state)
 }
 #endif
 
+/** Runs one dialogue detector (stateSize, init, process) on channel 0 in 10 ms calls. */
+template <typename Size, typename Init, typename Process>
+double runDialogueDetector (benchmark::State& state, Size stateSize, Init init, Process process)
+{
+    const double rate = (double)state.range (0);
+    const auto& s = signalAt (rate);
+    const size_t size = stateSize ((int)rate);
+    std::unique_ptr<double[]> block (new double[size / sizeof (double) + 1]);
+    init (block.get(), size, (int)rate);
+    const int bufferSize = blockLengthAt (rate);
+    int64_t frames = 0;
+    int pos = 0;
+    const std::clock_t start = std::clock();
+    for (auto _ : state)
+    {
+        if (pos + bufferSize > s.numSamples())
+            pos = 0;
+        benchmark::DoNotOptimize (
+            process (block.get(), s.channels[0].data() + pos, (unsigned)bufferSize));
+        pos += bufferSize;
+        frames += bufferSize;
+    }
+    const double elapsed = (double)(std::clock() - start) / CLOCKS_PER_SEC;
+    setCounters (state, frames, rate);
+    return frames > 0 ? elapsed / (double)frames : 0.0;
+}
+
+/** Seconds per frame of the reference's detector at each rate. */
+std::map<int, double>& referenceDetectorSecondsPerFrame()
+{
+    static std::map<int, double> seconds;
+    return seconds;
+}
+
+void BM_DialogueDetector (benchmark::State& state)
+{
+    const double seconds =
+        runDialogueDetector (state, lumox::DialogueDetector::stateSize,
+                             lumox::DialogueDetector::init, lumox::DialogueDetector::process);
+    const auto reference = referenceDetectorSecondsPerFrame().find ((int)state.range (0));
+    if (reference != referenceDetectorSecondsPerFrame().end() && seconds > 0.0)
+        state.counters["x_reference"] = reference->second / seconds;
+}
+
+#if LUMOX_BENCH_REFERENCE
+void BM_ReferenceDialogueDetector (benchmark::State& state)
+{
+    using lumox_bench::ReferenceEngine;
+    referenceDetectorSecondsPerFrame()[(int)state.range (0)] =
+        runDialogueDetector (state, ReferenceEngine::dialogueStateSize,
+                             ReferenceEngine::initDialogue, ReferenceEngine::processDialogue);
+}
+#endif
+
 void BM_Libebur128 (benchmark::State& state)
 {
     const double sampleRate = (double)state.range (0);
@@ -165,5 +221,9 @@ void loads (benchmark::internal::Benchmark* b)
 BENCHMARK (BM_ReferenceEngine)->Apply (loads);
 #endif
 BENCHMARK (BM_Engine)->Apply (loads);
+#if LUMOX_BENCH_REFERENCE
+BENCHMARK (BM_ReferenceDialogueDetector)->ArgName ("rate")->Arg (48000)->Arg (44100);
+#endif
+BENCHMARK (BM_DialogueDetector)->ArgName ("rate")->Arg (48000)->Arg (44100);
 BENCHMARK (BM_Libebur128)->ArgName ("rate")->Arg (48000);
 BENCHMARK_MAIN();
