@@ -152,7 +152,8 @@ LUMOX_KERNEL_INLINE void runLanes (Lanes& lanes, const float* const* channels, i
     BitLanes noise;
     std::memcpy (&noise, lanes.noise, sizeof (noise));
 
-    // The history, then the frames of one pass; lanes without a channel stay silent.
+    // The history, then the frames of one pass. Lanes without a channel start silent and are
+    // never read back.
     alignas (32) float frames[historyLength + framesPerPass][numLanes] = {};
     std::memcpy (frames, lanes.history, sizeof (lanes.history));
 
