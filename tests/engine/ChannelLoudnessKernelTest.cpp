@@ -94,8 +94,8 @@ TEST (ChannelLoudnessKernel, EngineEqualsThePerSampleFormOnRandomProgramme)
         int channels;
         double rate;
     };
-    for (const auto& c : {Case{1, 48000.0}, Case{2, 44100.0}, Case{5, 48000.0}, Case{8, 48000.0},
-                          Case{8, 44100.0}})
+    for (const auto& c :
+         {Case{1, 48000.0}, Case{2, 44100.0}, Case{5, 48000.0}, Case{8, 48000.0}, Case{8, 44100.0}})
     {
         SCOPED_TRACE (std::to_string (c.channels) + " channels at " + std::to_string (c.rate));
         const auto signal =
@@ -112,8 +112,8 @@ TEST (ChannelLoudnessKernel, EngineEqualsThePerSampleFormOnRandomProgramme)
         for (int pos = 0; pos < signal.numSamples();)
         {
             // Buffers of at most one block end at most one block each.
-            const int n = std::min ({bufferSizes (random), signal.numSamples() - pos,
-                                     blockLength - inBlock});
+            const int n =
+                std::min ({bufferSizes (random), signal.numSamples() - pos, blockLength - inBlock});
             for (int ch = 0; ch < c.channels; ++ch)
             {
                 ptrs[ch] = signal.channels[(size_t)ch].data() + pos;
@@ -131,8 +131,8 @@ TEST (ChannelLoudnessKernel, EngineEqualsThePerSampleFormOnRandomProgramme)
             for (int ch = 0; ch < c.channels; ++ch)
                 expected += plain[(size_t)ch].takeEnergy() * engine->getAnalyser (ch).getWeight() /
                             (float)blockLength;
-            worstEnergyDb = std::max (worstEnergyDb,
-                                      std::fabs (db (engine->getLastBlockEnergy()) - db (expected)));
+            worstEnergyDb = std::max (
+                worstEnergyDb, std::fabs (db (engine->getLastBlockEnergy()) - db (expected)));
             for (int ch = 0; ch < c.channels; ++ch)
                 worstPeakDb = std::max (
                     worstPeakDb, (double)std::fabs (engine->getAnalyser (ch).getTruePeakMax() -
