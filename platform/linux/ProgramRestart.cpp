@@ -1,0 +1,39 @@
+#include "platform/ProgramRestart.h"
+
+#include "platform/ModuleInfo.h"
+
+#include <atomic>
+#include <unistd.h>
+
+namespace lumox::platform
+{
+
+namespace
+{
+std::atomic<bool> restartRequested{false};
+}
+
+void requestProgramRestart()
+{
+    restartRequested = true;
+}
+
+bool isProgramRestartRequested()
+{
+    return restartRequested;
+}
+
+void runRequestedRestart()
+{
+    if (!restartRequested)
+        return;
+    const auto path = runningExecutablePath();
+    if (path.isEmpty())
+        return;
+    // No shell: the path is passed as it is.
+    const std::string program = path.toStdString();
+    char* const arguments[] = {const_cast<char*> (program.c_str()), nullptr};
+    execv (program.c_str(), arguments);
+}
+
+} // namespace lumox::platform
