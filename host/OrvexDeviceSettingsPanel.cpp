@@ -256,18 +256,18 @@ void OrvexDeviceSettingsPanel::resized()
         y = layOutBoxRow (y, m_bufferSizeLabel, m_bufferSizeBox);
     }
     m_controlPanelButton.setVisible (device != nullptr && device->hasControlPanel());
-    if (m_controlPanelButton.isVisible())
-    {
-        m_controlPanelButton.setBounds (left, y, proportionOfWidth (0.4f), rowHeight);
-        y += rowHeight + gap;
-    }
-    m_notice.setBounds (6, y + 6, getWidth() - 12, 48);
+    m_controlPanelButton.setBounds (left, y, proportionOfWidth (0.4f), rowHeight);
+    m_notice.setBounds (6, lowestBottom (&m_notice) + 6, getWidth() - 12, 48);
+    setSize (getWidth(), lowestBottom (nullptr) + 4);
+}
 
+int OrvexDeviceSettingsPanel::lowestBottom (const juce::Component* except) const
+{
     int bottom = 0;
     for (auto* child : getChildren())
-        if (child->isVisible())
+        if (child != except && child->isVisible())
             bottom = juce::jmax (bottom, child->getBottom());
-    setSize (getWidth(), bottom + 4);
+    return bottom;
 }
 
 } // namespace lumox::host

@@ -67,6 +67,7 @@ private:
     int layOutChannelRow (int y, juce::Label& label, DeviceChannelList& list,
                           juce::TextButton& setAll, juce::TextButton& clearAll);
     int layOutBoxRow (int y, juce::Label& label, juce::Component& box);
+    int lowestBottom (const juce::Component* except) const;
 
     OrvexAudioDeviceSelector& m_owner;
     juce::AudioDeviceManager& m_manager;
