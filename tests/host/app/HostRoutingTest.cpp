@@ -2,7 +2,7 @@
 // enabled inputs and the plug-in's channels, a click that swaps two channels' inputs, the 7.1
 // presets, and "Apply" storing the routing for the next opening.
 
-#include "host/app/HostTestRig.h"
+#include "host/app/ScreenshotRegions.h"
 
 using namespace lumox::testing;
 
@@ -55,17 +55,16 @@ struct HostRoutingTest : ::testing::Test
         EXPECT_EQ (area.getHeight(), 337);
         routingOrigin = area.getPosition();
         // Drawn once the "Apply" button's fill shows.
-        HostTestRig::screenshotShowing ("host-routing-wait",
-                                        routingOrigin + juce::Point<int> (1 + 398 - 180 + 10, 337 - 30),
-                                        "srgb(70,70,70)");
+        HostTestRig::screenshotShowing (
+            "host-routing-wait", routingOrigin + juce::Point<int> (1 + 398 - 180 + 10, 337 - 30),
+            "srgb(70,70,70)");
     }
 
     /** Clicks a button of the routing window's bottom row and waits until the window is gone. */
     void closeRoutingWith (int buttonLeftFromRight)
     {
         HostTestRig::click (routing, 1 + 398 - buttonLeftFromRight + 40, 27 + 309 - 34 + 12);
-        EXPECT_TRUE (
-            waitUntil ([] { return HostTestRig::findWindows (routingWindow).isEmpty(); }));
+        EXPECT_TRUE (waitUntil ([] { return HostTestRig::findWindows (routingWindow).isEmpty(); }));
     }
 
     /** The routed cells ("o" in orange) that a screenshot of the window shows. */
@@ -76,16 +75,10 @@ struct HostRoutingTest : ::testing::Test
         for (int row = 0; row < rows; ++row)
             for (int column = 0; column < columns; ++column)
             {
-                const auto area = grid.cell (row, column).translated (routingOrigin.x, routingOrigin.y);
-                const auto mean = runCommand ({"convert", shot.getFullPathName(), "-crop",
-                                               juce::String (area.getWidth() - 2) + "x" +
-                                                   juce::String (area.getHeight() - 2) + "+" +
-                                                   juce::String (area.getX() + 1) + "+" +
-                                                   juce::String (area.getY() + 1),
-                                               "+repage", "-fuzz", "20%", "-fill", "black",
-                                               "+opaque", "rgb(255,153,51)", "-format",
-                                               "%[fx:mean]", "info:"});
-                if (mean.trim().getDoubleValue() > 0.0)
+                const auto area = grid.cell (row, column)
+                                      .translated (routingOrigin.x, routingOrigin.y)
+                                      .reduced (1);
+                if (regionShows (shot, area, juce::Colour (255, 153, 51)))
                     cells.add (juce::String (row) + ":" + juce::String (column));
             }
         return cells.joinIntoString (" ");
