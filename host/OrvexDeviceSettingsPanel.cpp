@@ -20,7 +20,7 @@ OrvexDeviceSettingsPanel::OrvexDeviceSettingsPanel (OrvexAudioDeviceSelector& ow
                                                     juce::AudioDeviceManager& manager,
                                                     int maxOutputs, int maxInputs)
     : m_owner (owner), m_manager (manager), m_outputList (manager, false, maxOutputs),
-      m_inputList (manager, true, maxInputs)
+      m_inputList (manager, true, maxInputs), m_inputLevel (manager)
 {
     setUpLabel (m_outputLabel, "Output:");
     setUpLabel (m_inputLabel, "Input:");
@@ -235,7 +235,14 @@ void OrvexDeviceSettingsPanel::resized()
         y = layOutChannelRow (y, m_outputChannelsLabel, m_outputList, m_setAllOutputs,
                               m_clearAllOutputs);
     if (m_inputBox.getNumItems() > 0)
+    {
+        // The input box leaves room for the level of its inputs, level with the buttons.
+        m_inputLevel.setBounds (proportionOfWidth (0.77f), y, proportionOfWidth (0.18f),
+                                rowHeight);
+        m_inputLevel.setVisible (true);
         y = layOutBoxRow (y, m_inputLabel, m_inputBox);
+        m_inputBox.setSize (proportionOfWidth (0.4f), rowHeight);
+    }
     if (device != nullptr && device->getInputChannelNames().size() > 0)
         y = layOutChannelRow (y, m_inputChannelsLabel, m_inputList, m_setAllInputs,
                               m_clearAllInputs);

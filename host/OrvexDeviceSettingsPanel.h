@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/DeviceChannelList.h"
+#include "host/InputLevelMeter.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -75,6 +76,7 @@ private:
     juce::Label m_outputLabel, m_inputLabel, m_outputChannelsLabel, m_inputChannelsLabel;
     juce::Label m_sampleRateLabel, m_bufferSizeLabel;
     DeviceChannelList m_outputList, m_inputList;
+    InputLevelMeter m_inputLevel;
     juce::TextButton m_setAllOutputs{"Set all"}, m_clearAllOutputs{"Clear all"};
     juce::TextButton m_setAllInputs{"Set all"}, m_clearAllInputs{"Clear all"};
     juce::TextButton m_advancedButton{"Show advanced settings..."};
