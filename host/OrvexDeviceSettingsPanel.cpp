@@ -237,8 +237,7 @@ void OrvexDeviceSettingsPanel::resized()
     if (m_inputBox.getNumItems() > 0)
     {
         // The input box leaves room for the level of its inputs, level with the buttons.
-        m_inputLevel.setBounds (proportionOfWidth (0.77f), y, proportionOfWidth (0.18f),
-                                rowHeight);
+        m_inputLevel.setBounds (proportionOfWidth (0.77f), y, proportionOfWidth (0.18f), rowHeight);
         m_inputLevel.setVisible (true);
         y = layOutBoxRow (y, m_inputLabel, m_inputBox);
         m_inputBox.setSize (proportionOfWidth (0.4f), rowHeight);

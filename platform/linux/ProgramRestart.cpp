@@ -3,6 +3,7 @@
 #include "platform/ModuleInfo.h"
 
 #include <atomic>
+#include <csignal>
 #include <unistd.h>
 
 namespace lumox::platform
@@ -33,6 +34,12 @@ void runRequestedRestart()
     // No shell: the path is passed as it is.
     const std::string program = path.toStdString();
     char* const arguments[] = {const_cast<char*> (program.c_str()), nullptr};
+    // The new run starts as a fresh start would: none of the old run's descriptors (sound
+    // server, display, logs) and no blocked signals.
+    closefrom (3);
+    sigset_t none;
+    sigemptyset (&none);
+    sigprocmask (SIG_SETMASK, &none, nullptr);
     execv (program.c_str(), arguments);
 }
 

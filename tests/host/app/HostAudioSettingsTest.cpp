@@ -91,11 +91,17 @@ struct HostAudioSettingsTest : ::testing::Test
             30000);
     }
 
+    /** Escape until the dialog is gone: it takes keys once the window manager has given it
+        the focus. */
     void closeSettings()
     {
-        HostTestRig::pressKeys (dialog, "Escape");
-        EXPECT_TRUE (
-            waitUntil ([] { return HostTestRig::findWindows (settingsWindow).isEmpty(); }));
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                HostTestRig::pressKeys (dialog, "Escape");
+                return waitUntil (
+                    [] { return HostTestRig::findWindows (settingsWindow).isEmpty(); }, 2000);
+            }));
     }
 
     juce::String savedInputs() const

@@ -115,9 +115,14 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
         EXPECT_EQ (HostTestRig::pixel (shot, area.getX() + 4, area.getBottom() - 4),
                    "srgb(20,20,20)")
             << area.toString();
-        HostTestRig::pressKeys (dialog, "Escape");
-        EXPECT_TRUE (
-            waitUntil ([&] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); }));
+        // The dialog takes keys once the window manager has given it the focus.
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                HostTestRig::pressKeys (dialog, "Escape");
+                return waitUntil (
+                    [] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); }, 2000);
+            }));
         // The first closing may store the device state in the host's own form (the test wrote
         // it by hand); closing again without changes writes nothing.
         if (opening == 1)
