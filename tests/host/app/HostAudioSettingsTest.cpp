@@ -130,25 +130,27 @@ struct HostAudioSettingsTest : ::testing::Test
     }
 };
 
-/** The last "I Loudness" value of the newest CSV log of the folder; NaN without one. */
-float lastIntegratedLoudness (const juce::File& folder)
+/** Whether a row of a CSV log of the folder reads that integrated loudness (to 0.1 LU); the
+    meter starts again from nothing once the sound has stopped, so the last row need not. */
+bool aLogReadsIntegratedLoudness (const juce::File& folder, float loudness)
 {
-    auto logs = folder.findChildFiles (juce::File::findFiles, false, "*.csv");
-    if (logs.isEmpty())
-        return NAN;
-    std::sort (logs.begin(), logs.end(),
-               [] (const juce::File& a, const juce::File& b)
-               { return a.getLastModificationTime() < b.getLastModificationTime(); });
-    juce::StringArray lines;
-    lines.addLines (logs.getLast().loadFileAsString());
-    lines.removeEmptyStrings();
-    if (lines.size() < 2)
-        return NAN;
-    juce::StringArray header, last;
-    header.addTokens (lines[0], ",", {});
-    last.addTokens (lines[lines.size() - 1], ",", {});
-    const int column = header.indexOf ("I Loudness");
-    return column < 0 || column >= last.size() ? NAN : last[column].getFloatValue();
+    for (const auto& log : folder.findChildFiles (juce::File::findFiles, false, "*.csv"))
+    {
+        juce::StringArray lines;
+        lines.addLines (log.loadFileAsString());
+        lines.removeEmptyStrings();
+        juce::StringArray header;
+        header.addTokens (lines[0], ",", {});
+        const int column = header.indexOf ("I Loudness");
+        for (int i = 1; i < lines.size() && column >= 0; ++i)
+        {
+            juce::StringArray row;
+            row.addTokens (lines[i], ",", {});
+            if (column < row.size() && std::abs (row[column].getFloatValue() - loudness) < 0.1f)
+                return true;
+        }
+    }
+    return false;
 }
 } // namespace
 
@@ -192,11 +194,9 @@ TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasur
     const auto report = client.readAllProcessOutput();
     client.waitForProcessToFinish (30000);
     EXPECT_TRUE (report.contains ("nonsilent=0")) << report;
-    // The gated loudness stays once the sine has ended; the log shows it at its next row.
+    // The old run heard nothing, so a row at the sine's loudness is the new run's.
     const auto logs = rig.home().getChildFile ("Documents/ORVEX Audio/Lumox");
-    EXPECT_TRUE (
-        waitUntil ([&] { return std::abs (lastIntegratedLoudness (logs) + 23.0f) < 0.1f; }, 30000))
-        << lastIntegratedLoudness (logs);
+    EXPECT_TRUE (aLogReadsIntegratedLoudness (logs, -23.0f)) << report;
 
     // The 7.1 run's dialog shows no notice, and closing it keeps the run.
     openSettings();
