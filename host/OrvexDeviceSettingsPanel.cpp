@@ -28,12 +28,26 @@ OrvexDeviceSettingsPanel::OrvexDeviceSettingsPanel (OrvexAudioDeviceSelector& ow
     setUpLabel (m_inputChannelsLabel, "Active input channels:");
     setUpLabel (m_sampleRateLabel, "Sample rate:");
     setUpLabel (m_bufferSizeLabel, "Audio buffer size:");
-    for (auto* c : std::initializer_list<juce::Component*>{
-             &m_outputBox, &m_inputBox, &m_sampleRateBox, &m_bufferSizeBox, &m_outputLabel,
-             &m_inputLabel, &m_outputChannelsLabel, &m_inputChannelsLabel, &m_sampleRateLabel,
-             &m_bufferSizeLabel, &m_outputList, &m_inputList, &m_setAllOutputs, &m_clearAllOutputs,
-             &m_setAllInputs, &m_clearAllInputs, &m_advancedButton, &m_controlPanelButton,
-             &m_notice})
+    for (auto* c : std::initializer_list<juce::Component*>{&m_outputBox,
+                                                           &m_inputBox,
+                                                           &m_sampleRateBox,
+                                                           &m_bufferSizeBox,
+                                                           &m_outputLabel,
+                                                           &m_inputLabel,
+                                                           &m_outputChannelsLabel,
+                                                           &m_inputChannelsLabel,
+                                                           &m_sampleRateLabel,
+                                                           &m_bufferSizeLabel,
+                                                           &m_outputList,
+                                                           &m_inputList,
+                                                           &m_setAllOutputs,
+                                                           &m_clearAllOutputs,
+                                                           &m_setAllInputs,
+                                                           &m_clearAllInputs,
+                                                           &m_advancedButton,
+                                                           &m_controlPanelButton,
+                                                           &m_notice,
+                                                           &m_inputLevel})
         addChildComponent (c);
 
     m_setAllOutputs.setTooltip ("Turn all output channels on");
@@ -226,7 +240,7 @@ void OrvexDeviceSettingsPanel::resized()
     for (auto* c : std::initializer_list<juce::Component*>{
              &m_outputLabel, &m_outputBox, &m_outputChannelsLabel, &m_outputList, &m_setAllOutputs,
              &m_clearAllOutputs, &m_inputLabel, &m_inputBox, &m_inputChannelsLabel, &m_inputList,
-             &m_setAllInputs, &m_clearAllInputs})
+             &m_setAllInputs, &m_clearAllInputs, &m_inputLevel})
         c->setVisible (false);
     int y = 0;
     if (m_outputBox.getNumItems() > 0)

@@ -187,6 +187,14 @@ TEST_F (PanelFixture, SetAllAndClearAllTurnEveryChannelOnAndOff)
     EXPECT_TRUE (buttons[3]->isVisible());
     EXPECT_EQ (buttons[2]->getX(), juce::roundToInt (500 * 0.77f));
     EXPECT_EQ (buttons[3]->getY(), buttons[2]->getBottom() + 6);
+    // The inputs' level beside the input device, in line with the buttons.
+    const juce::Component* level = nullptr;
+    for (auto* child : panel->getChildren())
+        if (child->getName() == "Input level")
+            level = child;
+    ASSERT_NE (level, nullptr);
+    EXPECT_TRUE (level->isVisible());
+    EXPECT_EQ (level->getX(), buttons[2]->getX());
 
     buttons[3]->triggerClick();
     settle();

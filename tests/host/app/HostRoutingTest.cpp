@@ -94,8 +94,7 @@ struct HostRoutingTest : ::testing::Test
             {
                 cells = routedCells (HostTestRig::screenshot (name), rows, columns);
                 return cells == expected;
-            },
-            20000);
+            });
         return cells;
     }
 
