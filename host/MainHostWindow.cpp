@@ -1,6 +1,8 @@
 #include "host/MainHostWindow.h"
 
+#include "host/ChannelRangeList.h"
 #include "host/HostIdentity.h"
+#include "host/OrvexAudioDeviceSelector.h"
 #include "host/OrvexMenuBarComponent.h"
 #include "host/PluginHostApp.h"
 #include "host/XdgAutostartEntry.h"
@@ -32,6 +34,7 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
 
 MainHostWindow::~MainHostWindow()
 {
+    closeRoutingMatrix();
     if (m_menuBar != nullptr)
         m_menuBar->replaceModel (nullptr);
     if (m_playerAttached)
@@ -132,9 +135,16 @@ bool MainHostWindow::savedInputDeviceIsMissing()
 
 void MainHostWindow::showAudioSettings (bool saveNow)
 {
-    juce::AudioDeviceSelectorComponent selector (m_deviceManager, 0, 256, 1, 256, false, false,
-                                                 false, true);
+    OrvexAudioDeviceSelector selector (m_deviceManager, 256, 256);
+    for (const auto& range : ChannelRangeList::rangesForFlags (
+             settingsRangeFlag1(), settingsRangeFlag2(), settingsRangeFlag4()))
+        selector.addChannelRange (range.first, range.last);
+    const auto saved = m_properties.getXmlValue ("audioDeviceState");
+    selector.setStartInputCount (HostIdentity::countEnabledInputs (saved.get()));
+    m_settingsLookAndFeel = std::make_unique<AudioSettingsLookAndFeel>();
+    selector.setLookAndFeel (m_settingsLookAndFeel.get());
     selector.setSize (500, 610);
+
     juce::DialogWindow::LaunchOptions options;
     options.content.setNonOwned (&selector);
     options.dialogTitle = "Audio Settings";
@@ -143,13 +153,75 @@ void MainHostWindow::showAudioSettings (bool saveNow)
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;
-    options.runModal();
+    if (auto* dialog = options.create())
+    {
+        dialog->setLookAndFeel (m_settingsLookAndFeel.get());
+        dialog->runModalLoop();
+        delete dialog;
+    }
+    selector.setLookAndFeel (nullptr);
 
-    if (const auto state = m_deviceManager.createStateXml())
-        m_properties.setValue ("audioDeviceState", state.get());
+    const bool restart = selector.hasInputRangeChanged();
+    storeDeviceState (restart);
     if (saveNow)
         m_properties.setNeedsToBeSaved (true);
     m_properties.saveIfNeeded();
+    if (restart && m_application != nullptr)
+        m_application->restartApplication();
+}
+
+void MainHostWindow::storeDeviceState (bool restarting)
+{
+    auto setup = m_deviceManager.getAudioDeviceSetup();
+    auto* device = m_deviceManager.getCurrentAudioDevice();
+    // The next start chooses its plug-in copy by the saved inputs, which JUCE leaves out while
+    // the device's default inputs are on; a restart would then load the same copy again.
+    if (restarting && device != nullptr && setup.useDefaultInputChannels)
+    {
+        setup.useDefaultInputChannels = false;
+        setup.inputChannels = device->getActiveInputChannels();
+        m_deviceManager.setAudioDeviceSetup (setup, true);
+    }
+    auto state = m_deviceManager.createStateXml();
+    if (state == nullptr)
+        return;
+    device = m_deviceManager.getCurrentAudioDevice();
+    if (!state->hasAttribute ("audioDeviceInChans") && device != nullptr)
+        state->setAttribute ("audioDeviceInChans", device->getActiveInputChannels().toString (2));
+    m_properties.setValue ("audioDeviceState", state.get());
+}
+
+//==============================================================================
+void MainHostWindow::toggleRoutingMatrix()
+{
+    if (m_routingWindow != nullptr)
+        closeRoutingMatrix();
+    else
+        openRoutingMatrix();
+}
+
+void MainHostWindow::openRoutingMatrix()
+{
+    if (m_routingWindow != nullptr)
+        return;
+    // The window is closed from inside its own buttons' clicks: deleted once they return.
+    juce::Component::SafePointer<MainHostWindow> self (this);
+    m_routingWindow =
+        std::make_unique<InputMatrixWindow> (m_deviceManager, m_routing, m_properties,
+                                             [self]
+                                             {
+                                                 juce::MessageManager::callAsync (
+                                                     [self]
+                                                     {
+                                                         if (self != nullptr)
+                                                             self->closeRoutingMatrix();
+                                                     });
+                                             });
+}
+
+void MainHostWindow::closeRoutingMatrix()
+{
+    m_routingWindow.reset();
 }
 
 void MainHostWindow::embedEditor()
@@ -452,9 +524,11 @@ bool MainHostWindow::perform (const InvocationInfo& info)
     case loadSettings:
     case saveSettings:
     case saveSettingsAs:
-    case showRoutingMatrix:
     case enableLiveMode:
-        return true; // no settings files and no routing window in this host: nothing to do
+        return true; // no settings files in this host: nothing to do
+    case showRoutingMatrix:
+        toggleRoutingMatrix();
+        return true;
     case showAudioSettingsCommand:
         showAudioSettings (false);
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/AudioSettingsLookAndFeel.h"
+#include "host/InputMatrixWindow.h"
 #include "host/MenuBarLookAndFeel.h"
 #include "host/OrvexAudioProcessorPlayer.h"
 #include "host/PrivateCommandLink.h"
@@ -66,8 +68,26 @@ public:
     void deliverGrabbedKeys();
 
     /** The audio settings dialog; the device state is stored as it closes, and written at once
-        when saveNow is set. Message thread. */
+        when saveNow is set. When the enabled inputs call for the other plug-in copy, the
+        program restarts. Message thread. */
     void showAudioSettings (bool saveNow);
+
+    /** The three flags that choose the ranges of enabled-input counts one plug-in copy serves;
+        none here. Message thread. */
+    virtual bool settingsRangeFlag1() const { return false; }
+    virtual bool settingsRangeFlag2() const { return false; }
+    virtual bool settingsRangeFlag4() const { return false; }
+
+    /** Opens the "Channel Routing" window, or closes it when open. Message thread. */
+    void toggleRoutingMatrix();
+    void openRoutingMatrix();
+    void closeRoutingMatrix();
+
+    /** The routing window while open, else null. Message thread. */
+    InputMatrixWindow* getRoutingWindow() const { return m_routingWindow.get(); }
+
+    /** Which device input feeds which plug-in channel. Message thread. */
+    RoutingMatrix& getRoutingMatrix() { return m_routing; }
 
     /** The own menu bar, null before the host controls exist. Message thread. */
     OrvexMenuBarComponent* getOrvexMenuBar() const { return m_menuBar; }
@@ -128,6 +148,7 @@ private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);
     juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
     bool savedInputDeviceIsMissing();
+    void storeDeviceState (bool restarting);
     void restoreSavedWindowPosition();
     void toggleOpenOnStartup();
     bool isRunAtStartupSet() const;
@@ -142,6 +163,8 @@ private:
     RoutingMatrix m_routing;
     OrvexAudioProcessorPlayer m_player;
     std::unique_ptr<MenuBarLookAndFeel> m_menuBarLookAndFeel;
+    std::unique_ptr<AudioSettingsLookAndFeel> m_settingsLookAndFeel;
+    std::unique_ptr<InputMatrixWindow> m_routingWindow;
     OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
     std::unique_ptr<platform::CommandKeyGrab> m_keyGrab;
     bool m_playerAttached = false;

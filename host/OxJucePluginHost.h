@@ -23,6 +23,10 @@ public:
 
     int getHostStyle() const override { return 4; }
 
+    /** Up to 6 enabled inputs run the 5.1 copy, 7 and more the 7.1 copy. Message thread. */
+    bool settingsRangeFlag2() const override { return true; }
+    bool settingsRangeFlag4() const override { return true; }
+
     /** The base set-up, then the size limits, the first size sync, the window timer and the
         full-screen layout. Message thread. */
     void setup (PluginHostApp& application) override;

@@ -2,6 +2,7 @@
 
 #include "host/HostIdentity.h"
 #include "host/OxJucePluginHost.h"
+#include "platform/ProgramRestart.h"
 #include "processor/base/RegistrySettings.h"
 #include "resources/EmbeddedResources.h"
 
@@ -129,6 +130,14 @@ void PluginHostApp::shutdown()
     m_properties.reset();
     juce::Logger::setCurrentLogger (nullptr);
     m_logger.reset();
+}
+
+void PluginHostApp::restartApplication()
+{
+    if (m_instanceLock != nullptr)
+        m_instanceLock->release(); // the new run takes it
+    platform::requestProgramRestart();
+    systemRequestedQuit();
 }
 
 void PluginHostApp::systemRequestedQuit()

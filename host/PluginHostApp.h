@@ -39,6 +39,10 @@ public:
     /** The loaded copy's input count; 6 without a copy. Any thread. */
     int getPluginChannelCount() const { return m_pluginChannelCount; }
 
+    /** Quits and starts the program again once this run has shut down, so that the new run
+        loads the plug-in copy for the input count just saved. Message thread. */
+    void restartApplication();
+
     juce::ApplicationCommandManager& getCommandManager() { return *m_commandManager; }
     juce::ApplicationProperties& getProperties() { return *m_properties; }
 

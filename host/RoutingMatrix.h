@@ -34,6 +34,10 @@ public:
         its buffer only for a longer block than any before. Device thread. */
     void mixInputsToChannels (float* const* channels, int inputCount, int sampleCount);
 
+    /** The lock the mix holds; an edit of several steps holds it around them all. Message
+        thread. */
+    const juce::CriticalSection& getLock() const { return m_lock; }
+
     /** The plug-in's channel count. Any thread. */
     int getChannelCount() const { return (int)m_rows.size(); }
 

@@ -18,6 +18,8 @@ struct HostMenuTest : ::testing::Test
     {
         ASSERT_TRUE (rig.startJack());
         rig.home().getChildFile ("editor-size").replaceWithText ("640 480");
+        // Two saved inputs: the 5.1 copy's range, so the audio settings call for no restart.
+        rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)}});
         rig.startHost (
             rig.makeHostFolder (juce::File (LUMOX_SIZED_EDITOR_PLUGIN), "ORVEX Lumox2_5.1"));
         window = HostTestRig::waitForWindow ("ORVEX Lumox2 Host");
@@ -171,22 +173,41 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
 {
     // The pointer rests on the editor, a native window of the plug-in's own.
     runCommand ({"xdotool", "mousemove", "--window", window, "300", "250"});
-    HostTestRig::pressKeys (window, "ctrl+a");
-    const auto dialog = HostTestRig::waitForWindow ("Audio Settings");
-    ASSERT_TRUE (dialog.isNotEmpty());
-    // The dialog takes its size (500 x 610 and its title bar) and is drawn some time after its
-    // window appears.
-    EXPECT_TRUE (
-        waitUntil ([&] { return HostTestRig::geometry (dialog).client.getHeight() > 610; }));
-    const auto area = HostTestRig::geometry (dialog).client;
-    const auto shot = HostTestRig::screenshotShowing (
-        "host-audio-settings", {area.getX() + 4, area.getBottom() - 4}, "srgb(20,20,20)");
-    EXPECT_EQ (HostTestRig::pixel (shot, area.getX() + 4, area.getBottom() - 4), "srgb(20,20,20)")
-        << area.toString();
-    HostTestRig::pressKeys (dialog, "Escape");
-    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); }));
-    // Unchanged settings leave nothing to store.
-    EXPECT_FALSE (rig.propertiesFile().loadFileAsString().contains ("audioDeviceState"));
+    juce::String written;
+    juce::Time writtenAt;
+    for (int opening = 0; opening < 2; ++opening)
+    {
+        HostTestRig::pressKeys (window, "ctrl+a");
+        const auto dialog = HostTestRig::waitForWindow ("Audio Settings");
+        ASSERT_TRUE (dialog.isNotEmpty());
+        // The dialog takes its size (500 x 610 and its title bar) and is drawn some time after
+        // its window appears.
+        EXPECT_TRUE (
+            waitUntil ([&] { return HostTestRig::geometry (dialog).client.getHeight() > 610; }));
+        const auto area = HostTestRig::geometry (dialog).client;
+        const auto shot = HostTestRig::screenshotShowing (
+            "host-audio-settings", {area.getX() + 4, area.getBottom() - 4}, "srgb(20,20,20)");
+        EXPECT_EQ (HostTestRig::pixel (shot, area.getX() + 4, area.getBottom() - 4),
+                   "srgb(20,20,20)")
+            << area.toString();
+        // The dialog takes keys once the window manager has given it the focus.
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                HostTestRig::pressKeys (dialog, "Escape");
+                return waitUntil (
+                    [] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); }, 2000);
+            }));
+        // The first closing may store the device state in the host's own form (the test wrote
+        // it by hand); closing again without changes writes nothing.
+        if (opening == 1)
+        {
+            EXPECT_EQ (rig.propertiesFile().loadFileAsString(), written);
+            EXPECT_EQ (rig.propertiesFile().getLastModificationTime(), writtenAt);
+        }
+        written = rig.propertiesFile().loadFileAsString();
+        writtenAt = rig.propertiesFile().getLastModificationTime();
+    }
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 

@@ -1,0 +1,229 @@
+// The "Audio Settings" dialog of the host program driven by real clicks: enabling a seventh
+// input shows the restart notice, disabling it again hides it and closing then keeps the
+// program running; closing with seven inputs restarts the program once into the 7.1 copy, which
+// measures on. The restart also reaches the 7.1 copy from the device's default inputs, and runs
+// the program from a folder whose name a shell would take apart.
+
+#include "host/app/ScreenshotRegions.h"
+#include "processor/base/RegistrySettings.h"
+
+#include <cmath>
+
+using namespace lumox::testing;
+
+namespace
+{
+const juce::String hostWindow = "ORVEX Lumox2 Host";
+const juce::String settingsWindow = "Audio Settings";
+
+struct HostAudioSettingsTest : ::testing::Test
+{
+    HostTestRig rig;
+    juce::String window, dialog;
+    juce::Point<int> dialogOrigin;
+
+    void SetUp() override { ASSERT_TRUE (rig.startJack()); }
+
+    /** Starts the host of that folder and waits for its window and that many JACK inputs. */
+    void startHost (const juce::File& folder, int inputs)
+    {
+        rig.startHost (folder);
+        waitForHostWindow (inputs);
+    }
+
+    void waitForHostWindow (int inputs)
+    {
+        window = HostTestRig::waitForWindow (hostWindow);
+        ASSERT_TRUE (window.isNotEmpty());
+        ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_" + juce::String (inputs)))
+            << rig.root().getChildFile ("host.log").loadFileAsString();
+    }
+
+    juce::String mappedCopies() const
+    {
+        const auto maps = HostTestRig::mappedModules (rig.host()->pid());
+        return juce::String (maps.contains ("ORVEX Lumox2_5.1.so") ? "5.1 " : "") +
+               (maps.contains ("ORVEX Lumox2_7.1.so") ? "7.1" : "");
+    }
+
+    /** Opens the dialog with its key and waits until it is drawn. */
+    void openSettings()
+    {
+        HostTestRig::pressKeys (window, "ctrl+a");
+        dialog = HostTestRig::waitForWindow (settingsWindow);
+        ASSERT_TRUE (dialog.isNotEmpty());
+        const auto area = HostTestRig::geometry (dialog).client;
+        dialogOrigin = area.getPosition();
+        // Drawn once a tick of the input list shows (the first input is on in every case here).
+        HostTestRig::screenshotShowing ("host-settings-wait",
+                                        inputRow (0) + juce::Point<int> (-4, 0),
+                                        "srgb(255,255,255)", 60000);
+    }
+
+    /** The centre of the tick box of an input's row, on the screen. The dialog's own title bar is
+        26 high inside a border of 1; the panel lies under the type box at 49 and holds the
+        output device, the output list (180 high with 8 channels), the input device and the
+        input list, whose rows are 24 high inside its outline of 1; the lists start at 0.35 of
+        the width of 500. */
+    juce::Point<int> inputRow (int row) const
+    {
+        return dialogOrigin + juce::Point<int> (1 + 175 + 12, 27 + 49 + 246 + 1 + 24 * row + 12);
+    }
+
+    void clickInput (int row)
+    {
+        const auto at = inputRow (row) - dialogOrigin;
+        HostTestRig::click (dialog, at.x, at.y);
+    }
+
+    /** Waits until the notice is shown (or hidden); answers whether it ended so. */
+    bool waitForNotice (bool shown, const juce::String& name)
+    {
+        // Below the advanced-settings button under the input list.
+        const juce::Rectangle<int> notice (1 + 6, 27 + 49 + 462, 488, 48);
+        return waitUntil (
+            [&]
+            {
+                const auto shot = HostTestRig::screenshot (name);
+                return regionShows (shot, notice + dialogOrigin, juce::Colour (204, 102, 0)) ==
+                       shown;
+            },
+            30000);
+    }
+
+    /** Escape until the dialog is gone: it takes keys once the window manager has given it
+        the focus. */
+    void closeSettings()
+    {
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                HostTestRig::pressKeys (dialog, "Escape");
+                return waitUntil (
+                    [] { return HostTestRig::findWindows (settingsWindow).isEmpty(); }, 2000);
+            }));
+    }
+
+    juce::String savedInputs() const
+    {
+        const auto properties = juce::parseXML (rig.propertiesFile());
+        const auto* value = properties != nullptr
+                                ? properties->getChildByAttribute ("name", "audioDeviceState")
+                                : nullptr;
+        const auto* state = value != nullptr ? value->getFirstChildElement() : nullptr;
+        return state != nullptr ? state->getStringAttribute ("audioDeviceInChans") : "(none)";
+    }
+
+    /** A folder whose name holds a shell's quoting, expansion and separator characters, with
+        the host program and both plug-in copies. */
+    juce::File oddlyNamedHostFolder() const
+    {
+        const auto folder = rig.root().getChildFile ("a 'b' \"c\" $HOME; `d` & e\\f");
+        folder.createDirectory();
+        const auto built = HostTestRig::builtPluginFolder();
+        const auto program = folder.getChildFile (HostTestRig::hostProgram().getFileName());
+        HostTestRig::hostProgram().copyFileTo (program);
+        program.setExecutePermission (true);
+        for (const auto* copy : {"ORVEX Lumox2_5.1.so", "ORVEX Lumox2_7.1.so"})
+            built.getChildFile (copy).copyFileTo (folder.getChildFile (copy));
+        return folder;
+    }
+};
+
+/** Whether a row of a CSV log of the folder reads that integrated loudness (to 0.1 LU); the
+    meter starts again from nothing once the sound has stopped, so the last row need not. */
+bool aLogReadsIntegratedLoudness (const juce::File& folder, float loudness)
+{
+    for (const auto& log : folder.findChildFiles (juce::File::findFiles, false, "*.csv"))
+    {
+        juce::StringArray lines;
+        lines.addLines (log.loadFileAsString());
+        lines.removeEmptyStrings();
+        juce::StringArray header;
+        header.addTokens (lines[0], ",", {});
+        const int column = header.indexOf ("I Loudness");
+        for (int i = 1; i < lines.size() && column >= 0; ++i)
+        {
+            juce::StringArray row;
+            row.addTokens (lines[i], ",", {});
+            if (column < row.size() && std::abs (row[column].getFloatValue() - loudness) < 0.1f)
+                return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasuresOn)
+{
+    ASSERT_TRUE (lumox::writeProductBinary ("CSVLogOnOff", 1.0f));
+    ASSERT_TRUE (
+        lumox::writeProductBinary ("LogFrequency", std::log (10.0f) / std::log (36000.0f)));
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (oddlyNamedHostFolder(), 6);
+    EXPECT_EQ (mappedCopies(), juce::String ("5.1 "));
+
+    // A seventh input and back: the notice comes and goes, and closing keeps this run.
+    openSettings();
+    EXPECT_TRUE (waitForNotice (false, "host-settings-six"));
+    clickInput (6);
+    EXPECT_TRUE (waitForNotice (true, "host-settings-notice"));
+    clickInput (6);
+    EXPECT_TRUE (waitForNotice (false, "host-settings-notice-gone"));
+    closeSettings();
+    EXPECT_EQ (savedInputs(), juce::String ("111111"));
+    openSettings(); // the same window of the same run answers
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
+
+    // Closing with seven: the run ends and the program starts again (in the same process,
+    // after the old run shut down) with the 7.1 copy.
+    const auto pid = rig.host()->pid();
+    clickInput (6);
+    EXPECT_TRUE (waitForNotice (true, "host-settings-seventh"));
+    closeSettings();
+    EXPECT_TRUE (waitUntil ([&] { return mappedCopies() == "7.1"; }))
+        << mappedCopies() << rig.root().getChildFile ("host.log").loadFileAsString();
+    EXPECT_EQ (rig.host()->pid(), pid);
+    EXPECT_EQ (savedInputs(), juce::String ("1111111"));
+    waitForHostWindow (7);
+    EXPECT_NE (window, "");
+
+    // The new run measures: a sine on the first two inputs reads its loudness.
+    juce::ChildProcess client;
+    ASSERT_TRUE (client.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23", "12"}));
+    const auto report = client.readAllProcessOutput();
+    client.waitForProcessToFinish (30000);
+    EXPECT_TRUE (report.contains ("nonsilent=0")) << report;
+    // The old run heard nothing, so a row at the sine's loudness is the new run's.
+    const auto logs = rig.home().getChildFile ("Documents/ORVEX Audio/Lumox");
+    EXPECT_TRUE (aLogReadsIntegratedLoudness (logs, -23.0f)) << report;
+
+    // The 7.1 run's dialog shows no notice, and closing it keeps the run.
+    openSettings();
+    EXPECT_TRUE (waitForNotice (false, "host-settings-after-restart"));
+    closeSettings();
+    EXPECT_EQ (rig.quitHost (window), 0);
+    EXPECT_FALSE (rig.host()->isRunning()); // ended, not restarted
+}
+
+TEST_F (HostAudioSettingsTest, TheDevicesDefaultInputsStillCountSoThe71CopyIsReached)
+{
+    // No saved state: the 5.1 copy with all 8 JACK inputs on by default.
+    startHost (HostTestRig::builtPluginFolder(), 8);
+    EXPECT_EQ (mappedCopies(), juce::String ("5.1 "));
+    openSettings();
+    EXPECT_TRUE (waitForNotice (true, "host-settings-default-inputs"));
+    closeSettings();
+    EXPECT_TRUE (waitUntil ([&] { return mappedCopies() == "7.1"; })) << mappedCopies();
+    EXPECT_EQ (savedInputs(), juce::String ("11111111"));
+    waitForHostWindow (8);
+
+    // No second restart: the same window answers after the dialog closed.
+    openSettings();
+    EXPECT_TRUE (waitForNotice (false, "host-settings-default-inputs-after"));
+    closeSettings();
+    openSettings();
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
+    closeSettings();
+    EXPECT_EQ (rig.quitHost (window), 0);
+}

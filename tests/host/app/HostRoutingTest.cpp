@@ -1,0 +1,180 @@
+// The "Channel Routing" window of the host program driven by real clicks: its grid of the
+// enabled inputs and the plug-in's channels, a click that swaps two channels' inputs, the 7.1
+// presets, and "Apply" storing the routing for the next opening.
+
+#include "host/app/ScreenshotRegions.h"
+
+using namespace lumox::testing;
+
+namespace
+{
+const juce::String hostWindow = "ORVEX Lumox2 Host";
+const juce::String routingWindow = "Channel Routing";
+
+/** Where the grid's cells lie in the routing window: its own title bar of 26 and a border of 1
+    around the content; the grid sits 60 in, as wide as the viewport less 6, in cells of equal
+    width after a label column of at least 70, rows of 20. */
+struct GridGeometry
+{
+    int columns;
+
+    int gridWidth() const { return 398 - 120 - 6; }
+    int cellWidth() const { return (gridWidth() - 70) / columns; }
+    int labelWidth() const { return gridWidth() - cellWidth() * columns; }
+    juce::Rectangle<int> cell (int row, int column) const
+    {
+        return {1 + 60 + labelWidth() + column * cellWidth(), 27 + 60 + row * 20, cellWidth(), 20};
+    }
+};
+
+struct HostRoutingTest : ::testing::Test
+{
+    HostTestRig rig;
+    juce::String window, routing;
+    juce::Point<int> routingOrigin;
+
+    void SetUp() override { ASSERT_TRUE (rig.startJack()); }
+
+    /** Starts the built host, which opens that many JACK inputs, and waits for its window. */
+    void startHost (int inputs)
+    {
+        rig.startHost (HostTestRig::builtPluginFolder());
+        window = HostTestRig::waitForWindow (hostWindow);
+        ASSERT_TRUE (window.isNotEmpty());
+        ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_" + juce::String (inputs)));
+    }
+
+    /** Opens the routing window with its key and waits until it is drawn. */
+    void openRouting()
+    {
+        HostTestRig::pressKeys (window, "ctrl+i");
+        routing = HostTestRig::waitForWindow (routingWindow);
+        ASSERT_TRUE (routing.isNotEmpty());
+        const auto area = HostTestRig::geometry (routing).client;
+        EXPECT_EQ (area.getWidth(), 400);
+        EXPECT_EQ (area.getHeight(), 337);
+        routingOrigin = area.getPosition();
+        // Drawn once the "Apply" button's fill shows.
+        HostTestRig::screenshotShowing (
+            "host-routing-wait", routingOrigin + juce::Point<int> (1 + 398 - 180 + 10, 337 - 30),
+            "srgb(70,70,70)");
+    }
+
+    /** Clicks a button of the routing window's bottom row and waits until the window is gone. */
+    void closeRoutingWith (int buttonLeftFromRight)
+    {
+        HostTestRig::click (routing, 1 + 398 - buttonLeftFromRight + 40, 27 + 309 - 34 + 12);
+        EXPECT_TRUE (waitUntil ([] { return HostTestRig::findWindows (routingWindow).isEmpty(); }));
+    }
+
+    /** The routed cells ("o" in orange) that a screenshot of the window shows. */
+    juce::String routedCells (const juce::File& shot, int rows, int columns) const
+    {
+        const GridGeometry grid{columns};
+        juce::StringArray cells;
+        for (int row = 0; row < rows; ++row)
+            for (int column = 0; column < columns; ++column)
+            {
+                const auto area = grid.cell (row, column)
+                                      .translated (routingOrigin.x, routingOrigin.y)
+                                      .reduced (1);
+                if (regionShows (shot, area, juce::Colour (255, 153, 51)))
+                    cells.add (juce::String (row) + ":" + juce::String (column));
+            }
+        return cells.joinIntoString (" ");
+    }
+
+    /** Waits until the window shows exactly these routed cells; answers the last reading. */
+    juce::String waitForCells (const juce::String& name, const juce::String& expected, int rows,
+                               int columns)
+    {
+        juce::String cells;
+        waitUntil (
+            [&]
+            {
+                cells = routedCells (HostTestRig::screenshot (name), rows, columns);
+                return cells == expected;
+            });
+        return cells;
+    }
+
+    /** The stored properties after the host has quit. */
+    std::unique_ptr<juce::XmlElement> quitAndReadProperties()
+    {
+        EXPECT_EQ (rig.quitHost (window), 0);
+        return juce::parseXML (rig.propertiesFile());
+    }
+
+    static juce::String valueOf (const juce::XmlElement& properties, const juce::String& key)
+    {
+        const auto* value = properties.getChildByAttribute ("name", key);
+        return value != nullptr ? value->getStringAttribute ("val", "(no value)") : "(missing)";
+    }
+
+    static constexpr int applyFromRight = 180, cancelFromRight = 90;
+};
+} // namespace
+
+TEST_F (HostRoutingTest, TwoInputsGiveATwoBySixGridWhereAClickSwapsAndApplyKeepsIt)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)}});
+    startHost (2);
+    openRouting();
+    // The identity: input 1 on L, input 2 on R, nothing on the other four channels.
+    EXPECT_EQ (waitForCells ("host-routing-2x6", "0:0 1:1", 2, 6), "0:0 1:1");
+
+    // Input 1 onto C, which had no input: L loses it.
+    const auto c = GridGeometry{6}.cell (0, 2).getCentre();
+    HostTestRig::click (routing, c.x, c.y);
+    EXPECT_EQ (waitForCells ("host-routing-clicked", "0:2 1:1", 2, 6), "0:2 1:1");
+    // Input 2 onto C: the two channels swap, R takes input 1.
+    const auto c2 = GridGeometry{6}.cell (1, 2).getCentre();
+    HostTestRig::click (routing, c2.x, c2.y);
+    EXPECT_EQ (waitForCells ("host-routing-swapped", "0:1 1:2", 2, 6), "0:1 1:2");
+    closeRoutingWith (applyFromRight);
+
+    const auto stored = quitAndReadProperties();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (valueOf (*stored, "L"), "(missing)");
+    EXPECT_EQ (valueOf (*stored, "R"), "0");
+    EXPECT_EQ (valueOf (*stored, "C"), "1");
+    EXPECT_EQ (valueOf (*stored, "Routing51"), "3"); // "Custom 5.1"
+    EXPECT_NE (valueOf (*stored, "InputMatrixWindowPos"), "(missing)");
+
+    // The next run routes through the saved channels once the window opens.
+    startHost (2);
+    openRouting();
+    EXPECT_EQ (waitForCells ("host-routing-restored", "0:1 1:2", 2, 6), "0:1 1:2");
+    closeRoutingWith (cancelFromRight);
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostRoutingTest, TheSdds1PresetPutsEachInputOnItsChannel)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (8)}});
+    startHost (8);
+    ASSERT_TRUE (HostTestRig::mappedModules (rig.host()->pid()).contains ("ORVEX Lumox2_7.1.so"));
+    openRouting();
+    EXPECT_EQ (waitForCells ("host-routing-8x8", "0:0 1:1 2:2 3:3 4:4 5:5 6:6 7:7", 8, 8),
+               "0:0 1:1 2:2 3:3 4:4 5:5 6:6 7:7");
+
+    // The 7.1 box, then its fifth entry by keys from the selected first one.
+    HostTestRig::click (routing, 1 + 60 + 50, 27 + 309 - 34 + 12);
+    const auto menu = HostTestRig::waitForWindow ("menu", 15000);
+    ASSERT_TRUE (menu.isNotEmpty());
+    for (int i = 0; i < 4; ++i)
+        runCommand ({"xdotool", "key", "Down"});
+    runCommand ({"xdotool", "key", "Return"});
+    // Input k on channel (0, 6, 2, 7, 1, 4, 5, 3)[k].
+    const juce::String sdds1 = "0:0 1:6 2:2 3:7 4:1 5:4 6:5 7:3";
+    EXPECT_EQ (waitForCells ("host-routing-sdds1", sdds1, 8, 8), sdds1);
+    closeRoutingWith (applyFromRight);
+
+    const auto stored = quitAndReadProperties();
+    ASSERT_NE (stored, nullptr);
+    EXPECT_EQ (valueOf (*stored, "Routing71"), "4");
+    const char* keys[] = {"L", "R", "C", "LFE", "Ls", "Rs", "Lrs", "Rrs"};
+    const char* inputs[] = {"0", "4", "2", "7", "5", "6", "1", "3"};
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ (valueOf (*stored, keys[c]), juce::String (inputs[c])) << keys[c];
+}
