@@ -1,6 +1,7 @@
 #include "host/MainHostWindow.h"
 
 #include "host/HostIdentity.h"
+#include "host/HostPropertyKeys.h"
 #include "host/OrvexMenuBarComponent.h"
 #include "host/PluginHostApp.h"
 #include "host/XdgAutostartEntry.h"
@@ -39,7 +40,7 @@ MainHostWindow::~MainHostWindow()
     m_player.setProcessor (nullptr);
     m_menuBar = nullptr;
     setMenuBar (nullptr); // deletes the menu bar component
-    m_properties.setValue ("mainWindowPos", getWindowStateAsString());
+    m_properties.setValue (HostPropertyKeys::mainWindowPos, getWindowStateAsString());
     clearContentComponent();
     setLookAndFeel (nullptr);
 }
@@ -166,13 +167,15 @@ void MainHostWindow::embedEditor()
         setContentComponentSize (juce::jmax (1, editor->getWidth()),
                                  juce::jmax (1, editor->getHeight()));
     }
+    m_settingsFiles = std::make_unique<SettingsFiles> (*plugin, m_settingsDialogs);
+    m_settingsFiles->loadLastSettings();
     restoreSavedWindowPosition();
 }
 
 juce::Rectangle<int> MainHostWindow::readSavedWindowBounds() const
 {
     juce::StringArray tokens;
-    tokens.addTokens (m_properties.getValue ("mainWindowPos"), " \t\r\n", {});
+    tokens.addTokens (m_properties.getValue (HostPropertyKeys::mainWindowPos), " \t\r\n", {});
     tokens.removeEmptyStrings();
     const int first = tokens.size() > 0 && tokens[0].startsWith ("fs") ? 1 : 0;
     return {tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
@@ -182,7 +185,7 @@ juce::Rectangle<int> MainHostWindow::readSavedWindowBounds() const
 void MainHostWindow::restoreSavedWindowPosition()
 {
     const auto saved = readSavedWindowBounds();
-    restoreWindowStateFromString (m_properties.getValue ("mainWindowPos"));
+    restoreWindowStateFromString (m_properties.getValue (HostPropertyKeys::mainWindowPos));
     // The native window takes the display's size only once the window manager has answered, so
     // the display itself is compared with the saved size.
     const auto area = displayAreaAt (getScreenBounds().getCentre());
@@ -427,11 +430,20 @@ bool MainHostWindow::perform (const InvocationInfo& info)
     switch (info.commandID)
     {
     case loadSettings:
+        if (m_settingsFiles != nullptr)
+            m_settingsFiles->loadSettingsWithChooser();
+        return true;
     case saveSettings:
+        if (m_settingsFiles != nullptr)
+            m_settingsFiles->saveSettings();
+        return true;
     case saveSettingsAs:
+        if (m_settingsFiles != nullptr)
+            m_settingsFiles->saveSettingsAs();
+        return true;
     case showRoutingMatrix:
     case enableLiveMode:
-        return true; // no settings files and no routing window in this host: nothing to do
+        return true; // no routing window in this host: nothing to do
     case showAudioSettingsCommand:
         showAudioSettings (false);
         return true;
