@@ -5,7 +5,7 @@ namespace lumox::host
 
 namespace
 {
-constexpr size_t nameOffset = 28;    // in the program file
+constexpr size_t nameOffset = 28; // in the program file
 constexpr size_t chunkSizeOffset = 56;
 
 void writeBigEndian (juce::uint8* at, juce::uint32 value)

@@ -28,7 +28,7 @@ public:
 
     /** The largest file that can hold a program. */
     static constexpr juce::int64 maxFileSize =
-        (juce::int64)(headerSize + programHeaderSize + maxChunkSize);
+        (juce::int64) (headerSize + programHeaderSize + maxChunkSize);
 
     /** A program as the file carries it. The chunk is not owned: it points into the bytes it
         was parsed from, or into the plug-in that gave it. */

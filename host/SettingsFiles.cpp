@@ -196,7 +196,7 @@ bool SettingsFiles::writeFile (const juce::File& file)
         if (!written || out.getStatus().failed())
             return false;
     }
-    const auto expected = (juce::int64)(headers->getSize() + program.chunkSize);
+    const auto expected = (juce::int64) (headers->getSize() + program.chunkSize);
     return sibling.getFile().getSize() == expected && sibling.overwriteTargetFileWithTemporary();
 }
 
