@@ -21,6 +21,14 @@ bool writeInPieces (juce::OutputStream& out, const void* data, size_t size)
             return false;
     return true;
 }
+
+/** Not a folder, device or pipe, and no larger than a file that holds a program. */
+bool isRegularFileOfSaneSize (const juce::File& file)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) &&
+           file.getSize() <= OzrFile::maxFileSize;
+}
 } // namespace
 
 SettingsFiles::SettingsFiles (juce::AudioPluginInstance& plugin, Dialogs& dialogs)
@@ -51,19 +59,14 @@ bool SettingsFiles::isUsableFolder (const juce::File& folder)
 
 bool SettingsFiles::isReadableSettingsFile (const juce::File& file)
 {
-    std::error_code error;
-    return file.hasFileExtension ("ozr") &&
-           std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) &&
-           file.getSize() <= OzrFile::maxFileSize;
+    return file.hasFileExtension ("ozr") && isRegularFileOfSaneSize (file);
 }
 
 std::optional<juce::MemoryBlock> SettingsFiles::readWhole (const juce::File& file)
 {
-    std::error_code error;
-    const auto size = file.getSize();
-    if (!std::filesystem::is_regular_file (file.getFullPathName().toStdString(), error) ||
-        size > OzrFile::maxFileSize)
+    if (!isRegularFileOfSaneSize (file))
         return std::nullopt;
+    const auto size = file.getSize();
     juce::FileInputStream in (file);
     if (!in.openedOk())
         return std::nullopt;
