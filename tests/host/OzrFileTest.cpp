@@ -49,15 +49,12 @@ TEST (OzrFileTest, TheHeadersAreTheHostHeaderAndTheProgramFileUpToItsChunk)
 {
     const auto file = fileFor (meterProgram(), 5);
     const std::vector<juce::uint8> expected = {
-        'O', 'R', 'X', 'N',  2,    0,    0,    0,    1,   0,   0,    0,    // host header,
-                                                                           // little-endian
-        'C', 'c', 'n', 'K',  0,    0,    0,    0,    'F', 'P', 'C',  'h',  // program file,
-                                                                           // big-endian
-        0,   0,   0,   1,    0x4C, 0x56, 0x98, 0x32, 0,   0,   0x07, 0xEC, // version, unique ID,
-                                                                           // version
+        'O', 'R', 'X', 'N',  2,    0,    0,    0,    1,   0,   0,    0,    // little-endian header
+        'C', 'c', 'n', 'K',  0,    0,    0,    0,    'F', 'P', 'C',  'h',  // big-endian program
+        0,   0,   0,   1,    0x4C, 0x56, 0x98, 0x32, 0,   0,   0x07, 0xEC, // versions and ID
         0,   0,   0,   0x2E, 'D',  'e',  'f',  'a',  'u', 'l', 't',  0,    // programs, name
-        0,   0,   0,   0,    0,    0,    0,    0,    0,   0,   0,    0,    0,
-        0,   0,   0,   0,    0,    0,    0,              // rest of the name
+        0,   0,   0,   0,    0,    0,    0,    0,    0,   0,   0,    0,
+        0,   0,   0,   0,    0,    0,    0,    0,        // rest of the name
         0,   0,   0,   5,    1,    2,    3,    4,    5}; // chunk size, chunk
     EXPECT_EQ (file, expected);
 
