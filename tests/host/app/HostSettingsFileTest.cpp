@@ -68,7 +68,13 @@ TEST_F (HostSettingsFileTest, TheFirstStartMakesTheSettingsFolderWithAnEmptyTemp
     const auto window = startBuiltHost();
     ASSERT_TRUE (window.isNotEmpty());
     const auto temp = settingsFolder().getChildFile ("_autoSave.ozr");
-    EXPECT_TRUE (waitUntil ([&] { return temp.existsAsFile(); }));
+    // The file is made before its path is stored.
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            return temp.existsAsFile() &&
+                   lumox::readRegistryString (hostKey, "TempSettingsFile_0").isNotEmpty();
+        }));
     EXPECT_EQ (temp.getSize(), 0);
     EXPECT_EQ (lumox::readRegistryString (hostKey, "SettingsFolder"),
                settingsFolder().getFullPathName());
