@@ -2,6 +2,7 @@
 
 #include "host/ChannelRangeList.h"
 #include "host/HostIdentity.h"
+#include "host/HostPropertyKeys.h"
 #include "host/OrvexAudioDeviceSelector.h"
 #include "host/OrvexMenuBarComponent.h"
 #include "host/PluginHostApp.h"
@@ -42,7 +43,7 @@ MainHostWindow::~MainHostWindow()
     m_player.setProcessor (nullptr);
     m_menuBar = nullptr;
     setMenuBar (nullptr); // deletes the menu bar component
-    m_properties.setValue ("mainWindowPos", getWindowStateAsString());
+    m_properties.setValue (HostPropertyKeys::mainWindowPos, getWindowStateAsString());
     clearContentComponent();
     setLookAndFeel (nullptr);
 }
@@ -238,13 +239,15 @@ void MainHostWindow::embedEditor()
         setContentComponentSize (juce::jmax (1, editor->getWidth()),
                                  juce::jmax (1, editor->getHeight()));
     }
+    m_settingsFiles = std::make_unique<SettingsFiles> (*plugin, m_settingsDialogs);
+    m_settingsFiles->loadLastSettings();
     restoreSavedWindowPosition();
 }
 
 juce::Rectangle<int> MainHostWindow::readSavedWindowBounds() const
 {
     juce::StringArray tokens;
-    tokens.addTokens (m_properties.getValue ("mainWindowPos"), " \t\r\n", {});
+    tokens.addTokens (m_properties.getValue (HostPropertyKeys::mainWindowPos), " \t\r\n", {});
     tokens.removeEmptyStrings();
     const int first = tokens.size() > 0 && tokens[0].startsWith ("fs") ? 1 : 0;
     return {tokens[first].getIntValue(), tokens[first + 1].getIntValue(),
@@ -254,7 +257,7 @@ juce::Rectangle<int> MainHostWindow::readSavedWindowBounds() const
 void MainHostWindow::restoreSavedWindowPosition()
 {
     const auto saved = readSavedWindowBounds();
-    restoreWindowStateFromString (m_properties.getValue ("mainWindowPos"));
+    restoreWindowStateFromString (m_properties.getValue (HostPropertyKeys::mainWindowPos));
     // The native window takes the display's size only once the window manager has answered, so
     // the display itself is compared with the saved size.
     const auto area = displayAreaAt (getScreenBounds().getCentre());
@@ -522,13 +525,22 @@ bool MainHostWindow::perform (const InvocationInfo& info)
     switch (info.commandID)
     {
     case loadSettings:
+        if (m_settingsFiles != nullptr)
+            m_settingsFiles->loadSettingsWithChooser();
+        return true;
     case saveSettings:
+        if (m_settingsFiles != nullptr)
+            m_settingsFiles->saveSettings();
+        return true;
     case saveSettingsAs:
-    case enableLiveMode:
-        return true; // no settings files in this host: nothing to do
+        if (m_settingsFiles != nullptr)
+            m_settingsFiles->saveSettingsAs();
+        return true;
     case showRoutingMatrix:
         toggleRoutingMatrix();
         return true;
+    case enableLiveMode:
+        return true; // the host always runs on live input
     case showAudioSettingsCommand:
         showAudioSettings (false);
         return true;

@@ -6,6 +6,8 @@
 #include "host/OrvexAudioProcessorPlayer.h"
 #include "host/PrivateCommandLink.h"
 #include "host/RoutingMatrix.h"
+#include "host/SettingsDialogs.h"
+#include "host/SettingsFiles.h"
 #include "platform/CommandKeyGrab.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -132,8 +134,8 @@ protected:
     /** Offers or withdraws the native maximise box. Message thread. */
     void setMaximiseButtonEnabled (bool enabled);
 
-    /** The editor inside, named "MainEditorWindow", the window's content; loads the saved
-        window position. Message thread. */
+    /** The editor inside, named "MainEditorWindow", the window's content; applies the last
+        settings file and loads the saved window position. Message thread. */
     void embedEditor();
 
     /** The bounds stored in "mainWindowPos", after its "fs" prefix when there is one. Message
@@ -167,6 +169,8 @@ private:
     std::unique_ptr<InputMatrixWindow> m_routingWindow;
     OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
     std::unique_ptr<platform::CommandKeyGrab> m_keyGrab;
+    SettingsDialogs m_settingsDialogs;
+    std::unique_ptr<SettingsFiles> m_settingsFiles; // with a plug-in only
     bool m_playerAttached = false;
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;

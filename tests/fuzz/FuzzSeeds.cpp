@@ -1,10 +1,11 @@
 // Writes the starting inputs of every fuzz program from genuine saved bytes: a processor, a VST3
-// component and the VST2 module that each measured a few seconds of a tone, and the settings
-// files they left. Usage: lumox_fuzz_seeds <folder>; each program's inputs go into a subfolder
-// named after it.
+// component and the VST2 module that each measured a few seconds of a tone, the settings files
+// they left, and a host settings file of the module's program. Usage: lumox_fuzz_seeds <folder>;
+// each program's inputs go into a subfolder named after it.
 
 #include "fuzz/GenuineSession.h"
 #include "fuzz/Vst2Module.h"
+#include "host/OzrFile.h"
 #include "platform/SettingsStore.h"
 #include "processor/formats/vst3/VST3Processor.h"
 
@@ -95,7 +96,19 @@ void writeVst2Seeds (const juce::File& root)
     module.play (GenuineSession::measuredSeconds);
     SeedFolder seeds (root, "vst2_chunk");
     seeds.add (module.getChunk (0));
-    seeds.add (module.getChunk (1));
+    const auto program = module.getChunk (1);
+    seeds.add (program);
+
+    // The host's settings file of that program.
+    host::OzrFile::Program described;
+    described.uniqueId = 0x4C569832;
+    described.pluginVersion = 2028;
+    described.numPrograms = 1;
+    described.name = "Default";
+    described.chunkSize = program.getSize();
+    auto file = *host::OzrFile::makeHeaders (described);
+    file.append (program.getData(), program.getSize());
+    SeedFolder (root, "ozr_file").add (file);
 }
 
 /** Every values file the instances above left in the settings root, and one of each kind. */

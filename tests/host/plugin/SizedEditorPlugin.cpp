@@ -2,7 +2,8 @@
 // editor takes the size written in "$HOME/editor-size" ("width height"), polled on its timer,
 // and which answers the private commands as the meter does. It notes the commands that are not
 // sent on every tick in "$HOME/commands.log", answers 214 from the presence of
-// "$HOME/always-on-top" and 215 with the number in "$HOME/answer-215" (0 without it).
+// "$HOME/always-on-top" and 215 with the number in "$HOME/answer-215" (0 without it). Its state
+// is the bytes it was last given, its program name the name it was last given.
 
 #include "processor/base/StandaloneWrapperProtocol.h"
 
@@ -100,10 +101,13 @@ public:
     int getNumPrograms() override { return 1; }
     int getCurrentProgram() override { return 0; }
     void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    const juce::String getProgramName (int) override { return m_programName; }
+    void changeProgramName (int, const juce::String& name) override { m_programName = name; }
+    void getStateInformation (juce::MemoryBlock& dest) override { dest = m_state; }
+    void setStateInformation (const void* data, int size) override
+    {
+        m_state = juce::MemoryBlock (data, (size_t)size);
+    }
 
 private:
     static void note (const juce::String& line)
@@ -112,6 +116,8 @@ private:
     }
 
     bool m_fullScreen = false;
+    juce::MemoryBlock m_state;
+    juce::String m_programName;
 };
 } // namespace
 

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace lumox::host
+{
+
+/** The keys of the host's properties file, in one place. */
+namespace HostPropertyKeys
+{
+/** JUCE's window-state text of the main window. */
+inline constexpr const char* mainWindowPos = "mainWindowPos";
+} // namespace HostPropertyKeys
+
+} // namespace lumox::host
