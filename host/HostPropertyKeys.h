@@ -8,6 +8,8 @@ namespace HostPropertyKeys
 {
 /** JUCE's window-state text of the main window. */
 inline constexpr const char* mainWindowPos = "mainWindowPos";
+/** JUCE's window-state text of the channel routing window. */
+inline constexpr const char* inputMatrixWindowPos = "InputMatrixWindowPos";
 } // namespace HostPropertyKeys
 
 } // namespace lumox::host

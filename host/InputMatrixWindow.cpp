@@ -1,5 +1,7 @@
 #include "host/InputMatrixWindow.h"
 
+#include "host/HostPropertyKeys.h"
+
 namespace lumox::host
 {
 
@@ -16,14 +18,14 @@ InputMatrixWindow::InputMatrixWindow (juce::AudioDeviceManager& manager, Routing
     m_content = new InputMatrixComponent (manager, matrix, properties, m_close, area.getWidth(),
                                           area.getHeight());
     setContentOwned (m_content, false);
-    restoreWindowStateFromString (m_properties.getValue ("InputMatrixWindowPos"));
+    restoreWindowStateFromString (m_properties.getValue (HostPropertyKeys::inputMatrixWindowPos));
     setVisible (true);
     enterModalState (true);
 }
 
 InputMatrixWindow::~InputMatrixWindow()
 {
-    m_properties.setValue ("InputMatrixWindowPos", getWindowStateAsString());
+    m_properties.setValue (HostPropertyKeys::inputMatrixWindowPos, getWindowStateAsString());
     clearContentComponent();
     setLookAndFeel (nullptr);
 }
