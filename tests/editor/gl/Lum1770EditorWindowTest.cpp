@@ -3,9 +3,7 @@
 // their window widths, the view switches, the two-part switches, parameter changes reaching the
 // window at the next tick, and screenshots of each size mode and view.
 
-#include "GlWindowTest.h"
-
-#include "editor/Lum1770Editor.h"
+#include "MeterWindowTest.h"
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -22,99 +20,6 @@ constexpr int loudnessSplit1Id = 9;
 constexpr int loudnessColour1Id = 14;
 constexpr int loudnessUpperId = 34;
 constexpr int truePeakUpperId = 36;
-
-float levelValue (int dB)
-{
-    return (float)(dB + 70) / 190.0f;
-}
-
-struct Lum1770EditorWindow : GlWindowTest
-{
-    void openMeter (juce::Point<int> at = {20, 20})
-    {
-        processor->prepareToPlay (48000.0, 512);
-        meter = std::make_unique<Lum1770Editor> (*processor);
-        meterWindow = std::make_unique<TestWindow> (
-            *meter, juce::Rectangle<int> (at.x, at.y, meter->getWidth(), meter->getHeight()),
-            juce::Point<int>());
-        meter->setVisible (true);
-        ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 5)) << "no frames";
-        ticks (3);
-    }
-
-    /** Lets the window tick a few times (30 ms each). */
-    void ticks (int count)
-    {
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (40 * count);
-    }
-
-    /** A change as the host makes it, then the ticks that show it. */
-    void setFromHost (int id, float value)
-    {
-        processor->setParameterWithUndo (id, value, false, false, false);
-        ticks (4);
-    }
-
-    /** The window follows a new size the way the host's frame gives it. */
-    void resizeTo (int width, int height)
-    {
-        meterWindow->setSize (width, height);
-        meter->setSize (width, height);
-        ticks (4);
-    }
-
-    juce::Rectangle<int> boundsOf (const juce::String& name)
-    {
-        auto* c = findComponent (*meter, name);
-        return c == nullptr ? juce::Rectangle<int>()
-                            : meter->getLocalArea (c->getParentComponent(), c->getBounds());
-    }
-
-    bool isShown (const juce::String& name)
-    {
-        auto* c = findComponent (*meter, name);
-        return c != nullptr && c->isShowing();
-    }
-
-    void shoot (const juce::String& name)
-    {
-        ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
-        const auto shot = takeScreenshot (name);
-        ASSERT_TRUE (shot.isValid());
-        // A drawn window: the readouts' outlines and texts of the loudness panel are light.
-        const auto panel = boundsOf ("loudnessPanelGrid") + meter->getScreenPosition();
-        int light = 0;
-        for (int y = panel.getY(); y < panel.getBottom(); ++y)
-            for (int x = panel.getX(); x < panel.getRight(); ++x)
-                light += shot.getPixelAt (x, y).getBrightness() > 0.6f ? 1 : 0;
-        EXPECT_GT (light, 500) << name;
-    }
-
-    /** The colour the short-term bar gives a level. */
-    juce::Colour barColourAt (float level)
-    {
-        auto& bar = meter->slm;
-        const juce::ScopedLock sl (bar.getWidgetLock());
-        juce::Colour found;
-        bar.visitSegments (bar.frameValues (bar.getMaximum(), -100.0f, -100.0f, -100.0f, 0),
-                           [&] (const OxJuceScalableDynamicDisplayLevelMeter::Segment& s)
-                           {
-                               if (s.low <= level && level < s.high)
-                                   found = s.colour;
-                           });
-        return found;
-    }
-
-    void TearDown() override
-    {
-        meterWindow.reset();
-        meter.reset();
-        GlWindowTest::TearDown();
-    }
-
-    std::unique_ptr<Lum1770Editor> meter;
-    std::unique_ptr<TestWindow> meterWindow;
-};
 
 TEST_F (Lum1770EditorWindow, FreshWindowLaysOutTheMetricRows)
 {
