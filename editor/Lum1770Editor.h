@@ -91,7 +91,8 @@ public:
 
     /** Runs the relayout when one was requested. */
     void relayoutIfRequested();
-    void requestRelayout() { relayoutRequested = true; }
+    /** Asks the next tick for a relayout: the tick only updates the window when asked to. */
+    void requestRelayout();
 
     /** 0 without a view, 1 with the distribution view alone, 2 with the history view. */
     int currentView();

@@ -85,7 +85,6 @@ void Lum1770Editor::applySizeMode (bool large)
     else
         showLoudnessPanel (true);
     requestRelayout();
-    getProcessor()->guiNeedsUpdate = true;
 }
 
 //==============================================================================
@@ -131,6 +130,13 @@ void Lum1770Editor::layoutMomentaryReadoutRow()
 }
 
 //==============================================================================
+void Lum1770Editor::requestRelayout()
+{
+    relayoutRequested = true;
+    if (getProcessor() != nullptr)
+        getProcessor()->guiNeedsUpdate = true;
+}
+
 void Lum1770Editor::relayoutIfRequested()
 {
     if (!relayoutRequested)

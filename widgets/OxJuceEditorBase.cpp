@@ -148,7 +148,11 @@ void OxJuceEditorBase::updateGui()
     const ScopedRenderLock lock (m_oglComponent.getRenderLock(), RenderLock::shared,
                                  ScopedRenderLock::tryOnce);
     if (!lock.isAcquired())
+    {
+        // The change is still to be shown: the next tick tries again.
+        m_processor->guiNeedsUpdate = true;
         return;
+    }
     {
         const OxJuceProfilerScope profile (
             m_processor->getProfiler().getItem (OxJuceProfiler::editorUpdateGuiItem), 0.0);

@@ -120,7 +120,7 @@ TEST_F (Lum1770EditorWindow, ViewsGiveTheirWindowWidths)
 
 TEST_F (Lum1770EditorWindow, LargeSizeModeScalesThePanels)
 {
-    setFromHost (showHistoryId, 0.0f);
+    processor->setParameterWithUndo (showHistoryId, 0.0f, false, false, false);
     processor->setParameterWithUndo (9034, 756.0f / 9999.0f, false, false, false);
     processor->setParameterWithUndo (9035, 761.0f / 9999.0f, false, false, false);
     processor->setParameterWithUndo (sizeModeId, 0.001f, false, false, false);

@@ -31,10 +31,14 @@ struct Lum1770EditorWindow : GlWindowTest
         ticks (3);
     }
 
-    /** Lets the window tick a few times (30 ms each). */
+    /** Lets the window tick a few times (30 ms each) and waits until it has shown every
+        pending change: a loaded machine may delay the ticks. */
     void ticks (int count)
     {
+        const auto shown = [this] { return !processor->guiNeedsUpdate.load(); };
+        ASSERT_TRUE (runUntil (shown)) << "the window shows no changes";
         juce::MessageManager::getInstance()->runDispatchLoopUntil (40 * count);
+        ASSERT_TRUE (runUntil (shown)) << "the window shows no changes";
     }
 
     /** A change as the host makes it, then the ticks that show it. */

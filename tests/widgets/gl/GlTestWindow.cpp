@@ -75,7 +75,7 @@ juce::Image takeScreenshot (const juce::String& name)
     juce::ChildProcess import;
     if (!import.start (juce::StringArray{"import", "-window", "root", file.getFullPathName()}))
         return {};
-    import.waitForProcessToFinish (30000);
+    import.waitForProcessToFinish (120000);
     return juce::ImageFileFormat::loadFrom (file);
 }
 
