@@ -191,16 +191,17 @@ void Lum1770Editor::showLogFolder()
 void Lum1770Editor::drainHiddenMeters()
 {
     // Each read takes the peak kept since the last one: a hidden meter would show an old peak
-    // when it comes back.
+    // when it comes back. Side by side shows both kinds, so their frames alone read them.
     const auto drain = [] (OxJuceDynamicDisplayLevelMeter& meter)
     {
         if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter.source))
             holder->getLevelDb();
     };
-    if (parameter (showTruePeakId) == 0.0f)
+    const bool sideBySide = on (showLoudnessAndTruePeakId);
+    if (!on (showTruePeakId) && !sideBySide)
         for (auto& meter : truePeakMeters)
             drain (*meter);
-    if (parameter (showLoudnessId) == 0.0f)
+    if (!on (showLoudnessId) && !sideBySide)
     {
         drain (mlm);
         drain (slm);

@@ -346,6 +346,28 @@ TEST_F (LiveMeterWindow, PanelButtonsActAsOneRadioGroupUnderRealClicks)
     EXPECT_EQ (meter->previousPanel, 3);
 }
 
+TEST_F (LiveMeterWindow, TheTickDrainsOnlyTheLevelHoldersOfHiddenMeters)
+{
+    openMeter();
+    // Without frames only the tick reads the holders.
+    meter->getOglComponent().stopRenderThread();
+    auto& holder = processor->getEngine().getMomentaryHolder();
+    const auto keptAfterTicks = [&]
+    {
+        holder.getLevelDb();
+        holder.writePeak (0.5f);
+        ticks (3);
+        return holder.getPeak() == 0.5f;
+    };
+    EXPECT_TRUE (keptAfterTicks()) << "the loudness panel is shown";
+    setFromHost (showBothId, 1.0f);
+    setFromHost (showLoudnessId, 0.0f);
+    EXPECT_TRUE (keptAfterTicks()) << "side by side shows the loudness meters too";
+    setFromHost (showBothId, 0.0f);
+    setFromHost (showOptionsId, 1.0f);
+    EXPECT_FALSE (keptAfterTicks()) << "a hidden meter's peak goes";
+}
+
 TEST_F (LiveMeterWindow, ResetButtonsClearMetersAndIntegration)
 {
     openMeter();
