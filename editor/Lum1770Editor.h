@@ -114,6 +114,23 @@ public:
     int preparedMeterCount();
 
     //==============================================================================
+    // True-peak panel and options panel. Message thread.
+
+    /** Places the true-peak meters and their labels for the channel count, the engine's
+        routing option and "Show LM and TP Meters" (the 5.1 or the 7.1 panel). */
+    void buildTruePeakMeters();
+    /** The meter that carries the dB scale text; -1 when none does. */
+    int scaleTextMeter();
+
+    /** The loudness or the true-peak group of the Meters page; nothing when show is false. */
+    void showLoudnessSettings (bool show);
+    void showTruePeakSettings (bool show);
+
+    /** The editor base's parameter write, then what the true-peak panel and the settings pages
+        add to it. */
+    void controlValueChanged (OxJuceControl* control) override;
+
+    //==============================================================================
     // Controls bound to parameters (component name = member name).
 
     OxJuceSelectorControl m_selZoomLevel{"m_selZoomLevel"};
@@ -221,6 +238,8 @@ private:
     void styleLogo();
     void styleLogoSwitch();
     void styleMaxReadoutStrip();
+    /** A maximum readout's caption with its "MAX" picture or text, for the size mode. */
+    void styleMaxLabel (OxJuceLabel& label, OxJuceLabel& sub, int width);
     void stylePlayStrip();
     void styleToggleButton (OxJuceButton& button, bool highlighted);
     void styleViewToggle (OxJuceButton& button, const juce::String& text, bool wide);
@@ -236,6 +255,48 @@ private:
     void fillTimeModeMenu();
     void fillPreRollMenu();
 
+    // True-peak panel.
+    void buildTruePeakPanel();
+    void buildTruePeakReadoutStrip();
+    void styleTruePeakReadoutStrip();
+    void build51RoutingPanel();
+    void build71RoutingPanel();
+    void placeTruePeakChannels (int meters, bool bothPanels);
+    void setRoutingCaptions (const juce::String& text);
+    void layout51RoutingPanel();
+    void layout71RoutingPanel();
+    void layoutRoutingRows();
+    void styleRoutingPanel();
+    void placeTruePeakMeters();
+    void placeLogoLines();
+    void resetTruePeakMeters();
+    bool usesSevenOnePanel();
+
+    // Options panel.
+    void buildSettingsTabs();
+    void styleSettingsTabs();
+    void buildPresetBrowserStrip();
+    void setPresetButtonImages();
+    void buildGlobalTab();
+    void buildExportTab();
+    void buildAlertsTab();
+    void buildMetersTab();
+    void styleGlobalTab();
+    void styleExportTab();
+    void styleAlertsTab();
+    void styleMetersTab();
+    void styleSettingsPage (OxJuceGridComponent& page, int rows);
+    void placeSetting (OxJuceGridComponent& page, int column, int row, juce::Component* control,
+                       OxJuceLabel* caption, const juce::String& text);
+    void styleOnOffButton (OxJuceButton& button);
+    void beginSettingsPage (OxJuceOglGridComponent& page, OxJuceGradient& background);
+    void buildSegmentSwitch (OxJuceOglGridComponent& grid, OxJuceButton& left,
+                             const juce::String& leftText, OxJuceButton& right,
+                             const juce::String& rightText);
+    void placeTruePeakRouting();
+    void renamePresetFromField();
+    void updateFrameRateSelector();
+
     // Layout, views and panels.
     void relayout();
     void layoutViewColumns();
@@ -248,6 +309,7 @@ private:
     void updateViewButtons();
     void sizeToggleRows();
     void placeMaxStripInLoudnessPanel();
+    void placeMaxStripInTruePeakPanel();
     bool isFullScreen();
 
     // Refresh on processor changes.

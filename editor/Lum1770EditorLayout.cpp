@@ -76,6 +76,13 @@ void Lum1770Editor::applySizeMode (bool large)
     styleLogo();
     styleMaxReadoutStrip();
     stylePlayStrip();
+    styleRoutingPanel();
+    styleSettingsTabs();
+    setPresetButtonImages();
+    styleGlobalTab();
+    styleExportTab();
+    styleAlertsTab();
+    styleMetersTab();
     if (on (showTruePeakId))
         showTruePeakPanel (true);
     else if (on (showLoudnessAndTruePeakId))
@@ -100,6 +107,8 @@ void Lum1770Editor::resized()
     setHistoryRange();
     storeGraphRange();
     setColourPopupFrames();
+    m_selOptMode.placePopup();
+    m_selBallistics.placePopup();
     if (loudnessPanelBuilt)
     {
         followAutoSizeMode();
@@ -107,6 +116,7 @@ void Lum1770Editor::resized()
         requestRelayout();
     }
     layoutGraphArea();
+    placeTruePeakMeters();
     OxJuceEditorBase::resized();
 }
 
@@ -327,16 +337,40 @@ void Lum1770Editor::placeMaxStripInLoudnessPanel()
 
 void Lum1770Editor::showTruePeakPanel (bool show)
 {
-    // The true-peak panel has no content yet: its column stays closed.
     truePeakPanelShown = show;
-    mainGrid.setColumnSize (10, 0, true);
-    truePeakPanelGrid.setVisible (false);
+    if (!mainLayoutBuilt || !truePeakPanelBuilt)
+        return;
+    mainGrid.setColumnSize (10, show ? getLayoutMetric (63) : 0, true);
+    truePeakPanelGrid.setVisible (show);
+    m_btnMaxTPReset.setVisible (show);
+    if (!show)
+        return;
+    truePeakPanelGrid.setColumnSize (0, 8, true);
+    truePeakPanelGrid.setColumnSize (1, getLayoutMetric (57), true);
+    truePeakPanelGrid.setColumnSize (2, 16, true);
+    // Beside the loudness panel the maximum strip stays in the loudness panel.
+    if (!bothPanelsShown)
+        placeMaxStripInTruePeakPanel();
+    placeTruePeakMeters();
+}
+
+void Lum1770Editor::placeMaxStripInTruePeakPanel()
+{
+    const std::pair<int, juce::Component*> cells[] = {
+        {1, &btnOverLight},    {2, &lblPeak},         {4, &lblMaxMSReadout}, {5, &lblMMaxNormal},
+        {6, &btnMorSMaxUnits}, {8, &lblMaxTPReadout}, {9, &lblTPMaxNormal},  {12, &btnRoutingLabel},
+        {17, &lblDb},          {18, &lblTruePeak}};
+    for (auto [row, component] : cells)
+        tpReadoutGrid.setComponent (0, row, component);
 }
 
 void Lum1770Editor::showLoudnessAndTruePeakPanels (bool show)
 {
     bothPanelsShown = show;
     showLoudnessPanel (show);
+    showTruePeakPanel (show);
+    if (show)
+        buildTruePeakMeters();
 }
 
 void Lum1770Editor::showOptionsPanel (bool show)
@@ -348,8 +382,13 @@ void Lum1770Editor::showOptionsPanel (bool show)
         loudnessPanelGrid.setVisible (false);
         m_btnMaxLMReset.setVisible (false);
         truePeakPanelGrid.setVisible (false);
+        m_btnMaxTPReset.setVisible (false);
         mainGrid.setColumnSize (8, getLayoutMetric (63), true);
         mainGrid.setColumnSize (10, 0, true);
+        if (on (meterControlsId))
+            showTruePeakSettings (true);
+        else
+            showLoudnessSettings (true);
     }
     layoutGraphArea();
 }

@@ -6,6 +6,7 @@
 
 #include "editor/Lum1770EditorParameterIds.h"
 
+#include "editor/GridLayoutPause.h"
 #include "editor/HistorySpans.h"
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/Lum1770Processor.h"
@@ -43,17 +44,6 @@ void addSpanItems (OxJuceMenuControl& menu)
         menu.addItem ("Hours|" + juce::String (h), 24 + h);
 }
 
-/** Layout off while a builder works; back as it was (or on after a first build). */
-struct LayoutPause
-{
-    explicit LayoutPause (OxJuceGridComponent& g) : grid (g), wasEnabled (g.isLayoutEnabled())
-    {
-        grid.setLayoutEnabled (false);
-    }
-    ~LayoutPause() { grid.setLayoutEnabled (wasEnabled); }
-    OxJuceGridComponent& grid;
-    bool wasEnabled;
-};
 } // namespace
 
 //==============================================================================
@@ -66,7 +56,12 @@ void Lum1770Editor::buildLayout()
     buildLoudnessPanel();
     buildMaxReadoutStrip();
     buildPlayStrip();
-    addOglChildHidden (settingsGrid);
+    buildTruePeakPanel();
+    buildSettingsTabs();
+    buildGlobalTab();
+    buildExportTab();
+    buildAlertsTab();
+    buildMetersTab();
     addOglChild (m_btnMaxTPReset);
     addOglChild (m_btnMaxLMReset);
     m_btnMaxTPReset.setVisible (false);
@@ -146,7 +141,7 @@ void Lum1770Editor::buildMainLayout()
 
 void Lum1770Editor::styleMainGrid()
 {
-    const LayoutPause pause (mainGrid);
+    const GridLayoutPause pause (mainGrid);
     const int rows[] = {getLayoutMetric (68),
                         getLayoutMetric (58),
                         extra (5),
@@ -271,7 +266,7 @@ void Lum1770Editor::fillPreRollMenu()
 
 void Lum1770Editor::styleHistoryControls()
 {
-    const LayoutPause pause (hControlGrid);
+    const GridLayoutPause pause (hControlGrid);
     const bool timeCode = choice (timeModeId) == timeCodeMode;
     const std::pair<int, bool> columns[] = {{getLayoutMetric (46), true},
                                             {extra (100), false},
@@ -341,7 +336,7 @@ void Lum1770Editor::buildPanelTabs()
 
 void Lum1770Editor::styleLoudnessTpToggles()
 {
-    const LayoutPause pause (loudnessTPToggleGrid);
+    const GridLayoutPause pause (loudnessTPToggleGrid);
     const int large = largeSizeMode ? 1 : 0;
     const bool view = currentView() != 0;
     const std::pair<int, bool> columns[] = {{extra (5) + 2 * large, true},
@@ -419,7 +414,7 @@ void Lum1770Editor::addHistoryTraces()
 void Lum1770Editor::styleViewToggles()
 {
     const bool wide = on (showShowButtonsId);
-    const LayoutPause pause (dAndHToggleGrid);
+    const GridLayoutPause pause (dAndHToggleGrid);
     dAndHToggleGrid.setColumnSize (0, extra (100), false);
     dAndHToggleGrid.setColumnSize (1, getLayoutMetric (wide ? 54 : 55), true);
     dAndHToggleGrid.setColumnSize (2, 0, true);
@@ -502,7 +497,7 @@ void Lum1770Editor::buildLoudnessPanel()
 
 void Lum1770Editor::styleLogo()
 {
-    const LayoutPause pause (loudnessPanelGrid);
+    const GridLayoutPause pause (loudnessPanelGrid);
     const int large = largeSizeMode ? 1 : 0;
     const std::pair<int, bool> rows[] = {{getLayoutMetric (0), true},
                                          {extra (5), true},
@@ -576,7 +571,7 @@ void Lum1770Editor::placeMeterCells()
     const bool momentaryFirst = meterConfiguration == 0 || meterConfiguration == 2;
     auto* first = momentaryFirst ? &mlm : &slm;
     auto* second = momentaryFirst ? &slm : &mlm;
-    const LayoutPause pause (loudnessPanelGrid);
+    const GridLayoutPause pause (loudnessPanelGrid);
     placeMeterColumn (2, first, &lblFirstMeter, tall);
     placeMeterColumn (5, pair ? second : nullptr, pair ? &lblSecondMeter : nullptr, tall);
     placeMeterColumn (4, pair ? nullptr : &sliderTriangle, nullptr, tall);
@@ -626,7 +621,7 @@ void Lum1770Editor::buildMaxReadoutStrip()
 
 void Lum1770Editor::styleMaxReadoutStrip()
 {
-    const LayoutPause pause (lmMSPeakReadoutGrid);
+    const GridLayoutPause pause (lmMSPeakReadoutGrid);
     const int columns[] = {getLayoutMetric (11), getLayoutMetric (12),
                            getLayoutMetric (13), 34,
                            getLayoutMetric (14), 7,
@@ -640,17 +635,23 @@ void Lum1770Editor::styleMaxReadoutStrip()
     lblMMaxNormal.setTextOffset (offset);
     btnMorSMaxUnits.setTextOffset (offset);
     btnOverLight.setImageOffset (offset, allStates);
-    lblMMaxNormal.setFont (labelFonts[1]);
-    const int fontHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
-    lblMMaxNormal.setSize (getLayoutMetric (12), fontHeight);
-    lblMMaxNormal.placeSubImage (labelFonts[1]);
-    lblMMaxNormal.placeSubLabel (readoutFonts[1]);
-    if (auto* subImage = lblMMaxNormal.getSubImage())
-        subImage->setVisible (!largeSizeMode);
-    lblMMaxSub.setVisible (largeSizeMode);
+    styleMaxLabel (lblMMaxNormal, lblMMaxSub, getLayoutMetric (12));
     lblMaxMSReadout.setFont (labelFonts[0]);
     lblMaxTPReadout.setFont (labelFonts[0]);
     btnOverLight.setImageVariant (true, largeSizeMode);
+}
+
+void Lum1770Editor::styleMaxLabel (OxJuceLabel& label, OxJuceLabel& sub, int width)
+{
+    label.setFont (labelFonts[1]);
+    const int fontHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
+    label.setSize (width, fontHeight);
+    label.placeSubImage (labelFonts[1]);
+    label.placeSubLabel (readoutFonts[1]);
+    // The small "MAX" picture in the regular mode, the "MAX" text in the large one.
+    if (auto* subImage = label.getSubImage())
+        subImage->setVisible (!largeSizeMode);
+    sub.setVisible (largeSizeMode);
 }
 
 //==============================================================================
@@ -705,7 +706,7 @@ void Lum1770Editor::buildPlayStrip()
 
 void Lum1770Editor::stylePlayStrip()
 {
-    const LayoutPause pause (playButtonGrid);
+    const GridLayoutPause pause (playButtonGrid);
     const int columns[] = {getLayoutMetric (6), extra (15), getLayoutMetric (7), extra (15),
                            getLayoutMetric (8)};
     for (int c = 0; c < 5; ++c)
@@ -769,6 +770,7 @@ void Lum1770Editor::styleViewToggle (OxJuceButton& button, const juce::String& t
 //==============================================================================
 void Lum1770Editor::placeLevelMeters()
 {
+    placeTruePeakMeters();
     // Over the loudness bars: from the first meter of the configuration to its partner.
     juce::Component* from = meterConfiguration == 1 || meterConfiguration == 3
                                 ? (juce::Component*)&slm

@@ -65,6 +65,7 @@ void Lum1770Editor::updateProductGui()
     updateAlertBindings();
     updateLogoTexts();
     updateTimeModes();
+    updateFrameRateSelector();
     updateStandaloneControls();
     applyLoudnessScale();
     applyTruePeakScale();

@@ -106,6 +106,8 @@ public:
     void setScaleColour (juce::Colour colour);
     /** Null: the OpenGL component's 10 px font, taken at the first frame. */
     void setScaleFont (OxJuceOglFont* font);
+    /** Whether the labels are drawn. Message thread. */
+    bool isScaleTextShown() const { return m_showScaleText; }
 
     /** Marks the scale dirty. Message thread. */
     void resized() override;

@@ -185,6 +185,17 @@ void OxJuceSelectorControl::showPopup()
     editor->addOglChild (m_list);
 }
 
+void OxJuceSelectorControl::placePopup()
+{
+    auto* editor = getEditor();
+    if (!m_open || editor == nullptr)
+        return;
+    m_backdrop.setBounds (editor->getLocalBounds());
+    const int height = rowHeight();
+    m_list.setRowHeight (height);
+    m_list.setBounds (listBounds (height));
+}
+
 void OxJuceSelectorControl::close()
 {
     m_list.setVisible (false);

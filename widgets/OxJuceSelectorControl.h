@@ -81,6 +81,9 @@ public:
         clears the open flag, so a list closed by a click is not closed again. Message
         thread. */
     virtual void hidePopup();
+    /** While open: the backdrop over the editor again and the list under (or over) the
+        selector where it is now, for an editor or a selector that moved. Message thread. */
+    void placePopup();
 
     /** Fill, prefix + current text, border. Render thread. */
     void render (int milliseconds) override;

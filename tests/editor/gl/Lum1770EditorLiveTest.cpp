@@ -3,8 +3,8 @@
 // real pointer input, the log folder, the stored history, the menu overlay's product screens and
 // the dialogue warning.
 
+#include "Lum1770EditorWindow.h"
 #include "MenuTestSupport.h"
-#include "MeterWindowTest.h"
 
 #include "editor/LogFolderChooser.h"
 #include "engine/SLum1770ChannelMaster.h"
@@ -34,6 +34,11 @@ constexpr int showBothId = 9114;
 constexpr int showTruePeakId = 9115;
 constexpr int showOptionsId = 9116;
 constexpr float dialogueGating = 0.004f;
+
+float levelValue (int dB)
+{
+    return (float)(dB + 70) / 190.0f;
+}
 
 /** Chooses the folder it is given at once, and keeps the refusals it was told of. */
 struct ImmediateChooser : LogFolderChooser

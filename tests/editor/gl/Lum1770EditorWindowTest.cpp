@@ -3,7 +3,7 @@
 // their window widths, the view switches, the two-part switches, parameter changes reaching the
 // window at the next tick, and screenshots of each size mode and view.
 
-#include "MeterWindowTest.h"
+#include "Lum1770EditorWindow.h"
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -20,6 +20,11 @@ constexpr int loudnessSplit1Id = 9;
 constexpr int loudnessColour1Id = 14;
 constexpr int loudnessUpperId = 34;
 constexpr int truePeakUpperId = 36;
+
+float levelValue (int dB)
+{
+    return (float)(dB + 70) / 190.0f;
+}
 
 TEST_F (Lum1770EditorWindow, FreshWindowLaysOutTheMetricRows)
 {

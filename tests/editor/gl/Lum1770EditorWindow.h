@@ -1,8 +1,8 @@
 #pragma once
 
 // The meter window on the real meter processor in a window of the virtual display: opening it,
-// letting it tick, host changes, resizes, bounds and visibility read from the component tree by
-// name, and screenshots checked for a drawn loudness panel.
+// letting it tick, changes as the host makes them, bounds and visibility read from the component
+// tree by name, and screenshots checked for a drawn loudness panel.
 
 #include "GlWindowTest.h"
 
@@ -10,12 +10,6 @@
 
 namespace lumox::testing
 {
-
-/** The parameter value of a level in dB (-70..120). */
-inline float levelValue (int dB)
-{
-    return (float)(dB + 70) / 190.0f;
-}
 
 struct Lum1770EditorWindow : GlWindowTest
 {
@@ -29,6 +23,19 @@ struct Lum1770EditorWindow : GlWindowTest
         meter->setVisible (true);
         ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 5)) << "no frames";
         ticks (3);
+    }
+
+    /** A window on a processor that the host prepared for that many channels. */
+    void openMeterWithChannels (int channels, juce::Point<int> at = {20, 20})
+    {
+        processor->setPlayConfigDetails (channels, channels, 48000.0, 512);
+        openMeter (at);
+    }
+
+    void closeMeter()
+    {
+        meterWindow.reset();
+        meter.reset();
     }
 
     /** Lets the window tick a few times (30 ms each) and waits until it has shown every
@@ -100,8 +107,7 @@ struct Lum1770EditorWindow : GlWindowTest
 
     void TearDown() override
     {
-        meterWindow.reset();
-        meter.reset();
+        closeMeter();
         GlWindowTest::TearDown();
     }
 
