@@ -223,10 +223,6 @@ void Lum1770Editor::setUpControls()
         setUpControl (*control, setup);
     for (auto& trigger : colourControls)
         addOglChildHidden (*trigger);
-    // Unbound widgets whose clicks the window answers.
-    for (OxJuceControl* control : std::initializer_list<OxJuceControl*>{
-             &lblPeak, &lblTextLogDestination, &presetName, &msReset, &tpReset})
-        control->addListener (this);
     m_selZoomLevel.setOptions ({"Regular", "Large", "Auto"}, 0);
     m_selLMSwitch.setOptions ({"M|S", "S|M", "M", "S"}, 0);
 }

@@ -126,10 +126,6 @@ public:
     void showLoudnessSettings (bool show);
     void showTruePeakSettings (bool show);
 
-    /** The editor base's parameter write, then what the true-peak panel and the settings pages
-        add to it. */
-    void controlValueChanged (OxJuceControl* control) override;
-
     //==============================================================================
     // Controls bound to parameters (component name = member name).
 
@@ -352,6 +348,8 @@ private:
     void openDialogueWarningOnce (int timeMode);
 
     // Control handling.
+    /** What the true-peak panel and the settings pages add to a control's parameter write. */
+    bool handleOptionsControl (OxJuceControl* control);
     bool handlePanelButton (OxJuceControl* control, float value);
     void pressPanelButton (int panel);
     void releasePanelButton (OxJuceControl* control);

@@ -52,7 +52,7 @@ void Lum1770Editor::controlValueChanged (OxJuceControl* control)
     if (control == nullptr || getProcessor() == nullptr)
         return;
     const float v = control->getValue();
-    if (handlePanelButton (control, v) || handleReset (control) ||
+    if (handleOptionsControl (control) || handlePanelButton (control, v) || handleReset (control) ||
         handleMeterControl (control, v) || handleHistoryControl (control, v))
         return;
     handleWindowControl (control, v);
@@ -106,6 +106,7 @@ void Lum1770Editor::pressPanelButton (int panel)
         showTruePeakPanel (true);
         showLoudnessPanel (false);
         showOptionsPanel (false);
+        buildTruePeakMeters();
         break;
     case bothPanels:
         showLoudnessAndTruePeakPanels (true);
@@ -150,16 +151,7 @@ bool Lum1770Editor::handleReset (OxJuceControl* control)
 {
     auto& p = meterProcessor();
     const bool timeCode = p.getTimeMode() == timeCodeMode;
-    if (control == &m_btnMaxTPReset)
-    {
-        for (int c = 0; c < preparedMeterCount(); ++c)
-        {
-            truePeakMeters[(size_t)c]->resetPeak (OxJuceDynamicDisplayLevelMeter::peakHoldA);
-            p.resetTruePeakMax();
-            lblMaxTPReadout.setText ("-", OxJuceButton::allStates);
-        }
-    }
-    else if (control == &m_btnMaxLMReset)
+    if (control == &m_btnMaxLMReset)
     {
         mlm.resetPeaks();
         slm.resetPeaks();
@@ -342,12 +334,6 @@ bool Lum1770Editor::handleWindowControl (OxJuceControl* control, float value)
         applySizeModeChoice (juce::jmin (juce::roundToInt (value * 1000.0f), 1000));
     else if (control == &lblTextLogDestination)
         chooseLogFolder();
-    else if (control == &presetName)
-    {
-        auto& p = meterProcessor();
-        p.changeProgramName (p.getCurrentProgram(), presetName.getText());
-        p.updateHostDisplay();
-    }
     else
         return false;
     return true;
