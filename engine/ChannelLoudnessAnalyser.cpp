@@ -1,7 +1,7 @@
 #include "engine/ChannelLoudnessAnalyser.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace lumox
 {
@@ -68,33 +68,77 @@ void ChannelLoudnessAnalyser::reset()
     m_truePeakHolder.reset();
 }
 
-float ChannelLoudnessAnalyser::nextNoise()
+void ChannelLoudnessAnalyser::BiquadState::toLane (
+    float (&coefficients)[5][ChannelLoudnessKernel::numLanes],
+    float (&state)[4][ChannelLoudnessKernel::numLanes], int lane) const
 {
-    m_noiseState = m_noiseState * 1234567u + 890123u;
-    const uint32_t bits = (m_noiseState & 0x9E7F0000u) | 0x1E000000u;
-    float noise;
-    std::memcpy (&noise, &bits, sizeof (noise));
-    return noise;
+    const float values[5] = {b0, b1, b2, a1, a2};
+    for (int i = 0; i < 5; ++i)
+        coefficients[i][lane] = values[i];
+    state[0][lane] = x1;
+    state[1][lane] = x2;
+    state[2][lane] = y1;
+    state[3][lane] = y2;
+}
+
+void ChannelLoudnessAnalyser::BiquadState::fromLane (
+    const float (&state)[4][ChannelLoudnessKernel::numLanes], int lane)
+{
+    x1 = state[0][lane];
+    x2 = state[1][lane];
+    y1 = state[2][lane];
+    y2 = state[3][lane];
+}
+
+void ChannelLoudnessAnalyser::toLane (Lanes& lanes, int lane) const
+{
+    m_kStage1.toLane (lanes.shelf, lanes.shelfState, lane);
+    m_kStage2.toLane (lanes.highPass, lanes.highPassState, lane);
+    const float* history = m_truePeak.history();
+    for (int k = 0; k < TruePeakOversampler::historyLength; ++k)
+        lanes.history[k][lane] = history[k];
+    lanes.energy[lane] = m_blockEnergy;
+    lanes.noise[lane] = m_noiseState;
+}
+
+void ChannelLoudnessAnalyser::fromLane (const Lanes& lanes, int lane, int count)
+{
+    m_kStage1.fromLane (lanes.shelfState, lane);
+    m_kStage2.fromLane (lanes.highPassState, lane);
+    float* history = m_truePeak.history();
+    for (int k = 0; k < TruePeakOversampler::historyLength; ++k)
+        history[k] = lanes.history[k][lane];
+    m_blockEnergy = lanes.energy[lane];
+    m_noiseState = lanes.noise[lane];
+    m_samplesInBlock += count;
+    publishTruePeak (lanes.peak[lane]);
 }
 
 void ChannelLoudnessAnalyser::processWithTruePeak (const float* samples, int count)
 {
-    if (samples == nullptr)
-        return;
+    if (samples != nullptr)
+        processChannels (this, &samples, 1, count);
+}
 
-    float running = 0.0f;
-    float energy = m_blockEnergy;
-    for (int i = 0; i < count; ++i)
+void ChannelLoudnessAnalyser::processChannels (ChannelLoudnessAnalyser* analysers,
+                                               const float* const* samples, int numChannels,
+                                               int count)
+{
+    constexpr int numLanes = ChannelLoudnessKernel::numLanes;
+    for (int first = 0; first < numChannels; first += numLanes)
     {
-        const float v = samples[i] + nextNoise();
-        const float tp = m_truePeak.process (v);
-        running = tp > running ? tp : running;
-        const float w = m_kStage2.process (m_kStage1.process (v));
-        energy += w * w;
+        const int lanesUsed = std::min (numLanes, numChannels - first);
+        Lanes lanes{};
+        for (int i = 0; i < lanesUsed; ++i)
+            analysers[first + i].toLane (lanes, i);
+        ChannelLoudnessKernel::run (lanes, samples + first, lanesUsed, count);
+        for (int i = 0; i < lanesUsed; ++i)
+            analysers[first + i].fromLane (lanes, i, count);
     }
-    m_blockEnergy = energy;
-    m_samplesInBlock += count;
+}
 
+void ChannelLoudnessAnalyser::publishTruePeak (float running)
+{
     // The running maximum only grows, so writing it once equals writing it every sample.
     m_truePeakHolder.writePeak (running);
     for (int r = 0; r < numReaders; ++r)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/CRecursiveFilterBiquad.h"
+#include "engine/ChannelLoudnessKernel.h"
 #include "engine/OxJuceObserverLevelMeter.h"
 #include "engine/TruePeakOversampler.h"
 
@@ -42,6 +43,12 @@ public:
     /** Analyses count samples; the caller never crosses a block boundary. A null pointer does
         nothing. Audio thread; no allocation. */
     void processWithTruePeak (const float* samples, int count);
+
+    /** Analyses count samples of each of numChannels channels, channel i with analysers[i], side
+        by side; the same as processWithTruePeak on each in turn. Every pointer must be valid; the
+        caller never crosses a block boundary. Audio thread; no allocation. */
+    static void processChannels (ChannelLoudnessAnalyser* analysers, const float* const* samples,
+                                 int numChannels, int count);
 
     //==============================================================================
     /** Samples added to the current block. Audio thread. */
@@ -90,7 +97,9 @@ public:
     const CRecursiveFilterBiquad<float>& getHighPassStage() const { return m_stage2; }
 
 private:
-    /** One K-weighting stage run inline: y = b0 x + b1 x1 + a1 y1 + b2 x2 + a2 y2. */
+    using Lanes = ChannelLoudnessKernel::Lanes;
+
+    /** One K-weighting stage as the kernel runs it: y = b0 x + b1 x1 + a1 y1 + b2 x2 + a2 y2. */
     struct BiquadState
     {
         float b0 = 0, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
@@ -98,19 +107,20 @@ private:
 
         void load (const CRecursiveFilter<float>& f);
         void clear() { x1 = x2 = y1 = y2 = 0.0f; }
-
-        float process (float x)
-        {
-            const float y = b0 * x + b1 * x1 + a1 * y1 + b2 * x2 + a2 * y2;
-            x2 = x1;
-            x1 = x;
-            y2 = y1;
-            y1 = y;
-            return y;
-        }
+        void toLane (float (&coefficients)[5][ChannelLoudnessKernel::numLanes],
+                     float (&state)[4][ChannelLoudnessKernel::numLanes], int lane) const;
+        void fromLane (const float (&state)[4][ChannelLoudnessKernel::numLanes], int lane);
     };
 
-    float nextNoise();
+    /** Copies this channel's filter state, energy and noise into one lane of the kernel. */
+    void toLane (Lanes& lanes, int lane) const;
+
+    /** Takes the lane's state back and publishes its true peak over count samples. */
+    void fromLane (const Lanes& lanes, int lane, int count);
+
+    /** The true-peak holder, registers, maximum and clip flags after a call whose largest true
+        peak was running. */
+    void publishTruePeak (float running);
 
     int m_samplesInBlock = 0;
     float m_blockEnergy = 0.0f;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace lumox
 {
@@ -156,12 +157,15 @@ void fillHammingWindow (float* w, int n)
 
 void appendScaled (State& s, const float* samples, int count)
 {
+    // In at most two runs: up to the end of the ring, then from its start.
     int write = (s.fifoRead + s.fifoCount) % fifoCapacity;
-    for (int i = 0; i < count; ++i)
+    for (int done = 0; done < count;)
     {
-        s.fifo[write] = samples[i] * 32768.0f;
-        if (++write == fifoCapacity)
-            write = 0;
+        const int run = std::min (count - done, fifoCapacity - write);
+        std::transform (samples + done, samples + done + run, s.fifo + write,
+                        [] (float x) { return x * 32768.0f; });
+        done += run;
+        write = (write + run) % fifoCapacity;
     }
     s.fifoCount += count;
 }
@@ -169,11 +173,12 @@ void appendScaled (State& s, const float* samples, int count)
 void takeFrame (State& s)
 {
     int read = s.fifoRead;
-    for (int i = 0; i < s.frameInput; ++i)
+    for (int done = 0; done < s.frameInput;)
     {
-        s.frame[i] = s.fifo[read];
-        if (++read == fifoCapacity)
-            read = 0;
+        const int run = std::min (s.frameInput - done, fifoCapacity - read);
+        std::copy (s.fifo + read, s.fifo + read + run, s.frame + done);
+        done += run;
+        read = (read + run) % fifoCapacity;
     }
     s.fifoRead = read;
     s.fifoCount -= s.frameInput;
@@ -486,7 +491,9 @@ void markUnusable (void* block, std::size_t size)
 std::size_t DialogueDetector::stateSize (int rate)
 {
     const auto* setup = Resampler::setupFor (rate);
-    return setup == nullptr ? 0 : sizeof (State) + std::size_t (setup->taps) * sizeof (float);
+    return setup == nullptr
+               ? 0
+               : sizeof (State) + std::size_t (Resampler::tableSize (*setup)) * sizeof (float);
 }
 
 int DialogueDetector::init (void* block, std::size_t size, int rate)
@@ -506,7 +513,9 @@ int DialogueDetector::init (void* block, std::size_t size, int rate)
     std::memset (block, 0, stateSize (rate));
     auto* s = new (block) State;
     s->frameInput = setup->frameInput;
-    Resampler::design (*setup, reinterpret_cast<float*> (s + 1));
+    std::vector<float> coefficients (std::size_t (setup->taps));
+    Resampler::design (*setup, coefficients.data());
+    Resampler::arrange (*setup, coefficients.data(), reinterpret_cast<float*> (s + 1));
     s->resampler.reset (*setup);
     s->fft.init();
     fillHammingWindow (s->slopeWindow, halfFrame);

@@ -42,8 +42,9 @@ public:
     /** Lays out and initialises the state in block (size bytes) for the rate, including the
         resampling filter. Returns 0, errorUnsupportedRate, or errorUnusableBlock when block is
         null, not aligned for float or smaller than stateSize(rate). On failure a block of at
-        least 4 bytes is marked so that process() ignores it. Any thread, not concurrently with
-        process() on the same block. */
+        least 4 bytes is marked so that process() ignores it. Any thread but the audio thread (it
+        allocates while it designs the filter), not concurrently with process() on the same
+        block. May throw std::bad_alloc. */
     static int init (void* block, std::size_t size, int rate);
 
     /** Consumes count samples (any count: more than 19200 are taken in chunks) and returns the

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
+
+#include <juce_core/juce_core.h>
 
 namespace lumox
 {
@@ -20,11 +23,20 @@ constexpr DialogueDetectorResampler::Setup setups[] = {
     {48000, 1, 3, 193, 3072, 7448.0},
 };
 
+constexpr int vectorLength = 8;
+
+/** Taps of the longest phase (phase 0), rounded up to whole vectors. */
+constexpr int rowLengthOf (const DialogueDetectorResampler::Setup& setup)
+{
+    const int longest = (setup.taps + setup.up - 1) / setup.up;
+    return (longest + vectorLength - 1) / vectorLength * vectorLength;
+}
+
 constexpr bool fitsTheBuffers()
 {
     for (const auto& setup : setups)
         if (setup.frameInput > DialogueDetectorResampler::maxFrameInput ||
-            (setup.taps + setup.up - 1) / setup.up > DialogueDetectorResampler::historySize)
+            rowLengthOf (setup) > DialogueDetectorResampler::historySize)
             return false;
     return true;
 }
@@ -40,6 +52,38 @@ double windowedSinc (int n, int taps, double normalisedCutoff)
     const double blackman = 0.42 - 0.5 * std::cos (2.0 * pi * r) + 0.08 * std::cos (4.0 * pi * r);
     return sinc * blackman;
 }
+
+// The dot products run on vectors of eight; values never cross a call, every helper is inlined.
+#pragma GCC diagnostic ignored "-Wpsabi"
+using FloatVector = float __attribute__ ((vector_size (vectorLength * sizeof (float))));
+
+/** Sum of row[i] * x[i] over length floats (a multiple of eight): eight partial sums, then
+    those in a fixed order, so the result is the same on every instruction set. */
+inline __attribute__ ((always_inline)) float dot (const float* row, const float* x, int length)
+{
+    FloatVector sum = {};
+    for (int i = 0; i < length; i += vectorLength)
+    {
+        FloatVector r, v;
+        std::memcpy (&r, row + i, sizeof (r));
+        std::memcpy (&v, x + i, sizeof (v));
+        sum += r * v;
+    }
+    return ((sum[0] + sum[4]) + (sum[2] + sum[6])) + ((sum[1] + sum[5]) + (sum[3] + sum[7]));
+}
+
+float dotBaseline (const float* row, const float* x, int length)
+{
+    return dot (row, x, length);
+}
+
+__attribute__ ((target ("avx2"))) float dotAvx2 (const float* row, const float* x, int length)
+{
+    return dot (row, x, length);
+}
+
+// Chosen before main, so the audio thread never meets a first-use guard.
+const auto dotChosen = juce::SystemStats::hasAVX2() ? dotAvx2 : dotBaseline;
 } // namespace
 
 const DialogueDetectorResampler::Setup* DialogueDetectorResampler::setupFor (int inputRate)
@@ -68,12 +112,30 @@ void DialogueDetectorResampler::design (const Setup& setup, float* coefficients)
     }
 }
 
+int DialogueDetectorResampler::tableSize (const Setup& setup)
+{
+    return (setup.up + 1) * rowLengthOf (setup);
+}
+
+void DialogueDetectorResampler::arrange (const Setup& setup, const float* coefficients,
+                                         float* table)
+{
+    const int rowLength = rowLengthOf (setup);
+    std::fill (table, table + tableSize (setup), 0.0f);
+    for (int phase = 0; phase <= setup.up; ++phase)
+    {
+        float* row = table + phase * rowLength;
+        for (int k = 0, tap = phase; tap < setup.taps; ++k, tap += setup.up)
+            row[rowLength - 1 - k] = coefficients[tap];
+    }
+}
+
 void DialogueDetectorResampler::reset (const Setup& setup)
 {
     std::fill (std::begin (m_history), std::end (m_history), 0.0f);
     m_up = setup.up;
     m_down = setup.down;
-    m_taps = setup.taps;
+    m_rowLength = rowLengthOf (setup);
     m_write = 0;
     m_phase = 0;
     m_hasPending = 0;
@@ -81,8 +143,7 @@ void DialogueDetectorResampler::reset (const Setup& setup)
     m_pending = 0.0f;
 }
 
-int DialogueDetectorResampler::process (const float* coefficients, const float* in, int count,
-                                        float* out)
+int DialogueDetectorResampler::process (const float* table, const float* in, int count, float* out)
 {
     int next = 0;
     const auto pushNext = [&]
@@ -105,7 +166,9 @@ int DialogueDetectorResampler::process (const float* coefficients, const float* 
     }
     for (int i = 0; i < outputFrame; ++i)
     {
-        out[i] = filterAt (coefficients);
+        // The row's last entry weighs the newest sample, at m_write + historySize.
+        const float* x = m_history + m_write + historySize + 1 - m_rowLength;
+        out[i] = dotChosen (table + m_phase * m_rowLength, x, m_rowLength);
         m_phase += m_down;
         while (m_phase > m_up)
         {
@@ -121,22 +184,11 @@ int DialogueDetectorResampler::process (const float* coefficients, const float* 
     return next;
 }
 
-float DialogueDetectorResampler::filterAt (const float* coefficients) const
-{
-    float sum = 0.0f;
-    int pos = m_write;
-    for (int tap = m_phase; tap < m_taps; tap += m_up)
-    {
-        sum += coefficients[tap] * m_history[pos];
-        pos = (pos - 1) & historyMask;
-    }
-    return sum;
-}
-
 void DialogueDetectorResampler::push (float x)
 {
     m_write = (m_write + 1) & historyMask;
     m_history[m_write] = x;
+    m_history[m_write + historySize] = x;
 }
 
 } // namespace lumox

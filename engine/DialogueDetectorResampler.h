@@ -13,7 +13,9 @@ namespace lumox
 
     The coefficients live outside the object (their count depends on the rate); the caller passes
     them on every call, which keeps this a plain value type that can sit in a byte-copied block.
-    They are symmetric Blackman-windowed sincs, see design().
+    They are symmetric Blackman-windowed sincs (see design()), laid out by arrange() as one row
+    per phase in the order of the history, so that every output is one contiguous dot product.
+    The history is kept twice over, so the newest samples always lie side by side as well.
 */
 class DialogueDetectorResampler
 {
@@ -42,26 +44,32 @@ public:
         0.99 * up. Any thread; not meant for the audio thread (trigonometry on every tap). */
     static void design (const Setup& setup, float* coefficients);
 
+    /** Number of floats of the table that arrange() writes for the setup. Any thread. */
+    static int tableSize (const Setup& setup);
+
+    /** Writes the setup.taps coefficients of design() as the table that process() reads: for
+        each phase 0..up, the taps phase + k*up in reverse order, padded with zeros to the
+        length of the longest phase rounded up to whole vectors. Any thread. */
+    static void arrange (const Setup& setup, const float* coefficients, float* table);
+
     /** Clears history, phase and pending sample for the setup. Any thread. */
     void reset (const Setup& setup);
 
-    /** Produces outputFrame samples into out from the count samples of in, using the
-        coefficients designed for the setup given to reset(). Returns how many of in were
-        consumed; the next one after them, if any, is held for the following frame.
-        Audio thread. */
-    int process (const float* coefficients, const float* in, int count, float* out);
+    /** Produces outputFrame samples into out from the count samples of in, using the table
+        arranged for the setup given to reset(). Returns how many of in were consumed; the next
+        one after them, if any, is held for the following frame. Audio thread. */
+    int process (const float* table, const float* in, int count, float* out);
 
     /** True while a sample of the last frame is held for the next one. Any thread. */
     bool holdsPending() const { return m_hasPending != 0; }
 
 private:
-    float filterAt (const float* coefficients) const;
     void push (float x);
 
-    float m_history[historySize];
+    float m_history[2 * historySize]; // entry i also at i + historySize
     int m_up;
     int m_down;
-    int m_taps;
+    int m_rowLength;
     int m_write;
     int m_phase;
     int m_hasPending;

@@ -434,11 +434,9 @@ void SLum1770ChannelMaster::process (const float* const* channels, int numSample
     {
         const int chunk = std::min (remaining, m_blockLength - m_analysers[0].getSamplesInBlock());
         feedDialogueDetectors (positions, numCounted, chunk);
+        ChannelLoudnessAnalyser::processChannels (m_analysers, positions, numCounted, chunk);
         for (int i = 0; i < numCounted; ++i)
-        {
-            m_analysers[i].processWithTruePeak (positions[i], chunk);
             positions[i] += chunk;
-        }
         remaining -= chunk;
 
         if (m_analysers[0].getSamplesInBlock() >= m_blockLength)

@@ -28,16 +28,12 @@ constexpr float interpolationPhases[4][12] = {
 
 TruePeakOversampler::TruePeakOversampler()
 {
-    for (int k = 0; k < numTaps; ++k)
-        for (int p = 0; p < numPhases; ++p)
-            m_taps[k][p] = interpolationPhases[p][k];
     resetHistory();
 }
 
 void TruePeakOversampler::resetHistory()
 {
     std::fill (std::begin (m_history), std::end (m_history), 0.0f);
-    m_position = 0;
 }
 
 const float* TruePeakOversampler::phaseCoefficients (int phase)

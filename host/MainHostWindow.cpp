@@ -244,12 +244,35 @@ void MainHostWindow::closeButtonPressed()
 
 void MainHostWindow::leaveFullScreen()
 {
-    if (!isFullScreen())
+    if (!isFullScreen() || m_leavingFullScreen)
         return;
-    // Out of the window manager's full screen first: it keeps a maximised state under it.
+    // Out of the window manager's full screen first. It then gives back the maximised state it
+    // kept under it, so JUCE's own full screen (that maximised state and the saved size) ends
+    // only after that: the hint goes over another X connection than JUCE's requests, and a
+    // size set before the window manager has handled the hint is lost.
+    m_leavingFullScreen = true;
     applyFullScreen (false);
+    finishLeavingFullScreen (fullScreenEndChecks);
+}
+
+void MainHostWindow::finishLeavingFullScreen (int checksLeft)
+{
+    auto* peer = getPeer();
+    if (checksLeft > 0 && peer != nullptr &&
+        platform::WindowManagerHints::isFullScreen (peer->getNativeHandle()))
+    {
+        juce::Timer::callAfterDelay (
+            fullScreenEndCheckMs,
+            [window = juce::Component::SafePointer<MainHostWindow> (this), checksLeft]
+            {
+                if (window != nullptr)
+                    window->finishLeavingFullScreen (checksLeft - 1);
+            });
+        return;
+    }
     setFullScreen (false);
     m_fullScreenFlag = false;
+    m_leavingFullScreen = false;
 }
 
 void MainHostWindow::applyFullScreen (bool on)

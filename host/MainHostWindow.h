@@ -54,7 +54,8 @@ public:
     /** Asks JUCE to quit; nothing is saved. Answers true. Message thread. */
     bool saveAndQuit();
 
-    /** Leaves full screen when the native window is in it. Message thread. */
+    /** Leaves full screen when the native window is in it: the window manager's full screen at
+        once, the window's saved size once the window manager has let go. Message thread. */
     void leaveFullScreen();
 
     /** Takes the keys of every registered command from the window before an embedded editor
@@ -131,6 +132,7 @@ private:
     void toggleOpenOnStartup();
     bool isRunAtStartupSet() const;
     void showAbout();
+    void finishLeavingFullScreen (int checksLeft);
     juce::Rectangle<int> displayAreaAt (juce::Point<int> point) const;
     juce::BorderSize<int> frameBorders() const;
 
@@ -145,6 +147,10 @@ private:
     bool m_playerAttached = false;
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
+    bool m_leavingFullScreen = false;
+
+    // How long leaving full screen waits for the window manager at most: 5 s.
+    static constexpr int fullScreenEndCheckMs = 10, fullScreenEndChecks = 500;
 };
 
 } // namespace lumox::host

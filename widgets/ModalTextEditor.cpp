@@ -54,12 +54,17 @@ void ModalTextEditor::timerCallback()
         endFromUser();
 }
 
+bool ModalTextEditor::isGuarded() const
+{
+    return (juce::Time::getCurrentTime() - m_startTime).inMilliseconds() < guardTimeMs;
+}
+
 void ModalTextEditor::finishEditing()
 {
     m_shown = false;
     stopTimer();
     // The window's own arrival moves the focus: such a request only ends the polling.
-    if ((juce::Time::getCurrentTime() - m_startTime).inMilliseconds() < guardTimeMs)
+    if (isGuarded())
         return;
     if (isCurrentlyModal (false))
         exitModalState (0);

@@ -42,6 +42,10 @@ public:
         window off the desktop and hands the current text to the user, once. Message thread. */
     void finishEditing();
 
+    /** Whether a finish request now would only end the polling (the entry opened less than
+        500 ms ago). Message thread. */
+    bool isGuarded() const;
+
     /** The user will receive nothing (it is going away). Message thread. */
     void forgetUser() { m_user = nullptr; }
 

@@ -1,5 +1,6 @@
 #include "platform/WindowManagerHints.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <cstdint>
@@ -79,6 +80,32 @@ void setAlwaysOnTop (void* nativeWindow, bool onTop)
 void setFullScreen (void* nativeWindow, bool fullScreen)
 {
     changeState (nativeWindow, "_NET_WM_STATE_FULLSCREEN", fullScreen);
+}
+
+bool isFullScreen (void* nativeWindow)
+{
+    auto* d = display();
+    if (d == nullptr || nativeWindow == nullptr)
+        return false;
+    const Atom fullScreen = XInternAtom (d, "_NET_WM_STATE_FULLSCREEN", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty (d, windowOf (nativeWindow), XInternAtom (d, "_NET_WM_STATE", False), 0,
+                            64, False, XA_ATOM, &type, &format, &count, &remaining,
+                            &data) != Success)
+        return false;
+    bool found = false;
+    if (data != nullptr && format == 32)
+    {
+        const auto* states = reinterpret_cast<const Atom*> (data);
+        for (unsigned long i = 0; i < count && !found; ++i)
+            found = states[i] == fullScreen;
+    }
+    if (data != nullptr)
+        XFree (data);
+    return found;
 }
 
 void setMaximiseBox (void* nativeWindow, bool enabled)

@@ -110,9 +110,12 @@ TEST (TruePeakOversampler, PhasesAreMirrorPairsOfTheInterpolationFilter)
 TEST (TruePeakOversampler, DcPassesWithTheFilterGain)
 {
     // Every phase of the interpolator passes DC within a few percent.
-    TruePeakOversampler tp;
-    float out = 0.0f;
-    for (int i = 0; i < 40; ++i)
-        out = tp.process (0.5f);
-    EXPECT_NEAR (out, 0.5f, 0.5f * 0.03f);
+    for (int p = 0; p < TruePeakOversampler::numPhases; ++p)
+    {
+        const float* h = TruePeakOversampler::phaseCoefficients (p);
+        float gain = 0.0f;
+        for (int k = 0; k < TruePeakOversampler::numTaps; ++k)
+            gain += h[k];
+        EXPECT_NEAR (gain, 1.0f, 0.03f) << "phase " << p;
+    }
 }

@@ -178,6 +178,79 @@ std::vector<float> designedFilter (const DialogueDetectorResampler::Setup& setup
     DialogueDetectorResampler::design (setup, h.data());
     return h;
 }
+
+/** The designed filter as the table the resampler runs on. */
+std::vector<float> arrangedTable (const DialogueDetectorResampler::Setup& setup)
+{
+    const auto h = designedFilter (setup);
+    std::vector<float> table (std::size_t (DialogueDetectorResampler::tableSize (setup)));
+    DialogueDetectorResampler::arrange (setup, h.data(), table.data());
+    return table;
+}
+
+/** The resampler written out sample by sample over the designed filter: a 256-entry ring and
+    one running sum per output over taps phase, phase + up, ... */
+class PlainResampler
+{
+public:
+    explicit PlainResampler (const DialogueDetectorResampler::Setup& setup)
+        : m_setup (setup), m_h (designedFilter (setup))
+    {
+    }
+
+    int process (const float* in, int count, float* out)
+    {
+        int next = 0;
+        const auto pushNext = [&]
+        {
+            if (m_hasPending)
+            {
+                m_hasPending = false;
+                push (m_pending);
+            }
+            else if (next < count)
+                push (in[next++]);
+        };
+        if (!m_primed)
+        {
+            pushNext();
+            m_primed = true;
+        }
+        for (int i = 0; i < DialogueDetectorResampler::outputFrame; ++i)
+        {
+            float sum = 0.0f;
+            int pos = m_write;
+            for (int tap = m_phase; tap < m_setup.taps; tap += m_setup.up)
+            {
+                sum += m_h[std::size_t (tap)] * m_ring[std::size_t (pos)];
+                pos = (pos - 1) & 255;
+            }
+            out[i] = sum;
+            for (m_phase += m_setup.down; m_phase > m_setup.up; m_phase -= m_setup.up)
+                pushNext();
+        }
+        if (next < count)
+        {
+            m_pending = in[next];
+            m_hasPending = true;
+        }
+        return next;
+    }
+
+private:
+    void push (float x)
+    {
+        m_write = (m_write + 1) & 255;
+        m_ring[std::size_t (m_write)] = x;
+    }
+
+    DialogueDetectorResampler::Setup m_setup;
+    std::vector<float> m_h;
+    std::vector<float> m_ring = std::vector<float> (256, 0.0f);
+    int m_write = 0, m_phase = 0;
+    bool m_primed = false, m_hasPending = false;
+    float m_pending = 0.0f;
+};
 } // namespace
 
 // Detector ----------------------------------------------------------------------------------------
@@ -405,7 +478,7 @@ TEST (DialogueDetectorResampler, PassesTheSpeechBandAndRejectsWhatWouldAlias)
     for (int rate : {32000, 44100, 48000})
     {
         const auto* setup = DialogueDetectorResampler::setupFor (rate);
-        const auto h = designedFilter (*setup);
+        const auto table = arrangedTable (*setup);
         for (const auto& c : cases)
         {
             if (c.frequency >= rate / 2.0)
@@ -424,7 +497,7 @@ TEST (DialogueDetectorResampler, PassesTheSpeechBandAndRejectsWhatWouldAlias)
             for (int f = 0; f < 12; ++f)
             {
                 start +=
-                    std::size_t (resampler.process (h.data(), x.data() + start, n, out.data()));
+                    std::size_t (resampler.process (table.data(), x.data() + start, n, out.data()));
                 start += resampler.holdsPending() ? 1 : 0;
                 if (f >= 2) // past the filter's start-up
                     y.insert (y.end(), out.begin(), out.end());
@@ -449,23 +522,23 @@ TEST (DialogueDetectorResampler, TakesWholeFramesAndCarriesOneSampleOverAt44100)
     {
         SCOPED_TRACE (c.rate);
         const auto* setup = DialogueDetectorResampler::setupFor (c.rate);
-        const auto h = designedFilter (*setup);
+        const auto table = arrangedTable (*setup);
         DialogueDetectorResampler resampler;
         resampler.reset (*setup);
 
         const int n = setup->frameInput;
         std::vector<float> frame (std::size_t (n), 0.0f);
         std::vector<float> out (DialogueDetectorResampler::outputFrame);
-        EXPECT_EQ (resampler.process (h.data(), frame.data(), n, out.data()), n);
+        EXPECT_EQ (resampler.process (table.data(), frame.data(), n, out.data()), n);
         EXPECT_FALSE (resampler.holdsPending());
 
         // The last sample of the second frame is an impulse: it enters the history only after
         // that frame's outputs, so the third frame (all zeros) must show the filter's response.
         frame.back() = 1.0f;
-        EXPECT_EQ (resampler.process (h.data(), frame.data(), n, out.data()), c.secondFrameUse);
+        EXPECT_EQ (resampler.process (table.data(), frame.data(), n, out.data()), c.secondFrameUse);
         EXPECT_EQ (resampler.holdsPending(), c.carries);
         frame.back() = 0.0f;
-        resampler.process (h.data(), frame.data(), n, out.data());
+        resampler.process (table.data(), frame.data(), n, out.data());
         EXPECT_GT (*std::max_element (out.begin(), out.end()), 0.1f);
 
         // Where a frame is a whole number of output periods, an impulse at the start of two
@@ -475,10 +548,43 @@ TEST (DialogueDetectorResampler, TakesWholeFramesAndCarriesOneSampleOverAt44100)
             continue;
         resampler.reset (*setup);
         frame.front() = 1.0f;
-        resampler.process (h.data(), frame.data(), n, out.data());
+        resampler.process (table.data(), frame.data(), n, out.data());
         const auto first = out;
-        resampler.process (h.data(), frame.data(), n, out.data());
+        resampler.process (table.data(), frame.data(), n, out.data());
         EXPECT_TRUE (std::equal (out.begin() + 1, out.end(), first.begin() + 1));
+    }
+}
+
+TEST (DialogueDetectorResampler, EqualsTheSampleBySampleFormOnRandomInput)
+{
+    // The table's dot products sum in another order than one running sum per output: they agree
+    // to rounding, frame after frame, pending sample and all.
+    for (int rate : {32000, 44100, 48000})
+    {
+        SCOPED_TRACE (rate);
+        const auto* setup = DialogueDetectorResampler::setupFor (rate);
+        const auto table = arrangedTable (*setup);
+        DialogueDetectorResampler resampler;
+        resampler.reset (*setup);
+        PlainResampler plain (*setup);
+
+        std::mt19937 random{uint32_t (rate)};
+        std::uniform_real_distribution<float> sample (-20000.0f, 20000.0f);
+        const int n = setup->frameInput;
+        std::vector<float> frame ((std::size_t)n);
+        std::vector<float> out (DialogueDetectorResampler::outputFrame);
+        std::vector<float> expected (out.size());
+        float worst = 0.0f;
+        for (int f = 0; f < 6; ++f)
+        {
+            for (auto& x : frame)
+                x = sample (random);
+            ASSERT_EQ (resampler.process (table.data(), frame.data(), n, out.data()),
+                       plain.process (frame.data(), n, expected.data()));
+            for (std::size_t i = 0; i < out.size(); ++i)
+                worst = std::max (worst, std::fabs (out[i] - expected[i]));
+        }
+        EXPECT_LT (worst, 20000.0f * 1e-5f);
     }
 }
 

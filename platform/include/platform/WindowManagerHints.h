@@ -18,6 +18,10 @@ void setAlwaysOnTop (void* nativeWindow, bool onTop);
     or to stop doing so. */
 void setFullScreen (void* nativeWindow, bool fullScreen);
 
+/** Whether the window manager keeps the window in its full-screen state now (a request made
+    through setFullScreen takes effect once the window manager has handled it). */
+bool isFullScreen (void* nativeWindow);
+
 /** Offers or withdraws the title bar's maximise box (and the maximise action). */
 void setMaximiseBox (void* nativeWindow, bool enabled);
 } // namespace WindowManagerHints

@@ -39,8 +39,7 @@ TEST (HostAudioTest, TheMeterMeasuresTheFirstTwoInputsAndTheOutputsStaySilent)
     const auto window = HostTestRig::waitForWindow ("ORVEX Lumox2 Host");
     ASSERT_TRUE (window.isNotEmpty());
     ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_2"))
-        << rig.root().getChildFile ("host.log").loadFileAsString()
-        << rig.root().getChildFile ("jackd.log").loadFileAsString();
+        << rig.root().getChildFile ("host.log").loadFileAsString() << rig.jackLog();
 
     juce::ChildProcess client;
     ASSERT_TRUE (client.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23", "12"}));

@@ -5,94 +5,21 @@
 // its logs and settings), a JACK server of its own name with the dummy backend, and the X
 // tools that find, press and photograph the host's windows.
 
+#include "host/app/JackTestServer.h"
+#include "host/app/SpawnedProcess.h"
 #include "support/UniqueTempFolder.h"
 
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
 
-extern char** environ;
-
 namespace lumox::testing
 {
-
-/** A process started with the test's environment, ended by its own pid. */
-class SpawnedProcess
-{
-public:
-    explicit SpawnedProcess (const juce::StringArray& arguments, const juce::File& output = {})
-    {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init (&actions);
-        if (output != juce::File())
-        {
-            posix_spawn_file_actions_addopen (&actions, 1, output.getFullPathName().toRawUTF8(),
-                                              O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_adddup2 (&actions, 1, 2);
-        }
-        std::vector<char*> argv;
-        for (auto& a : arguments)
-            argv.push_back (const_cast<char*> (a.toRawUTF8()));
-        argv.push_back (nullptr);
-        if (posix_spawn (&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-            m_pid = -1;
-        posix_spawn_file_actions_destroy (&actions);
-    }
-
-    ~SpawnedProcess()
-    {
-        if (isRunning())
-        {
-            kill (m_pid, SIGKILL);
-            waitpid (m_pid, nullptr, 0);
-        }
-    }
-
-    pid_t pid() const { return m_pid; }
-
-    bool isRunning()
-    {
-        if (m_pid <= 0 || m_exited)
-            return false;
-        int status = 0;
-        if (waitpid (m_pid, &status, WNOHANG) == m_pid)
-        {
-            m_exited = true;
-            m_exitCode = WIFEXITED (status) ? WEXITSTATUS (status) : 128 + WTERMSIG (status);
-        }
-        return !m_exited;
-    }
-
-    /** Waits for the end; answers the exit code, -1 when it still runs after the timeout. */
-    int waitForExit (int timeoutMs)
-    {
-        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-        while (isRunning() && juce::Time::getMillisecondCounter() < end)
-            juce::Thread::sleep (20);
-        return isRunning() ? -1 : m_exitCode;
-    }
-
-    int terminate (int timeoutMs = 5000)
-    {
-        if (isRunning())
-            kill (m_pid, SIGTERM);
-        return waitForExit (timeoutMs);
-    }
-
-private:
-    pid_t m_pid = -1;
-    bool m_exited = false;
-    int m_exitCode = -1;
-};
 
 /** Runs a command to its end and answers its standard output. */
 inline juce::String runCommand (const juce::StringArray& arguments)
@@ -132,23 +59,21 @@ class HostTestRig
 public:
     HostTestRig()
         : m_root (makeUniqueTempFolder ("lumox-host")), m_home (m_root.getChildFile ("home")),
-          m_serverName ("lumox_" + juce::String (getpid()) + "_" +
-                        juce::String::toHexString (juce::Random::getSystemRandom().nextInt()))
+          m_jack (m_root)
     {
         m_home.createDirectory();
         setenv ("HOME", m_home.getFullPathName().toRawUTF8(), 1);
         setenv ("LUMOX_SETTINGS_ROOT",
                 m_home.getChildFile ("settings").getFullPathName().toRawUTF8(), 1);
-        setenv ("JACK_DEFAULT_SERVER", m_serverName.toRawUTF8(), 1);
         setenv ("JACK_NO_AUDIO_RESERVATION", "1", 1);
+        setenv ("JACK_NO_START_SERVER", "1", 1);
         unsetenv ("XDG_CONFIG_HOME");
     }
 
     ~HostTestRig()
     {
         m_host.reset();
-        if (m_jack != nullptr)
-            m_jack->terminate();
+        m_jack.stop();
         m_root.deleteRecursively();
     }
 
@@ -156,22 +81,21 @@ public:
     juce::File root() const { return m_root; }
     SpawnedProcess* host() const { return m_host.get(); }
 
-    /** A JACK server of the test's own name: the dummy backend, 8 in, 8 out, 48 kHz. */
+    /** A JACK server of the test's own name, which the host and the JACK tools then use:
+        the dummy backend, 8 in, 8 out, 48 kHz. */
     bool startJack()
     {
-        m_jack = std::make_unique<SpawnedProcess> (
-            juce::StringArray{"/usr/bin/jackd", "--no-realtime", "-n", m_serverName, "-d", "dummy",
-                              "-r", "48000", "-p", "512", "-C", "8", "-P", "8"},
-            m_root.getChildFile ("jackd.log"));
-        // Ready once a client is served (jack_wait -c can answer before the server takes
-        // clients, and a host that scans then finds no JACK device).
-        return waitUntil (
-            [this] {
-                return runCommand ({"/usr/bin/jack_lsp", "-s", m_serverName})
-                    .contains ("system:capture_1");
-            },
-            15000);
+        if (!m_jack.start())
+        {
+            ADD_FAILURE() << "no JACK server started\n" << m_jack.log();
+            return false;
+        }
+        setenv ("JACK_DEFAULT_SERVER", m_jack.name().toRawUTF8(), 1);
+        return true;
     }
+
+    /** What the JACK server wrote, for a failed test's message. */
+    juce::String jackLog() const { return m_jack.log(); }
 
     /** Waits until the JACK server lists that port. */
     bool waitForJackPort (const juce::String& port)
@@ -366,8 +290,7 @@ public:
 
 private:
     juce::File m_root, m_home;
-    juce::String m_serverName;
-    std::unique_ptr<SpawnedProcess> m_jack;
+    JackTestServer m_jack;
     std::unique_ptr<SpawnedProcess> m_host;
 };
 

@@ -102,9 +102,43 @@ bool moveTo (juce::Component& component)
     return xdotool ({"mousemove", juce::String (centre.x), juce::String (centre.y)});
 }
 
+namespace
+{
+/** Notes when a click reached a component or one of its children. */
+struct ClickSeen : juce::MouseListener
+{
+    void mouseDown (const juce::MouseEvent&) override
+    {
+        pressedAt = juce::Time::getMillisecondCounter();
+    }
+    void mouseUp (const juce::MouseEvent&) override { released = true; }
+
+    /** Released, or pressed long enough ago that the release went elsewhere (a pop-up). */
+    bool done() const
+    {
+        return released ||
+               (pressedAt != 0 && juce::Time::getMillisecondCounter() > pressedAt + 500);
+    }
+
+    juce::uint32 pressedAt = 0;
+    bool released = false;
+};
+} // namespace
+
 bool clickOn (juce::Component& component)
 {
-    return moveTo (component) && xdotool ({"click", "1"});
+    ClickSeen click;
+    const juce::Component::SafePointer<juce::Component> target (&component);
+    component.addMouseListener (&click, true);
+    const bool sent = moveTo (component) && xdotool ({"click", "1"});
+    // A loaded machine delivers the click later than xdotool returns: wait for it, and for
+    // what its handlers post, so that the caller sees the click's effect.
+    if (sent)
+        runUntil ([&] { return click.done() || target == nullptr; }, 5000);
+    if (target != nullptr)
+        target->removeMouseListener (&click);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    return sent;
 }
 
 bool pressOn (juce::Component& component)
