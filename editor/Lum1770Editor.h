@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/LogFolderChooser.h"
 #include "editor/Lum1770LayoutMetrics.h"
 #include "editor/MyEditorBase.h"
 #include "widgets/OxJuceOglFont.h"
@@ -52,6 +53,30 @@ public:
     /** The span, time-mode and pre-roll menus. */
     void menuItemChosen (OxJuceMenuControl* control, const juce::String& text, int id) override;
 
+    /** The base's parameter write, then what the control does beyond it: panels, resets,
+        alert acknowledgement, marks, the log folder, size modes, scales and history. */
+    void controlValueChanged (OxJuceControl* control) override;
+
+    /** The window tick: readouts, lights, maxima and graphs from the engine and the stores,
+        the pending resets, and the dialogue warning once per process. Runs under the editor
+        lock. */
+    void updateMeters() override;
+
+    /** "Global reset", and "Always On Top" in the standalone host or the AudioSuite buttons
+        setting elsewhere. */
+    void addProductOptions (OxJuceMenu& menu) override;
+    /** The dialogue-detection credit and its details screen. */
+    void addProductCredits (OxJuceMenu& menu) override;
+
+    /** Where the log-folder choice is made (the desktop's folder dialog unless replaced).
+        Message thread. */
+    void setLogFolderChooser (std::unique_ptr<LogFolderChooser> chooser);
+
+    /** Whether the dialogue-and-timecode warning was opened in this process; rearming lets a
+        new round of checks show it again. Message thread. */
+    static bool wasDialogueWarningShown();
+    static void rearmDialogueWarning();
+
     //==============================================================================
     // Layout. Message thread.
 
@@ -100,10 +125,6 @@ public:
     /** The loudness or the true-peak group of the Meters page; nothing when show is false. */
     void showLoudnessSettings (bool show);
     void showTruePeakSettings (bool show);
-
-    /** The editor base's parameter write, then what the true-peak panel and the settings pages
-        add to it. */
-    void controlValueChanged (OxJuceControl* control) override;
 
     //==============================================================================
     // Controls bound to parameters (component name = member name).
@@ -311,6 +332,39 @@ private:
     void updatePresetName();
     void updatePopups();
     void updateTimecodeOffset();
+
+    // The window tick.
+    void showLevel (OxJuceReadout& readout, float level);
+    void showRelativeMaximum (OxJuceLabel& label, float level);
+    void showLoudnessRange();
+    void placeLoudnessMarker();
+    void showAlertColours();
+    void showMaxima();
+    void showLights();
+    void showLogFolder();
+    void drainHiddenMeters();
+    void updateHistoryTick();
+    void placeHistoryButton (int timeMode);
+    void openDialogueWarningOnce (int timeMode);
+
+    // Control handling.
+    /** What the true-peak panel and the settings pages add to a control's parameter write. */
+    bool handleOptionsControl (OxJuceControl* control);
+    bool handlePanelButton (OxJuceControl* control, float value);
+    void pressPanelButton (int panel);
+    void releasePanelButton (OxJuceControl* control);
+    bool handleReset (OxJuceControl* control);
+    bool handleMeterControl (OxJuceControl* control, float value);
+    bool handleHistoryControl (OxJuceControl* control, float value);
+    bool handleWindowControl (OxJuceControl* control, float value);
+    void acknowledgeAlert (int alert);
+    void chooseLogFolder();
+    void logFolderChosen (const juce::File& folder);
+    void selectScalePreset();
+    void applySizeModeChoice (int index);
+    void markHistory();
+    void clearHistoryMarks();
+    void refresh();
     float truePeakClipDb();
     int decibels (int id);
     juce::Colour zoneColour (int id);
@@ -322,6 +376,10 @@ private:
     int storedView = 0;
     std::array<int, 3> viewWidths{374, 450, 800};
     int layoutCounts[2] = {6, 4};
+    std::unique_ptr<LogFolderChooser> logFolderChooser;
+    // The engine's levels as this tick read them.
+    float shortTermLevel = -100.0f;
+    float momentaryLevel = -100.0f;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Lum1770Editor)
 };

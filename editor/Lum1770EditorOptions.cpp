@@ -450,11 +450,8 @@ void Lum1770Editor::placeTruePeakRouting()
 }
 
 //==============================================================================
-void Lum1770Editor::controlValueChanged (OxJuceControl* control)
+bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
 {
-    OxJuceEditorBase::controlValueChanged (control);
-    if (control == nullptr || getProcessor() == nullptr)
-        return;
     if (control == &m_sel51Routing || control == &m_sel71Routing)
         buildTruePeakMeters();
     else if (control == &m_btnMaxTPReset)
@@ -469,6 +466,9 @@ void Lum1770Editor::controlValueChanged (OxJuceControl* control)
     }
     else if (control == &presetName)
         renamePresetFromField();
+    else
+        return false;
+    return true;
 }
 
 void Lum1770Editor::renamePresetFromField()

@@ -326,10 +326,14 @@ void Lum1770Editor::buildPanelTabs()
     loudnessTPToggleGrid.setComponent (7, 0, &m_btnShowLandTP);
     loudnessTPToggleGrid.setComponent (9, 0, &m_btnShowTpPanel);
     loudnessTPToggleGrid.setComponent (11, 0, &m_btnShowOptions);
-    m_btnShowLoudnessPanel.setValue (on (showLoudnessId) && !on (showTruePeakId) ? 1.0f : 0.0f,
-                                     true);
-    m_btnShowLandTP.setValue (on (showLoudnessAndTruePeakId) ? 1.0f : 0.0f, true);
-    m_btnShowTpPanel.setValue (!on (showLoudnessId) && on (showTruePeakId) ? 1.0f : 0.0f, true);
+    // Each start value acts as a press that rewrites the panel parameters: all three are read
+    // first, and side by side wins, so the session's panel is the one that opens.
+    const bool both = on (showLoudnessAndTruePeakId);
+    const bool loudness = !both && on (showLoudnessId) && !on (showTruePeakId);
+    const bool truePeak = !both && !on (showLoudnessId) && on (showTruePeakId);
+    m_btnShowLoudnessPanel.setValue (loudness ? 1.0f : 0.0f, true);
+    m_btnShowLandTP.setValue (both ? 1.0f : 0.0f, true);
+    m_btnShowTpPanel.setValue (truePeak ? 1.0f : 0.0f, true);
     loudnessTPToggleGrid.setLayoutEnabled (true);
     loudnessTPToggleGrid.updateLayout (true);
 }

@@ -127,6 +127,13 @@ void OxHistoryGraph::setTraceLineWidth (const juce::String& name, int width)
     changeTrace (name, [width] (HistoryTrace& t) { t.lineWidth = juce::jmax (1, width); });
 }
 
+int OxHistoryGraph::getTraceLineWidth (const juce::String& name) const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    const auto* trace = findTrace (name);
+    return trace != nullptr ? trace->lineWidth : 0;
+}
+
 void OxHistoryGraph::setTraceMarkAbove (const juce::String& name, bool mark, double level)
 {
     changeTrace (name,

@@ -106,6 +106,8 @@ public:
         source), in the zone colours times `alpha`. */
     void setTraceFill (const juce::String& name, bool fill, float alpha);
     void setTraceLineWidth (const juce::String& name, int width);
+    /** 0 for a trace the graph does not have. */
+    int getTraceLineWidth (const juce::String& name) const;
     /** Red points where the upper columns exceed the level. */
     void setTraceMarkAbove (const juce::String& name, bool mark, double level);
 

@@ -3,6 +3,8 @@
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770ParameterTable.h"
 
+#include <cmath>
+
 namespace lumox::LoudnessStandardRecognition
 {
 
@@ -94,7 +96,9 @@ juce::String relativeUnitName (int gatingMode)
 
 juce::String formatRelativeLevel (float dB, int offsetDb)
 {
-    return juce::String (dB - (float)offsetDb, 1);
+    // A level just under the offset rounds to zero: "0.0", never "-0.0".
+    const float relative = std::round ((dB - (float)offsetDb) * 10.0f) / 10.0f;
+    return juce::String (relative == 0.0f ? 0.0f : relative, 1);
 }
 
 } // namespace lumox::LoudnessStandardRecognition

@@ -86,7 +86,8 @@ public:
 
     /** The process-wide session clipboard between instances. Message thread. */
     void saveCurrentHistory();
-    void loadCurrentHistory();
+    /** True when the stored block was loaded. */
+    bool loadCurrentHistory();
     static void clearStoredHistory();
     static bool hasStoredHistory();
 
@@ -127,6 +128,11 @@ public:
 
     /** Clears every alert (a global reset). Audio thread, under the analysis lock. */
     void resetAlerts();
+
+    /** Asks the block handler to acknowledge one alert (its times and flags cleared), so that
+        the record is never written from two threads at once. Any thread. */
+    void requestAlertAcknowledge (int index);
+    bool isAlertAcknowledgePending (int index) const;
 
     /** The editor's maximum reset buttons. Message thread. */
     void resetShortTermMax();
@@ -298,6 +304,8 @@ public:
     int logSlot = -1;
     std::atomic<bool> resetRequested{false};
     std::atomic<bool> globalResetRequested{false};
+    /** One bit per alert waiting to be acknowledged. */
+    std::atomic<juce::uint32> alertAcknowledgeRequests{0};
     bool parameterSetModified = false;
 
     /** Analysed audio in samples: the clock of the alert periods, so that they hold in offline

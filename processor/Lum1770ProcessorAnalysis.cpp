@@ -509,9 +509,13 @@ int Lum1770Processor::momentaryWindowBlocks() const
 //==============================================================================
 void Lum1770Processor::processPendingResets (bool onAudioThread)
 {
-    if (!resetRequested && !globalResetRequested)
+    if (!resetRequested && !globalResetRequested && alertAcknowledgeRequests.load() == 0)
         return;
     const juce::ScopedLock lock (m_analysisLock);
+    const juce::uint32 acknowledged = alertAcknowledgeRequests.exchange (0);
+    for (int i = 0; i < numAlerts; ++i)
+        if ((acknowledged & (1u << i)) != 0 && m_alerts[i] != nullptr)
+            m_alerts[i]->reset();
     if (resetRequested.exchange (false))
     {
         resetHistory();

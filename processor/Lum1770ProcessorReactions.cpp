@@ -172,6 +172,18 @@ void Lum1770Processor::resetAlerts()
             alert->reset();
 }
 
+void Lum1770Processor::requestAlertAcknowledge (int index)
+{
+    if (index >= 0 && index < numAlerts)
+        alertAcknowledgeRequests.fetch_or (1u << index);
+}
+
+bool Lum1770Processor::isAlertAcknowledgePending (int index) const
+{
+    return index >= 0 && index < numAlerts &&
+           (alertAcknowledgeRequests.load() & (1u << index)) != 0;
+}
+
 void Lum1770Processor::resetShortTermMax()
 {
     shortTermMaxHistogram.reset();

@@ -256,10 +256,10 @@ void Lum1770Processor::saveCurrentHistory()
     getStateInformation (block);
 }
 
-void Lum1770Processor::loadCurrentHistory()
+bool Lum1770Processor::loadCurrentHistory()
 {
     const auto& block = storedHistoryBlock();
-    loadState (block.getData(), (int)block.getSize());
+    return loadState (block.getData(), (int)block.getSize());
 }
 
 void Lum1770Processor::clearStoredHistory()

@@ -127,6 +127,12 @@ void OxJuceButton::setTextColour (juce::Colour colour, int state)
     refreshAppearance();
 }
 
+juce::Colour OxJuceButton::getTextColour (int state) const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    return m_textColours[juce::jlimit (0, numStates - 1, state)];
+}
+
 void OxJuceButton::setText (const juce::String& text, int state)
 {
     {

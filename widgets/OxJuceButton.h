@@ -48,6 +48,8 @@ public:
     virtual void setImageColour (juce::Colour colour, int state);
 
     void setTextColour (juce::Colour colour, int state);
+    /** The text colour of state 0..3. Message thread. */
+    juce::Colour getTextColour (int state) const;
 
     /** The state's text; fill mode becomes on exactly when state image 0 is missing. Message
         thread. */

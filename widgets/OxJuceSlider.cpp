@@ -69,6 +69,12 @@ void OxJuceSlider::setThumbColour (juce::Colour colour)
     m_thumbColour = colour;
 }
 
+juce::Colour OxJuceSlider::getThumbColour() const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    return m_thumbColour;
+}
+
 void OxJuceSlider::setTrackColour (juce::Colour colour)
 {
     const juce::ScopedLock sl (getWidgetLock());

@@ -45,6 +45,7 @@ public:
     /** Settings. Message thread (getters: any thread). */
     bool isVertical() const { return m_vertical; }
     void setThumbColour (juce::Colour colour);
+    juce::Colour getThumbColour() const;
     void setTrackColour (juce::Colour colour);
     /** The thumb's travel in the parent's coordinates. */
     juce::Rectangle<int> getTrack() const;

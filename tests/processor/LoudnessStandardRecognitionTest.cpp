@@ -153,5 +153,7 @@ TEST (LoudnessStandardRecognition, RelativeLevelIsTheLevelMinusTheOffset)
     EXPECT_EQ (recognition::formatRelativeLevel (-24.0f, -23), "-1.0");
     EXPECT_EQ (recognition::formatRelativeLevel (-24.0f, 0), "-24.0");
     EXPECT_EQ (recognition::formatRelativeLevel (-23.0f, -23), "0.0");
+    EXPECT_EQ (recognition::formatRelativeLevel (-23.02f, -23), "0.0");
+    EXPECT_EQ (recognition::formatRelativeLevel (-23.06f, -23), "-0.1");
     EXPECT_EQ (recognition::formatRelativeLevel (-18.3f, -23), "4.7");
 }
