@@ -28,68 +28,54 @@ struct HostMenuTest : ::testing::Test
             waitUntil ([&] { return HostTestRig::geometry (window).client.getWidth() == 640; }));
     }
 
-    /** Opens a menu of the bar by a click on its name, then picks its n-th item by keys. Each
-        key press is checked on the screen before the next one goes: on a loaded machine a
-        key can arrive late, and the pop-up can close before its item is chosen (then it is
-        opened again). */
-    void chooseFromMenu (int nameX, int item, const juce::String& screenshotName = {})
+    /** Opens a menu of the bar by a click on its name and clicks the item whose row starts
+        that many pixels below the pop-up's top. The pointer first rests on the row until the
+        pop-up highlights it: that shows the pop-up is up and following the pointer, so the
+        click lands on that item (a pop-up can also close before its item is chosen; then it
+        is opened again). */
+    void chooseFromMenu (int nameX, int rowTop, const juce::String& screenshotName = {})
     {
-        for (int attempt = 0; attempt < 3; ++attempt)
-            if (tryToChooseFromMenu (nameX, item, screenshotName))
-                break;
-        // Return until the pop-up goes.
-        ASSERT_TRUE (waitUntil (
+        bool chosen = false;
+        for (int attempt = 0; attempt < 3 && !chosen; ++attempt)
+            chosen = tryToChooseFromMenu (nameX, rowTop, screenshotName);
+        EXPECT_TRUE (chosen) << "no item chosen at row " << rowTop;
+    }
+
+    /** Opens the menu, highlights the row by the pointer and clicks it; answers false when
+        the pop-up did not open, went before the click or stayed after it. */
+    bool tryToChooseFromMenu (int nameX, int rowTop, const juce::String& screenshotName)
+    {
+        const auto menu = openMenu (nameX);
+        if (menu.isEmpty() || !pointAtRow (menu, rowTop))
+            return false;
+        if (screenshotName.isNotEmpty())
+            HostTestRig::screenshot (screenshotName);
+        runCommand ({"xdotool", "click", "1"});
+        return waitUntil ([] { return HostTestRig::findWindows ("menu").isEmpty(); });
+    }
+
+    /** Moves the pointer onto the row until the pop-up highlights it (each move a pixel off
+        the last, so that every one is a motion the pop-up sees). */
+    static bool pointAtRow (const juce::String& menu, int rowTop)
+    {
+        int nudge = 0;
+        return waitUntil (
             [&]
             {
                 if (HostTestRig::findWindows ("menu").isEmpty())
-                    return true;
-                runCommand ({"xdotool", "key", "Return"});
-                return waitUntil ([] { return HostTestRig::findWindows ("menu").isEmpty(); },
-                                  keyTimeoutMs);
-            }));
-    }
-
-    /** Opens the menu and highlights its n-th item; answers false when the pop-up did not
-        open or went before. */
-    bool tryToChooseFromMenu (int nameX, int item, const juce::String& screenshotName)
-    {
-        const auto menu = openMenu (nameX);
-        EXPECT_TRUE (menu.isNotEmpty()) << "no menu opened at x " << nameX;
-        if (menu.isEmpty())
-            return true; // nothing more to try
-        // The pop-up gets its keys through the host's window, which the click made active.
-        EXPECT_TRUE (waitUntil (
-            [&] {
-                return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
-            }));
-        for (int i = 0; i < item; ++i)
-            if (!moveHighlightDown (menu))
-                return false;
-        if (screenshotName.isNotEmpty())
-            HostTestRig::screenshot (screenshotName);
-        return true;
-    }
-
-    /** Presses Down until the pop-up's highlight has moved to the next item (again only when
-        it has not moved for a long time: a late key would move it twice). */
-    static bool moveHighlightDown (const juce::String& menu)
-    {
-        const int before = highlightedRow (menu);
-        for (int press = 0; press < 3; ++press)
-        {
-            if (HostTestRig::findWindows ("menu").isEmpty())
-                return false; // closed: the caller starts again
-            runCommand ({"xdotool", "key", "Down"});
-            if (waitUntil (
+                    return false;
+                nudge = 1 - nudge;
+                runCommand ({"xdotool", "mousemove", "--window", menu, "20",
+                             juce::String (rowTop + itemHeight / 2 + nudge)});
+                // The highlight may leave a pixel or two of the row's edge.
+                return waitUntil (
                     [&]
                     {
                         const int row = highlightedRow (menu);
-                        return row >= 0 && row != before;
+                        return row >= 0 && std::abs (row - rowTop) <= 2;
                     },
-                    keyTimeoutMs))
-                return true;
-        }
-        return false;
+                    5000);
+            });
     }
 
     /** The top of the pop-up's highlighted item, in pixels from the pop-up's top edge; -1 while
@@ -111,6 +97,13 @@ struct HostMenuTest : ::testing::Test
                     .upToFirstOccurrenceOf (":", false, false)
                     .getIntValue();
         return -1;
+    }
+
+    /** The top of the row of the pop-up's entry after that many items and separators: the
+        pop-up's border, items as high as 1.3 times their 14-point text, separators 10. */
+    static int rowAfter (int items, int separators = 0)
+    {
+        return border + items * itemHeight + separators * separatorHeight;
     }
 
     /** Clicks the menu bar's name until its pop-up window is shown (a click landing while the
@@ -142,29 +135,27 @@ struct HostMenuTest : ::testing::Test
     }
 
     static constexpr int fileX = 20, settingsX = 75, aboutX = 140;
-    static constexpr int keyTimeoutMs = 30000;
+    static constexpr int border = 2, itemHeight = 18, separatorHeight = 10;
     static constexpr const char* highlightColour = ": (30,30,30)";
 };
 } // namespace
 
 TEST_F (HostMenuTest, AboutAsksThePlugInForItsMenu)
 {
-    chooseFromMenu (aboutX, 1, "host-menu-about");
+    chooseFromMenu (aboutX, rowAfter (0), "host-menu-about");
     EXPECT_TRUE (waitUntil ([&] { return commandsSent().contains ("203"); })) << commandsSent();
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 
-// Off until the pop-up menu picks its item reliably under load: the highlight moves but Return
-// often reaches no command.
-TEST_F (HostMenuTest, DISABLED_OpenOnSystemStartupWritesAndRemovesTheAutostartEntry)
+TEST_F (HostMenuTest, OpenOnSystemStartupWritesAndRemovesTheAutostartEntry)
 {
-    chooseFromMenu (settingsX, 3, "host-menu-settings");
+    chooseFromMenu (settingsX, rowAfter (2), "host-menu-settings");
     ASSERT_TRUE (waitUntil ([&] { return autostartEntry().existsAsFile(); }));
     const auto program = rig.root().getChildFile ("program/ORVEX Lumox2 Host").getFullPathName();
     EXPECT_TRUE (autostartEntry().loadFileAsString().contains ("Exec=\"" + program + "\""))
         << autostartEntry().loadFileAsString();
 
-    chooseFromMenu (settingsX, 3);
+    chooseFromMenu (settingsX, rowAfter (2));
     EXPECT_TRUE (waitUntil ([&] { return !autostartEntry().exists(); }));
     EXPECT_EQ (rig.quitHost (window), 0);
 }
@@ -211,9 +202,8 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 
-// Off for the same reason as the autostart test.
-TEST_F (HostMenuTest, DISABLED_QuitFromTheFileMenuEndsTheProgram)
+TEST_F (HostMenuTest, QuitFromTheFileMenuEndsTheProgram)
 {
-    chooseFromMenu (fileX, 4, "host-menu-file");
+    chooseFromMenu (fileX, rowAfter (3, 1), "host-menu-file");
     EXPECT_EQ (rig.host()->waitForExit (60000), 0);
 }
