@@ -155,8 +155,9 @@ TEST_F (HostRoutingTest, TheSdds1PresetPutsEachInputOnItsChannel)
     startHost (8);
     ASSERT_TRUE (HostTestRig::mappedModules (rig.host()->pid()).contains ("ORVEX Lumox2_7.1.so"));
     openRouting();
-    EXPECT_EQ (waitForCells ("host-routing-8x8", "0:0 1:1 2:2 3:3 4:4 5:5 6:6 7:7", 8, 8),
-               "0:0 1:1 2:2 3:3 4:4 5:5 6:6 7:7");
+    // Nothing saved: the window opens on the first 7.1 preset, "DTS1", and applies it.
+    const juce::String dts1 = "0:0 1:2 2:1 3:4 4:5 5:6 6:7 7:3";
+    EXPECT_EQ (waitForCells ("host-routing-8x8", dts1, 8, 8), dts1);
 
     // The 7.1 box, then its fifth entry by keys from the selected first one.
     HostTestRig::click (routing, 1 + 60 + 50, 27 + 309 - 34 + 12);
