@@ -50,8 +50,13 @@ struct HostMenuTest : ::testing::Test
             return false;
         if (screenshotName.isNotEmpty())
             HostTestRig::screenshot (screenshotName);
-        runCommand ({"xdotool", "click", "1"});
-        return waitUntil ([] { return HostTestRig::findWindows ("menu").isEmpty(); });
+        // A click can be lost while the machine is loaded: click again while the pop-up stays.
+        return waitUntil (
+            []
+            {
+                runCommand ({"xdotool", "click", "1"});
+                return waitUntil ([] { return HostTestRig::findWindows ("menu").isEmpty(); }, 5000);
+            });
     }
 
     /** Moves the pointer onto the row until the pop-up highlights it (each move a pixel off
