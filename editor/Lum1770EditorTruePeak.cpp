@@ -260,8 +260,10 @@ void Lum1770Editor::build71RoutingPanel()
     truePeakPanelGrid.setCellSpan (1, 0, 1, panelRows);
     truePeakPanelGrid.setComponent (1, 0, &tpReadoutGrid);
     // The rear-surround weight takes the logo's rows of the strip.
-    tpReadoutGrid.setComponent (0, 14, both ? nullptr : &m_dragSRWeight);
-    tpReadoutGrid.setComponent (0, 15, both ? nullptr : &lblSRWeight);
+    juce::Component* weight = &m_dragSRWeight;
+    juce::Component* weightCaption = &lblSRWeight;
+    tpReadoutGrid.setComponent (0, 14, both ? nullptr : weight);
+    tpReadoutGrid.setComponent (0, 15, both ? nullptr : weightCaption);
     lblSRWeight.setText ("SR Weight", allStates);
     lblSRWeight.setVisible (!both);
     m_dragSRWeight.setVisible (!both);

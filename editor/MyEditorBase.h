@@ -57,6 +57,18 @@ public:
     explicit MyEditorBase (OxJuceProcessorBase& processor);
     ~MyEditorBase() override;
 
+    // The widgets made at construction come first: they outlive every grid that holds them.
+    std::array<std::unique_ptr<OxJuceLabel>, numLogoLines> multilineLogo;
+    std::array<std::unique_ptr<OxJuceLabel>, numMeterChannels> btnChannelLabels;
+    std::array<std::unique_ptr<OxJuceRadioButton>, numExportColumns> btnExportColumns;
+    std::array<std::unique_ptr<OxJuceLabel>, numExportColumns> lblExportColumns;
+    std::array<std::unique_ptr<OxJuceOffsetLabel>, numAlertRows> lblAlertRows;
+    std::array<std::unique_ptr<OxJuceOffsetLabel>, numAlertRows> lblAlertColumns;
+    std::array<std::unique_ptr<OxJuceOffsetLabel>, numAlertRows> lblPeriodColumns;
+    std::array<std::unique_ptr<OxJuceScalableDynamicDisplayLevelMeter>, numMeterChannels>
+        truePeakMeters;
+    std::array<std::unique_ptr<OxJuceColourPickerTriggerButton>, numColourControls> colourControls;
+
     OxHistoryGraph historyGraph{"History graph"};
     OxHistoryMacroGraph macroGraph{"Macro graph"};
     CLum1770DistributionView distributionView{"Distribution"};
@@ -93,7 +105,6 @@ public:
     OxJuceLabel oneLineLogo{"oneLineLogo"};
     OxJuceButton imageLogo{"imageLogo"};
     OxJuceControlContainer multilineLogoGroup{"multilineLogoGroup"};
-    std::array<std::unique_ptr<OxJuceLabel>, numLogoLines> multilineLogo;
     OxJuceReadout shortTermReadout{"shortTermReadout"};
     OxJuceReadout momentaryReadout{"momentaryReadout"};
     OxJuceReadout integratedReadout{"integratedReadout"};
@@ -113,7 +124,6 @@ public:
     OxJuceLabel btnRoutingLabel{"btnRoutingLabel"};
     OxJuceOffsetLabel btnRoutingLabelOffset{"btnRoutingLabelOffset"};
     OxJuceLabel lblSRWeight{"SR Weight"};
-    std::array<std::unique_ptr<OxJuceLabel>, numMeterChannels> btnChannelLabels;
     OxJuceOffsetLabel lblMeter{"Meter"};
     OxJuceOffsetLabel lblSplits{"Splits"};
     OxJuceOffsetLabel lblMode{"Mode"};
@@ -147,12 +157,7 @@ public:
     OxJuceOffsetLabel lblAutoLogFreq{"Log Freq"};
     OxJuceButton logFileDir{"logFileDir"};
     OxJuceOffsetLabel lblTextLogDestination{"Text Log Destination"};
-    std::array<std::unique_ptr<OxJuceRadioButton>, numExportColumns> btnExportColumns;
-    std::array<std::unique_ptr<OxJuceLabel>, numExportColumns> lblExportColumns;
     OxJuceOffsetLabel lblAlerts{"Alerts"};
-    std::array<std::unique_ptr<OxJuceOffsetLabel>, numAlertRows> lblAlertRows;
-    std::array<std::unique_ptr<OxJuceOffsetLabel>, numAlertRows> lblAlertColumns;
-    std::array<std::unique_ptr<OxJuceOffsetLabel>, numAlertRows> lblPeriodColumns;
     ResetListener msReset{"msReset"};
     ResetListener tpReset{"tpReset"};
     ResetListener shortTermAlertReset{"shortTermAlertReset"};
@@ -168,9 +173,6 @@ public:
     OxJuceSlider sliderTriangle{"sliderTriangle"};
     OxJuceLabel lblMaxMSReadout{"lblMaxMSReadout"};
     OxJuceLabel lblMaxTPReadout{"lblMaxTPReadout"};
-    std::array<std::unique_ptr<OxJuceScalableDynamicDisplayLevelMeter>, numMeterChannels>
-        truePeakMeters;
-    std::array<std::unique_ptr<OxJuceColourPickerTriggerButton>, numColourControls> colourControls;
     OxJuceMenuControl ctlZoomLevel{"ctlZoomLevel"};
     OxJuceMenuControl ctlTimeMode{"ctlTimeMode"};
     OxJuceMenuControl ctlPreRoll{"ctlPreRoll"};
