@@ -35,6 +35,7 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
 
 MainHostWindow::~MainHostWindow()
 {
+    delete m_settingsDialog.getComponent(); // it shows the selector and look-and-feel below
     closeRoutingMatrix();
     if (m_menuBar != nullptr)
         m_menuBar->replaceModel (nullptr);
@@ -136,7 +137,13 @@ bool MainHostWindow::savedInputDeviceIsMissing()
 
 void MainHostWindow::showAudioSettings (bool saveNow)
 {
-    OrvexAudioDeviceSelector selector (m_deviceManager, 256, 256);
+    if (m_settingsDialog != nullptr)
+    {
+        m_settingsDialog->toFront (true);
+        return;
+    }
+    m_settingsSelector = std::make_unique<OrvexAudioDeviceSelector> (m_deviceManager, 256, 256);
+    auto& selector = *m_settingsSelector;
     for (const auto& range : ChannelRangeList::rangesForFlags (
              settingsRangeFlag1(), settingsRangeFlag2(), settingsRangeFlag4()))
         selector.addChannelRange (range.first, range.last);
@@ -154,15 +161,28 @@ void MainHostWindow::showAudioSettings (bool saveNow)
     options.escapeKeyTriggersCloseButton = true;
     options.useNativeTitleBar = false;
     options.resizable = false;
-    if (auto* dialog = options.create())
-    {
-        dialog->setLookAndFeel (m_settingsLookAndFeel.get());
-        dialog->runModalLoop();
-        delete dialog;
-    }
-    selector.setLookAndFeel (nullptr);
+    auto* dialog = options.create();
+    if (dialog == nullptr)
+        return;
+    dialog->setLookAndFeel (m_settingsLookAndFeel.get());
+    m_settingsDialog = dialog;
+    // Modal without a nested event loop: JUCE's Linux loop can sleep through a quit that was
+    // asked for inside one, and the restart as the dialog closes would then never happen.
+    const juce::Component::SafePointer<MainHostWindow> window (this);
+    dialog->enterModalState (true,
+                             juce::ModalCallbackFunction::create (
+                                 [window, saveNow] (int)
+                                 {
+                                     if (window != nullptr)
+                                         window->audioSettingsClosed (saveNow);
+                                 }),
+                             true);
+}
 
-    const bool restart = selector.hasInputRangeChanged();
+void MainHostWindow::audioSettingsClosed (bool saveNow)
+{
+    m_settingsSelector->setLookAndFeel (nullptr);
+    const bool restart = m_settingsSelector->hasInputRangeChanged();
     storeDeviceState (restart);
     if (saveNow)
         m_properties.setNeedsToBeSaved (true);
@@ -301,8 +321,17 @@ void MainHostWindow::deliverGrabbedKeys()
                           (key.alt ? juce::ModifierKeys::altModifier : 0);
         const bool escape = key.keySymbol == platform::CommandKeyGrab::keySymbolOf (0x1b);
         const int code = escape ? juce::KeyPress::escapeKey : (int)key.keySymbol;
-        m_commandManager.getKeyMappings()->keyPressed (
-            juce::KeyPress (code, juce::ModifierKeys (flags), 0), this);
+        // Straight to this window's commands: JUCE's own lookup of a target follows its idea
+        // of the focused window, which is empty for a moment after a dialog closes, and the
+        // key would then be dropped.
+        const juce::KeyPress press (code, juce::ModifierKeys (flags), 0);
+        InvocationInfo info (m_commandManager.getKeyMappings()->findCommandForKeyPress (press));
+        if (info.commandID == 0)
+            continue;
+        info.invocationMethod = InvocationInfo::fromKeyPress;
+        info.keyPress = press;
+        info.originatingComponent = this;
+        invoke (info, true);
     }
 }
 

@@ -3,11 +3,13 @@
 #include "host/AudioSettingsLookAndFeel.h"
 #include "host/InputMatrixWindow.h"
 #include "host/MenuBarLookAndFeel.h"
+#include "host/OrvexAudioDeviceSelector.h"
 #include "host/OrvexAudioProcessorPlayer.h"
 #include "host/PrivateCommandLink.h"
 #include "host/RoutingMatrix.h"
 #include "host/SettingsDialogs.h"
 #include "host/SettingsFiles.h"
+#include "host/X11EventWake.h"
 #include "platform/CommandKeyGrab.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -150,6 +152,7 @@ private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);
     juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
     bool savedInputDeviceIsMissing();
+    void audioSettingsClosed (bool saveNow);
     void storeDeviceState (bool restarting);
     void restoreSavedWindowPosition();
     void toggleOpenOnStartup();
@@ -166,6 +169,8 @@ private:
     OrvexAudioProcessorPlayer m_player;
     std::unique_ptr<MenuBarLookAndFeel> m_menuBarLookAndFeel;
     std::unique_ptr<AudioSettingsLookAndFeel> m_settingsLookAndFeel;
+    std::unique_ptr<OrvexAudioDeviceSelector> m_settingsSelector; // after its look-and-feel
+    juce::Component::SafePointer<juce::DialogWindow> m_settingsDialog;
     std::unique_ptr<InputMatrixWindow> m_routingWindow;
     OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
     std::unique_ptr<platform::CommandKeyGrab> m_keyGrab;
@@ -175,6 +180,7 @@ private:
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
     bool m_leavingFullScreen = false;
+    X11EventWake m_eventWake{*this};
 
     // How long leaving full screen waits for the window manager at most: 5 s.
     static constexpr int fullScreenEndCheckMs = 10, fullScreenEndChecks = 500;

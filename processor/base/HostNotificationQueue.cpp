@@ -85,8 +85,15 @@ bool HostNotificationQueue::popWaiting (Entry& out)
     for (; m_scanPosition < maxIds; ++m_scanPosition)
     {
         Slot& slot = m_slots[(size_t)m_scanPosition];
-        if (!slot.waiting.exchange (false, std::memory_order_acq_rel))
+        if (!slot.waiting.load (std::memory_order_acquire))
             continue;
+        // Seen after the id's writer filled its slot, so every entry that writer queued before
+        // has claimed its place by now. Those are older and come first, also while a writer
+        // is still filling a place in front of them.
+        if (m_writePosition.load (std::memory_order_acquire) !=
+            m_readPosition.load (std::memory_order_relaxed))
+            return false;
+        slot.waiting.exchange (false, std::memory_order_acq_rel);
         out = {m_scanPosition++, slot.value.load (std::memory_order_acquire)};
         return true;
     }

@@ -40,7 +40,9 @@ public:
     bool push (int id, float value);
 
     /** Takes the oldest queued value, else the value of an id waiting in its slot; false when
-        there is nothing. The one reading thread. */
+        there is nothing, or nothing yet (a writer is still filling a queued place, which comes
+        before the waiting values). The newest value of an id may be read twice, never an older
+        one after it. The one reading thread. */
     bool pop (Entry& out);
 
 private:

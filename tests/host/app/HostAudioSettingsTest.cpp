@@ -55,9 +55,16 @@ struct HostAudioSettingsTest : ::testing::Test
         const auto area = HostTestRig::geometry (dialog).client;
         dialogOrigin = area.getPosition();
         // Drawn once a tick of the input list shows (the first input is on in every case here).
-        HostTestRig::screenshotShowing ("host-settings-wait",
-                                        inputRow (0) + juce::Point<int> (-4, 0),
-                                        "srgb(255,255,255)", 60000);
+        ASSERT_TRUE (waitUntil (
+            [&] { return inputTicked (HostTestRig::screenshot ("host-settings-wait"), 0); }))
+            << "the input list was never drawn";
+    }
+
+    /** Whether the shot shows the tick of an input's row. */
+    bool inputTicked (const juce::File& shot, int row) const
+    {
+        return regionShows (shot, juce::Rectangle<int> (16, 14).withCentre (inputRow (row)),
+                            juce::Colours::white);
     }
 
     /** The centre of the tick box of an input's row, on the screen. The dialog's own title bar is
@@ -70,10 +77,22 @@ struct HostAudioSettingsTest : ::testing::Test
         return dialogOrigin + juce::Point<int> (1 + 175 + 12, 27 + 49 + 246 + 1 + 24 * row + 12);
     }
 
-    void clickInput (int row)
+    /** Clicks an input's tick box until the tick shows (or is gone): a click sent while the
+        program is busy can be lost, and a second one sent too early would undo the first. */
+    void setInput (int row, bool on)
     {
-        const auto at = inputRow (row) - dialogOrigin;
-        HostTestRig::click (dialog, at.x, at.y);
+        const auto shows = [&]
+        { return inputTicked (HostTestRig::screenshot ("host-settings-input"), row) == on; };
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                if (shows())
+                    return true;
+                const auto at = inputRow (row) - dialogOrigin;
+                HostTestRig::click (dialog, at.x, at.y);
+                return waitUntil (shows, 10000);
+            }))
+            << "input " << row << " never turned " << (on ? "on" : "off");
     }
 
     /** Waits until the notice is shown (or hidden); answers whether it ended so. */
@@ -166,9 +185,9 @@ TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasur
     // A seventh input and back: the notice comes and goes, and closing keeps this run.
     openSettings();
     EXPECT_TRUE (waitForNotice (false, "host-settings-six"));
-    clickInput (6);
+    setInput (6, true);
     EXPECT_TRUE (waitForNotice (true, "host-settings-notice"));
-    clickInput (6);
+    setInput (6, false);
     EXPECT_TRUE (waitForNotice (false, "host-settings-notice-gone"));
     closeSettings();
     EXPECT_EQ (savedInputs(), juce::String ("111111"));
@@ -178,7 +197,7 @@ TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasur
     // Closing with seven: the run ends and the program starts again (in the same process,
     // after the old run shut down) with the 7.1 copy.
     const auto pid = rig.host()->pid();
-    clickInput (6);
+    setInput (6, true);
     EXPECT_TRUE (waitForNotice (true, "host-settings-seventh"));
     closeSettings();
     EXPECT_TRUE (waitUntil ([&] { return mappedCopies() == "7.1"; }))

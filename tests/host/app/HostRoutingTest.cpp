@@ -98,6 +98,31 @@ struct HostRoutingTest : ::testing::Test
         return cells;
     }
 
+    /** Opens the preset box by a click and clicks its entry of that index, again until the
+        grid shows those cells (a click landing while the pop-up is still being set up is
+        lost). The pop-up's entries are as high as the box's text, 22, inside a border of 2. */
+    void choosePreset (int index, const juce::String& cells)
+    {
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                if (HostTestRig::findWindows ("menu").isEmpty())
+                    HostTestRig::click (routing, 1 + 60 + 50, 27 + 309 - 34 + 12);
+                const auto menu = HostTestRig::waitForWindow ("menu", 15000);
+                if (menu.isEmpty())
+                    return false;
+                runCommand ({"xdotool", "mousemove", "--window", menu, "30",
+                             juce::String (2 + 22 * index + 11), "click", "1"});
+                return waitUntil (
+                    [&] {
+                        return routedCells (HostTestRig::screenshot ("host-routing-preset"), 8,
+                                            8) == cells;
+                    },
+                    10000);
+            }))
+            << "preset " << index << " never chosen";
+    }
+
     /** The stored properties after the host has quit. */
     std::unique_ptr<juce::XmlElement> quitAndReadProperties()
     {
@@ -115,10 +140,7 @@ struct HostRoutingTest : ::testing::Test
 };
 } // namespace
 
-// Switched off: in the program, the routing window's grid is at times never drawn on the
-// virtual display (the window's area stays black), so the cells cannot be read back. The routing
-// edits, presets and stored values are covered in-process by RoutingEditorTest.
-TEST_F (HostRoutingTest, DISABLED_TwoInputsGiveATwoBySixGridWhereAClickSwapsAndApplyKeepsIt)
+TEST_F (HostRoutingTest, TwoInputsGiveATwoBySixGridWhereAClickSwapsAndApplyKeepsIt)
 {
     rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)}});
     startHost (2);
@@ -152,10 +174,7 @@ TEST_F (HostRoutingTest, DISABLED_TwoInputsGiveATwoBySixGridWhereAClickSwapsAndA
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 
-// Switched off: in the program, the routing window's grid is at times never drawn on the
-// virtual display (the window's area stays black), so the cells cannot be read back. The routing
-// edits, presets and stored values are covered in-process by RoutingEditorTest.
-TEST_F (HostRoutingTest, DISABLED_TheSdds1PresetPutsEachInputOnItsChannel)
+TEST_F (HostRoutingTest, TheSdds1PresetPutsEachInputOnItsChannel)
 {
     rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (8)}});
     startHost (8);
@@ -165,15 +184,9 @@ TEST_F (HostRoutingTest, DISABLED_TheSdds1PresetPutsEachInputOnItsChannel)
     const juce::String dts1 = "0:0 1:2 2:1 3:4 4:5 5:6 6:7 7:3";
     EXPECT_EQ (waitForCells ("host-routing-8x8", dts1, 8, 8), dts1);
 
-    // The 7.1 box, then its fifth entry by keys from the selected first one.
-    HostTestRig::click (routing, 1 + 60 + 50, 27 + 309 - 34 + 12);
-    const auto menu = HostTestRig::waitForWindow ("menu", 15000);
-    ASSERT_TRUE (menu.isNotEmpty());
-    for (int i = 0; i < 4; ++i)
-        runCommand ({"xdotool", "key", "Down"});
-    runCommand ({"xdotool", "key", "Return"});
-    // Input k on channel (0, 6, 2, 7, 1, 4, 5, 3)[k].
+    // The 7.1 box's fifth entry: input k on channel (0, 6, 2, 7, 1, 4, 5, 3)[k].
     const juce::String sdds1 = "0:0 1:6 2:2 3:7 4:1 5:4 6:5 7:3";
+    choosePreset (4, sdds1);
     EXPECT_EQ (waitForCells ("host-routing-sdds1", sdds1, 8, 8), sdds1);
     closeRoutingWith (applyFromRight);
 

@@ -96,7 +96,8 @@ TEST (HostNotificationQueue, ManyWritersKeepEachWritersOrderAndEndOnTheirLastVal
             }
         }
         const auto writer = (size_t)juce::jlimit (0, writers - 1, entry.id);
-        outOfOrder += entry.id == (int)writer && entry.value > last[writer] ? 0 : 1;
+        // The newest value may arrive twice (it is rewritten while being read); never older.
+        outOfOrder += entry.id == (int)writer && entry.value >= last[writer] ? 0 : 1;
         last[writer] = entry.value;
     }
     for (auto& t : threads)
