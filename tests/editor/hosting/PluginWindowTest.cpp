@@ -82,7 +82,11 @@ struct PluginWindowTest : ::testing::TestWithParam<const char*>
     juce::ScopedJuceInitialiser_GUI juce;
     juce::AudioPluginFormatManager formats;
 
-    PluginWindowTest() { formats.addDefaultFormats(); }
+    PluginWindowTest()
+    {
+        keepOpenGlDriverLoaded(); // its data stays reachable once the plug-in is unloaded
+        formats.addDefaultFormats();
+    }
 
     std::unique_ptr<juce::AudioPluginInstance> load (const juce::String& fileName)
     {
