@@ -50,7 +50,8 @@ std::optional<juce::MemoryBlock> OzrFile::makeHeaders (const Program& program)
     writeBigEndian (file + 20, (juce::uint32)program.pluginVersion);
     writeBigEndian (file + 24, (juce::uint32)program.numPrograms);
     const auto name = boundedName (program.name);
-    std::memcpy (file + nameOffset, name.toRawUTF8(), name.getNumBytesAsUTF8());
+    // The bytes the string holds: JUCE counts a character's shortest encoding instead.
+    std::memcpy (file + nameOffset, name.toRawUTF8(), name.getCharPointer().sizeInBytes() - 1);
     writeBigEndian (file + chunkSizeOffset, (juce::uint32)program.chunkSize);
     return bytes;
 }
@@ -79,8 +80,13 @@ std::optional<OzrFile::Program> OzrFile::parse (const void* data, size_t size)
     // The field need not end in a zero, nor hold valid UTF-8: never read past it.
     const auto* name = reinterpret_cast<const char*> (file + nameOffset);
     const auto nameBytes = (int)strnlen (name, nameSize);
-    if (juce::CharPointer_UTF8::isValidString (name, nameBytes))
-        program.name = boundedName (juce::String::fromUTF8 (name, nameBytes));
+    // JUCE takes over-long encodings as valid UTF-8; they are not, and would not be written back
+    // as they were read.
+    const auto text = juce::CharPointer_UTF8::isValidString (name, nameBytes)
+                          ? juce::String::fromUTF8 (name, nameBytes)
+                          : juce::String();
+    if (text.getNumBytesAsUTF8() == (size_t)nameBytes)
+        program.name = boundedName (text);
     program.chunk = file + programHeaderSize;
     program.chunkSize = chunkSize;
     return program;

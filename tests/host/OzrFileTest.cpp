@@ -160,4 +160,9 @@ TEST (OzrFileTest, TheNameStaysInsideItsField)
     file[40] = 0xC3;
     file[41] = 'x';
     EXPECT_EQ (OzrFile::parse (file.data(), file.size())->name, "");
+    // An over-long encoding ("t" in two bytes) is no UTF-8 either: it would be written back
+    // shorter than it was read.
+    file[40] = 0xC1;
+    file[41] = 0xB4;
+    EXPECT_EQ (OzrFile::parse (file.data(), file.size())->name, "");
 }
