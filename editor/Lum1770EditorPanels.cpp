@@ -4,6 +4,7 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/GridLayoutPause.h"
@@ -16,6 +17,7 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorColours;
 using namespace Lum1770EditorIds;
 
 namespace
@@ -23,13 +25,8 @@ namespace
 constexpr int centred = 5;
 constexpr int allStates = OxJuceButton::allStates;
 
-const juce::Colour gold (177, 170, 25);
-const juce::Colour darkGold (42, 46, 32);
 const juce::Colour orange (205, 103, 0);
 const juce::Colour darkOrange (102, 51, 0);
-const juce::Colour labelBlue (0, 116, 156);
-const juce::Colour lineGrey (82, 82, 82);
-const juce::Colour lightGrey (211, 211, 211);
 
 // The span menu: seconds, minutes and hours as the history span indexes 3 to 48.
 void addSpanItems (OxJuceMenuControl& menu)

@@ -5,6 +5,7 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/GridLayoutPause.h"
@@ -18,6 +19,7 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorColours;
 using namespace Lum1770EditorIds;
 
 namespace
@@ -33,9 +35,6 @@ constexpr int panelRows = 4;
 constexpr int meterRow = 1;
 constexpr int labelRow = 3;
 constexpr int stripRows = 19;
-
-const juce::Colour labelBlue (0, 116, 156);
-const juce::Colour panelTextGrey (86, 86, 86);
 
 /** The column of meter i and of the gap right of it. */
 constexpr int meterColumn (int i)
@@ -102,7 +101,7 @@ void Lum1770Editor::buildTruePeakReadoutStrip()
     {
         OxOglTree::addChild (multilineLogoGroup, *line);
         line->setEditor (this);
-        line->setTextColour (juce::Colour (211, 211, 211), allStates);
+        line->setTextColour (lightGrey, allStates);
         line->addListener (this);
         line->bindToParameter (showMenuId, this);
     }
