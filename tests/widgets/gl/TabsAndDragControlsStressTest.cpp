@@ -236,6 +236,9 @@ TEST_F (TabsAndDragControlsStress, TabsDeletedWhileFramesDrawThemTakeTheirPagesA
             bar->addTab (name, "tab_bg_png");
         ++built;
     };
+    // The first build loads the tab pictures and fonts, which takes seconds under the
+    // sanitizers; the timed builds come after it.
+    rebuild();
     EXPECT_GT (changeWhileFramesRun (ogl(), 1500, 30, rebuild), 10);
     tabbed.reset();
     bar.reset();
