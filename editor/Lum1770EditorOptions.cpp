@@ -110,7 +110,7 @@ void Lum1770Editor::buildPresetBrowserStrip()
     presetGrid.setNumRows (3);
     presetGrid.setAllRowSizes (1);
     presetGrid.setAllColumnSizes (20, true);
-    presetsBackground.setNineSliceImage (loadPngResource ("ButtonSmall_png"), 6, 6, 1);
+    presetsBackground.setNineSliceImage (loadImageResource ("ButtonSmall_png"), 6, 6, 1);
     presetsBackground.setImageColour (juce::Colour (108, 108, 108), allStates);
     presetGrid.setBackground (&presetsBackground, false, true);
     presetGrid.setComponent (2, 1, &presetName);
