@@ -36,6 +36,7 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
 MainHostWindow::~MainHostWindow()
 {
     delete m_settingsDialog.getComponent(); // it shows the selector and look-and-feel below
+    m_editorPlacement.reset();
     closeRoutingMatrix();
     if (m_menuBar != nullptr)
         m_menuBar->replaceModel (nullptr);
@@ -258,6 +259,9 @@ void MainHostWindow::embedEditor()
         setContentOwned (editor, false);
         setContentComponentSize (juce::jmax (1, editor->getWidth()),
                                  juce::jmax (1, editor->getHeight()));
+        // Grown from the small window centred at construction: kept on the display.
+        setBounds (placedOnDisplay (getBounds()));
+        m_editorPlacement = std::make_unique<EditorWindowPlacement> (*this);
     }
     m_settingsFiles = std::make_unique<SettingsFiles> (*plugin, m_settingsDialogs);
     m_settingsFiles->loadLastSettings();
@@ -281,8 +285,14 @@ void MainHostWindow::restoreSavedWindowPosition()
     // The native window takes the display's size only once the window manager has answered, so
     // the display itself is compared with the saved size.
     const auto area = displayAreaAt (getScreenBounds().getCentre());
-    if (!isFullScreen() ||
-        (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight()))
+    if (!isFullScreen())
+    {
+        // Saved on another display, or on a larger one: brought onto the display it is on.
+        if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
+            setBounds (placed);
+        return;
+    }
+    if (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight())
         return;
     // A smaller display than the saved one: back to a window of the saved size.
     setFullScreen (false);
@@ -419,7 +429,12 @@ juce::Rectangle<int> MainHostWindow::fittedBounds (int width, int height) const
     const int menuBar = m_menuBar != nullptr ? m_menuBar->getHeight() : 0;
     if (width + frame.getLeftAndRight() <= area.getWidth() &&
         height + frame.getTopAndBottom() <= area.getHeight())
-        return getBounds().withSize (width, height);
+    {
+        // Where the user put the window it stays; a new size is placed on the display.
+        if (width == getWidth() && height == getHeight())
+            return getBounds();
+        return placedOnDisplay (getBounds().withSize (width, height));
+    }
     const int w = width > area.getWidth() - frame.getLeftAndRight()
                       ? area.getWidth() - frame.getLeftAndRight()
                       : width;
@@ -428,6 +443,13 @@ juce::Rectangle<int> MainHostWindow::fittedBounds (int width, int height) const
                       : height;
     // Pulled to the display's top-left corner with the frame inside the display.
     return {area.getX() + frame.getLeft(), area.getY() + frame.getTop(), w, h};
+}
+
+juce::Rectangle<int> MainHostWindow::placedOnDisplay (juce::Rectangle<int> bounds) const
+{
+    const auto area = displayAreaAt (bounds.getCentre());
+    const auto frame = frameBorders();
+    return frame.subtractedFrom (frame.addedTo (bounds).constrainedWithin (area));
 }
 
 void MainHostWindow::setMaximiseButtonEnabled (bool enabled)
@@ -453,6 +475,8 @@ void MainHostWindow::moved()
 void MainHostWindow::resized()
 {
     juce::DocumentWindow::resized();
+    if (m_editorPlacement != nullptr)
+        m_editorPlacement->update();
     if (m_useMenuBarComponent && isFullScreen())
     {
         if (!m_fullScreenFlag)

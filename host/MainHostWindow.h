@@ -1,6 +1,7 @@
 #pragma once
 
 #include "host/AudioSettingsLookAndFeel.h"
+#include "host/EditorWindowPlacement.h"
 #include "host/InputMatrixWindow.h"
 #include "host/MenuBarLookAndFeel.h"
 #include "host/OrvexAudioDeviceSelector.h"
@@ -130,8 +131,14 @@ protected:
     bool fitsOnScreen() const;
 
     /** The size the window may take on its display: the wanted size, narrowed to fit the
-        display with the frame and the menu bar where it is larger. Message thread. */
+        display with the frame and the menu bar where it is larger. A window of a new size is
+        placed wholly on its display, title bar included; one that keeps its size stays where
+        it is. Message thread. */
     juce::Rectangle<int> fittedBounds (int width, int height) const;
+
+    /** The bounds moved, as little as needed, so that the window with its frame lies on the
+        display that holds their centre. Message thread. */
+    juce::Rectangle<int> placedOnDisplay (juce::Rectangle<int> bounds) const;
 
     /** Offers or withdraws the native maximise box. Message thread. */
     void setMaximiseButtonEnabled (bool enabled);
@@ -175,7 +182,8 @@ private:
     OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
     std::unique_ptr<platform::CommandKeyGrab> m_keyGrab;
     SettingsDialogs m_settingsDialogs;
-    std::unique_ptr<SettingsFiles> m_settingsFiles; // with a plug-in only
+    std::unique_ptr<SettingsFiles> m_settingsFiles;           // with a plug-in only
+    std::unique_ptr<EditorWindowPlacement> m_editorPlacement; // with an editor only
     bool m_playerAttached = false;
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
