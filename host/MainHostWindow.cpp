@@ -36,6 +36,7 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
 MainHostWindow::~MainHostWindow()
 {
     delete m_settingsDialog.getComponent(); // it shows the selector and look-and-feel below
+    m_deviceWatch.reset();
     m_editorPlacement.reset();
     closeRoutingMatrix();
     if (m_menuBar != nullptr)
@@ -66,7 +67,8 @@ void MainHostWindow::setup (PluginHostApp& application)
         return;
     }
     const auto deviceError = createHostControls (*plugin);
-    bool showSettings = savedInputDeviceIsMissing();
+    const bool savedDeviceMissing = savedInputDeviceIsMissing();
+    bool showSettings = savedDeviceMissing;
     embedEditor();
     if (deviceError.isNotEmpty())
     {
@@ -75,8 +77,41 @@ void MainHostWindow::setup (PluginHostApp& application)
         DBG (deviceError);
         showSettings = true;
     }
+    // JUCE gives no error text when there is no device at all: the meter would stay silent.
+    if (m_deviceManager.getCurrentAudioDevice() == nullptr)
+    {
+        if (!savedDeviceMissing)
+            tellNoDevice (deviceError);
+        showSettings = true;
+    }
+    m_deviceWatch = std::make_unique<AudioDeviceWatch> (
+        m_deviceManager, [this] (const juce::String& name) { audioDeviceStopped (name); });
     if (showSettings)
         showAudioSettings (true);
+}
+
+void MainHostWindow::tellNoDevice (const juce::String& error)
+{
+    const auto text = juce::String (noDeviceText) + (error.isNotEmpty() ? "\n" + error : "");
+    juce::Logger::writeToLog (text);
+    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, noDeviceTitle, text,
+                                       "OK", this);
+}
+
+void MainHostWindow::audioDeviceStopped (const juce::String& deviceName)
+{
+    const auto text = "The audio device \"" + deviceName + "\" " + deviceStoppedText;
+    juce::Logger::writeToLog (text);
+    // Told without a nested loop: the device may stop while a dialog of the window is open.
+    const juce::Component::SafePointer<MainHostWindow> window (this);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            deviceStoppedTitle, text, "OK", this,
+                                            juce::ModalCallbackFunction::create (
+                                                [window] (int)
+                                                {
+                                                    if (window != nullptr)
+                                                        window->showAudioSettings (false);
+                                                }));
 }
 
 juce::String MainHostWindow::createHostControls (juce::AudioPluginInstance& plugin)
@@ -143,6 +178,8 @@ void MainHostWindow::showAudioSettings (bool saveNow)
         m_settingsDialog->toFront (true);
         return;
     }
+    // Devices come and go (a JACK server starts or ends): the dialog offers those there now.
+    AudioDeviceWatch::rescanDevices (m_deviceManager);
     m_settingsSelector = std::make_unique<OrvexAudioDeviceSelector> (m_deviceManager, 256, 256);
     auto& selector = *m_settingsSelector;
     for (const auto& range : ChannelRangeList::rangesForFlags (
@@ -187,7 +224,8 @@ void MainHostWindow::audioSettingsClosed (bool saveNow)
     storeDeviceState (restart);
     if (saveNow)
         m_properties.setNeedsToBeSaved (true);
-    m_properties.saveIfNeeded();
+    if (!m_properties.saveIfNeeded() && m_application != nullptr)
+        m_application->reportUnsavedSettings ({});
     if (restart && m_application != nullptr)
         m_application->restartApplication();
 }

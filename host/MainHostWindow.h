@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/AudioDeviceWatch.h"
 #include "host/AudioSettingsLookAndFeel.h"
 #include "host/EditorWindowPlacement.h"
 #include "host/InputMatrixWindow.h"
@@ -57,6 +58,15 @@ public:
 
     /** 0 for a plain host, 4 for the one with its own menu bar. Message thread. */
     virtual int getHostStyle() const { return 0; }
+
+    static constexpr const char* noDeviceTitle = "No audio device";
+    static constexpr const char* noDeviceText =
+        "No audio device could be opened, so the meter receives no sound.  Please select a "
+        "device and verify that the correct channels are selected.";
+    static constexpr const char* deviceStoppedTitle = "Audio device stopped";
+    static constexpr const char* deviceStoppedText =
+        "stopped, so the meter receives no sound.  Please select a device and verify that the "
+        "correct channels are selected.";
 
     /** Asks JUCE to quit; nothing is saved. Answers true. Message thread. */
     bool saveAndQuit();
@@ -159,6 +169,10 @@ private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);
     juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
     bool savedInputDeviceIsMissing();
+    /** The warning, at set-up, that no device could be opened. */
+    void tellNoDevice (const juce::String& error);
+    /** Tells of a device that stopped on its own, then offers the audio settings. */
+    void audioDeviceStopped (const juce::String& deviceName);
     void audioSettingsClosed (bool saveNow);
     void storeDeviceState (bool restarting);
     void restoreSavedWindowPosition();
@@ -184,6 +198,7 @@ private:
     SettingsDialogs m_settingsDialogs;
     std::unique_ptr<SettingsFiles> m_settingsFiles;           // with a plug-in only
     std::unique_ptr<EditorWindowPlacement> m_editorPlacement; // with an editor only
+    std::unique_ptr<AudioDeviceWatch> m_deviceWatch;          // with a plug-in only
     bool m_playerAttached = false;
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
