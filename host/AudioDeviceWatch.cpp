@@ -25,9 +25,10 @@ void AudioDeviceWatch::rescanDevices (juce::AudioDeviceManager& devices)
 void AudioDeviceWatch::timerCallback()
 {
     auto* device = m_devices.getCurrentAudioDevice();
-    // The manager closes a device it changes before opening the next, so an open current
-    // device that no longer runs was stopped from outside.
-    if (device == nullptr || (device->isOpen() && device->isPlaying()))
+    // The manager closes a device it changes before opening the next, so a current device that
+    // is no longer open was closed from outside (a JACK device whose server ended closes
+    // itself). One merely stopped for a while is left alone.
+    if (device == nullptr || device->isOpen())
         return;
     const auto name = device->getName();
     m_devices.closeAudioDevice();

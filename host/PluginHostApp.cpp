@@ -80,14 +80,15 @@ void PluginHostApp::initialise (const juce::String&)
     m_commandManager->registerAllCommandsForTarget (m_window.get());
     m_window->menuItemsChanged();
     m_window->grabCommandKeys();
-    checkSettingsFolder();
 
     if (error.isNotEmpty())
     {
         juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "ERROR",
                                            "Failed to open plug-in", "OK");
         quit();
+        return;
     }
+    checkSettingsFolder();
 }
 
 void PluginHostApp::openLogger()
