@@ -1,6 +1,8 @@
-// The host's window around a plug-in editor whose size the test chooses: it follows the
+// The host's window around a stand-in editor whose size the test chooses: it follows the
 // editor, ignores a 0 x 0 editor, keeps its minimum size, settles in one step when the editor
-// is larger than the display, and restores a saved full-screen state.
+// is larger than the display, and restores a saved full-screen state. Around the meter's own
+// copy: the meter's native window lies under the menu bar on every start, in and after full
+// screen and when the meter resizes itself, and the window lies wholly on the display.
 
 #include "host/app/HostTestRig.h"
 
