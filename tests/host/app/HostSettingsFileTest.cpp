@@ -80,12 +80,21 @@ struct HostSettingsFileTest : ::testing::Test
                HostTestRig::geometry (window).client.getPosition();
     }
 
+    /** Puts the pointer on the menu bar: the graph's readout and the strip's window light up
+        under it, so a picture taken with the pointer there shows only what the meter holds. */
+    static void parkPointer (const juce::String& window)
+    {
+        runCommand ({"xdotool", "mousemove", "--window", window, "400", "10"});
+    }
+
     /** Starts the host, then waits until the meter, drawn in its place (its orange "Loudness"
-        button shows), shows an empty history: the graph dark. Answers that screenshot. */
+        button shows), shows an empty history: the graph dark. Answers a screenshot taken once
+        the pointer's last hover there has faded. */
     juce::File startWithEmptyHistory (juce::String& window)
     {
         window = startBuiltHost();
         EXPECT_TRUE (window.isNotEmpty());
+        parkPointer (window);
         juce::File shot;
         EXPECT_TRUE (waitUntil (
             [&]
@@ -100,7 +109,8 @@ struct HostSettingsFileTest : ::testing::Test
                 return regionShows (shot, button, juce::Colour (186, 93, 0)) && brightness > 0.0f &&
                        brightness < 0.3f;
             }));
-        return shot;
+        juce::Thread::sleep (1000);
+        return HostTestRig::screenshot ("settings-file-before-load");
     }
 
     // The meter's "Loudness" button in the window's client area.
@@ -134,8 +144,7 @@ struct HostSettingsFileTest : ::testing::Test
         runCommand ({"xdotool", "key", "Return"});
         EXPECT_TRUE (waitUntil (
             [] { return HostTestRig::findWindows ("Please select preset file").isEmpty(); }));
-        // Off the graph, whose readout would follow the pointer.
-        runCommand ({"xdotool", "mousemove", "--window", window, "400", "10"});
+        parkPointer (window);
     }
 };
 } // namespace
@@ -228,12 +237,19 @@ TEST_F (HostSettingsFileTest, AFileTheMeterRefusesSaysSoAndBytesAfterTheChunkAre
     ASSERT_TRUE (box.isNotEmpty()) << "a refused file gave no word";
     HostTestRig::screenshot ("settings-file-refused");
     EXPECT_TRUE (HostTestRig::closeWithKey (box, "Error", "Return"));
-    // Nothing was loaded: the history is as empty as before.
-    runCommand ({"xdotool", "mousemove", "--window", window, "400", "10"});
-    juce::Thread::sleep (500);
-    const auto afterRefused = HostTestRig::screenshot ("settings-file-after-refused");
-    EXPECT_LT (meanBrightness (afterRefused, graphArea (window)), 0.3f);
-    EXPECT_LT (differingPixels (before, afterRefused, graphArea (window)), 300);
+    // Nothing was loaded: the history is as empty as before, once a hover of the pointer on
+    // its way to the bar has faded.
+    parkPointer (window);
+    juce::File afterRefused;
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            afterRefused = HostTestRig::screenshot ("settings-file-after-refused");
+            return meanBrightness (afterRefused, graphArea (window)) < 0.3f &&
+                   differingPixels (before, afterRefused, graphArea (window)) < 300;
+        },
+        10000))
+        << differingPixels (before, afterRefused, graphArea (window));
 
     loadWithChooser (window, "trailing.ozr");
     juce::File after;

@@ -4,7 +4,7 @@
 // copy: the meter's native window lies under the menu bar on every start, in and after full
 // screen and when the meter resizes itself, and the window lies wholly on the display.
 
-#include "host/app/HostTestRig.h"
+#include "host/app/ScreenshotRegions.h"
 
 using namespace lumox::testing;
 
@@ -220,6 +220,23 @@ struct HostMeterWindowTest : HostWindowTest
         return HostTestRig::pixel (shot, client.getX() + 300, client.getY() + 10) ==
                "srgb(80,80,80)";
     }
+
+    /** Takes screenshots until one shows the bar and, under it, the meter drawn in its place
+        (its orange "Loudness" button, 425 pixels below the meter's top); answers whether one
+        did. The last one keeps that name. */
+    static bool showsTheBarAndTheMeter (const juce::String& name, const juce::String& window)
+    {
+        return waitUntil (
+            [&]
+            {
+                const auto shot = HostTestRig::screenshot (name);
+                const auto client = HostTestRig::geometry (window).client;
+                const auto button = juce::Rectangle<int> (10, 10).withCentre (
+                    client.getPosition() + juce::Point<int> (580, menuBarHeight + 425));
+                return showsTheMenuBar (shot, window) &&
+                       regionShows (shot, button, juce::Colour (186, 93, 0));
+            });
+    }
 };
 } // namespace
 
@@ -256,9 +273,8 @@ TEST_F (HostMeterWindowTest, TheMeterSitsUnderTheMenuBarAndTheWindowOnTheDisplay
                 return g.frame.getTop() > 0 && display.contains (g.outer());
             }))
             << HostTestRig::geometry (window).outer().toString();
-        const auto shot = HostTestRig::screenshot (
-            "host-start-" + juce::String (c.what).replaceCharacter (' ', '-'));
-        EXPECT_TRUE (showsTheMenuBar (shot, window));
+        EXPECT_TRUE (showsTheBarAndTheMeter (
+            "host-start-" + juce::String (c.what).replaceCharacter (' ', '-'), window));
         EXPECT_EQ (rig.quitHost (window), 0);
     }
 }
@@ -278,8 +294,7 @@ TEST_F (HostMeterWindowTest, TheMeterStaysUnderTheMenuBarInFullScreenAfterItAndW
                    juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight);
         }))
         << HostTestRig::childWindowBounds (window).toString();
-    const auto full = HostTestRig::screenshot ("host-meter-full-screen");
-    EXPECT_TRUE (showsTheMenuBar (full, window));
+    EXPECT_TRUE (showsTheBarAndTheMeter ("host-meter-full-screen", window));
 
     HostTestRig::pressKeys (window, "Escape");
     EXPECT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight));
