@@ -1,9 +1,11 @@
-// The meter window's answers to its controls beyond their parameter writes: the panel buttons
+// The meter window's answers to its controls beyond their parameter writes: the history span,
+// time-mode and pre-roll menus, the true-peak routing and the settings pages, the panel buttons
 // as one radio group, meter and maximum resets, alert acknowledgement, history marks and the
 // stored history, the log folder, scales, size modes, and its entries of the menu overlay.
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/HistorySpans.h"
 #include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 #include "editor/OxJuceMenuScreenDolbyLicenseNotice.h"
@@ -56,6 +58,75 @@ void Lum1770Editor::controlValueChanged (OxJuceControl* control)
         handleMeterControl (control, v) || handleHistoryControl (control, v))
         return;
     handleWindowControl (control, v);
+}
+
+//==============================================================================
+void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::String&, int id)
+{
+    if (control == &ctlZoomLevel)
+    {
+        // Kept in "History Time", so that the next window opens on this span.
+        setParameter (historySpanId, (float)juce::jmin (id, 1000) / 1000.0f);
+        historyGraph.setTimeSpan (id);
+        ctlZoomLevel.setName (historySpanName (id));
+        historyGraph.setTraceLineWidth ("S", id < 12 ? 3 : 2);
+        return;
+    }
+    if (control == &ctlPreRoll)
+    {
+        setParameter (preRollId, (float)juce::jmin (id, 1000) / 1000.0f);
+        ctlPreRoll.setName ("PR:" + juce::String (id * 0.5, 1) + (id == 2 ? " sec" : " secs"));
+        return;
+    }
+    if (control != &ctlTimeMode)
+        return;
+    if (id != historyGraph.getTimeMode())
+    {
+        historyGraph.setTimeMode (id);
+        ctlTimeMode.setName (historyTimeModeName (id));
+        historyGraph.setScrollMode (3);
+    }
+    const bool timeCode = id == timeCodeMode;
+    if (timeCode)
+        setParameter (intPlayId, 1.0f);
+    hControlGrid.setColumnSize (4, timeCode ? getLayoutMetric (48) : 0, true);
+    hControlGrid.setColumnSize (5, timeCode ? 100 : 0, !timeCode);
+    ctlPreRoll.setVisible (timeCode);
+    for (auto* button : {&m_btnIntPlay, &m_btnIntPause})
+    {
+        button->setDisabled (timeCode);
+        styleToggleButton (*button, false);
+    }
+    meterProcessor().requestTimeModeSwitch (id);
+}
+
+//==============================================================================
+bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
+{
+    if (control == &m_sel51Routing || control == &m_sel71Routing)
+        buildTruePeakMeters();
+    else if (control == &m_btnMaxTPReset)
+        resetTruePeakMeters();
+    else if (control == &m_btnSegmentLM || control == &m_btnSegmentTP)
+    {
+        const bool truePeak =
+            control == &m_btnSegmentLM ? control->getValue() == 0.0f : control->getValue() != 0.0f;
+        showTruePeakSettings (truePeak);
+        showLoudnessSettings (!truePeak);
+        getProcessor()->guiNeedsUpdate = true;
+    }
+    else if (control == &presetName)
+        renamePresetFromField();
+    else
+        return false;
+    return true;
+}
+
+void Lum1770Editor::renamePresetFromField()
+{
+    auto& p = meterProcessor();
+    p.changeProgramName (p.getCurrentProgram(), presetName.getText());
+    p.updateHostDisplay();
 }
 
 //==============================================================================

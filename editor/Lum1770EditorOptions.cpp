@@ -448,39 +448,4 @@ void Lum1770Editor::placeTruePeakRouting()
     btnRoutingLabelOffset.setFont (labelFonts[0]);
 }
 
-//==============================================================================
-bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
-{
-    if (control == &m_sel51Routing || control == &m_sel71Routing)
-        buildTruePeakMeters();
-    else if (control == &m_btnMaxTPReset)
-        resetTruePeakMeters();
-    else if (control == &m_btnSegmentLM || control == &m_btnSegmentTP)
-    {
-        const bool truePeak =
-            control == &m_btnSegmentLM ? control->getValue() == 0.0f : control->getValue() != 0.0f;
-        showTruePeakSettings (truePeak);
-        showLoudnessSettings (!truePeak);
-        getProcessor()->guiNeedsUpdate = true;
-    }
-    else if (control == &presetName)
-        renamePresetFromField();
-    else
-        return false;
-    return true;
-}
-
-void Lum1770Editor::renamePresetFromField()
-{
-    auto& p = meterProcessor();
-    p.changeProgramName (p.getCurrentProgram(), presetName.getText());
-    p.updateHostDisplay();
-}
-
-void Lum1770Editor::updateFrameRateSelector()
-{
-    // The host's own frame rate wins while it gives one.
-    selTimeCodeSetting.setDisabled (getProcessor()->frameRateKnown);
-}
-
 } // namespace lumox
