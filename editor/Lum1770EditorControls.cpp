@@ -24,10 +24,6 @@ constexpr int loudnessPanel = Lum1770Editor::loudnessPanelMode;
 constexpr int truePeakPanel = Lum1770Editor::truePeakPanelMode;
 constexpr int bothPanels = Lum1770Editor::bothPanelsPanelMode;
 constexpr int optionsPanel = Lum1770Editor::optionsPanelMode;
-constexpr int scaleId = 5;
-constexpr int globalResetId = 9027;
-constexpr int audioSuiteButtonsId = 9032;
-constexpr int alwaysOnTopId = 9033;
 constexpr float foreverHold = -1.0f;
 constexpr float shortHold = 0.1f;
 
@@ -252,7 +248,7 @@ void Lum1770Editor::acknowledgeAlert (int alert)
 {
     OxJuceReadout* const readouts[] = {&momentaryReadout, &shortTermReadout, &integratedReadout,
                                        &loudnessRangeReadout};
-    readouts[alert]->setValueColours (juce::Colours::white, juce::Colour (128, 128, 128));
+    readouts[alert]->setValueColours (juce::Colours::white, valueGrey);
     // The audio thread updates the record: the block handler clears it between two blocks.
     meterProcessor().requestAlertAcknowledge (alert);
 }
@@ -319,7 +315,7 @@ void Lum1770Editor::selectScalePreset()
     for (int i = 0; i < customScale; ++i)
         if (scalePresets[i][0] == upper && scalePresets[i][1] == lower)
             index = i;
-    setParameter (scaleId, (float)index / 1000.0f);
+    setParameter (scaleChoiceId, (float)index / 1000.0f);
 }
 
 //==============================================================================
