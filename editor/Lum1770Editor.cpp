@@ -2,7 +2,6 @@
 
 #include "editor/Lum1770EditorParameterIds.h"
 
-#include "editor/HistorySpans.h"
 #include "editor/Lum1770TextConverters.h"
 #include "processor/Lum1770Processor.h"
 #include "resources/BitmapFontMetrics.h"
@@ -253,46 +252,6 @@ void Lum1770Editor::setUpControl (OxJuceControl& control, const ControlSetup& se
     dragControl->setContinuous (true);
     dragControl->setTextMode (true);
     dragControl->setConvertStringToParam (setup.converter);
-}
-
-//==============================================================================
-void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::String&, int id)
-{
-    if (control == &ctlZoomLevel)
-    {
-        // Kept in "History Time", so that the next window opens on this span.
-        setParameter (historySpanId, (float)juce::jmin (id, 1000) / 1000.0f);
-        historyGraph.setTimeSpan (id);
-        ctlZoomLevel.setName (historySpanName (id));
-        historyGraph.setTraceLineWidth ("S", id < 12 ? 3 : 2);
-        return;
-    }
-    if (control == &ctlPreRoll)
-    {
-        setParameter (preRollId, (float)juce::jmin (id, 1000) / 1000.0f);
-        ctlPreRoll.setName ("PR:" + juce::String (id * 0.5, 1) + (id == 2 ? " sec" : " secs"));
-        return;
-    }
-    if (control != &ctlTimeMode)
-        return;
-    if (id != historyGraph.getTimeMode())
-    {
-        historyGraph.setTimeMode (id);
-        ctlTimeMode.setName (historyTimeModeName (id));
-        historyGraph.setScrollMode (3);
-    }
-    const bool timeCode = id == timeCodeMode;
-    if (timeCode)
-        setParameter (intPlayId, 1.0f);
-    hControlGrid.setColumnSize (4, timeCode ? getLayoutMetric (48) : 0, true);
-    hControlGrid.setColumnSize (5, timeCode ? 100 : 0, !timeCode);
-    ctlPreRoll.setVisible (timeCode);
-    for (auto* button : {&m_btnIntPlay, &m_btnIntPause})
-    {
-        button->setDisabled (timeCode);
-        styleToggleButton (*button, false);
-    }
-    meterProcessor().requestTimeModeSwitch (id);
 }
 
 int Lum1770Editor::preparedMeterCount()

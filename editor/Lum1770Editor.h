@@ -302,8 +302,6 @@ private:
                              const juce::String& leftText, OxJuceButton& right,
                              const juce::String& rightText);
     void placeTruePeakRouting();
-    void renamePresetFromField();
-    void updateFrameRateSelector();
 
     // Layout, views and panels.
     void relayout();
@@ -334,6 +332,7 @@ private:
     void setColourPopupFrames();
     void updateLogoTexts();
     void updateTimeModes();
+    void updateFrameRateSelector();
     void updateStandaloneControls();
     void applyLoudnessScale();
     void applyTruePeakScale();
@@ -362,6 +361,7 @@ private:
     // Control handling.
     /** What the true-peak panel and the settings pages add to a control's parameter write. */
     bool handleOptionsControl (OxJuceControl* control);
+    void renamePresetFromField();
     bool handlePanelButton (OxJuceControl* control, float value);
     void pressPanelButton (int panel);
     void releasePanelButton (OxJuceControl* control);

@@ -1,9 +1,11 @@
-// The meter window's answers to its controls beyond their parameter writes: the panel buttons
+// The meter window's answers to its controls beyond their parameter writes: the history span,
+// time-mode and pre-roll menus, the true-peak routing and the settings pages, the panel buttons
 // as one radio group, meter and maximum resets, alert acknowledgement, history marks and the
 // stored history, the log folder, scales, size modes, and its entries of the menu overlay.
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/HistorySpans.h"
 #include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 #include "editor/OxJuceMenuScreenDolbyLicenseNotice.h"
@@ -22,10 +24,6 @@ constexpr int loudnessPanel = Lum1770Editor::loudnessPanelMode;
 constexpr int truePeakPanel = Lum1770Editor::truePeakPanelMode;
 constexpr int bothPanels = Lum1770Editor::bothPanelsPanelMode;
 constexpr int optionsPanel = Lum1770Editor::optionsPanelMode;
-constexpr int scaleId = 5;
-constexpr int globalResetId = 9027;
-constexpr int audioSuiteButtonsId = 9032;
-constexpr int alwaysOnTopId = 9033;
 constexpr float foreverHold = -1.0f;
 constexpr float shortHold = 0.1f;
 
@@ -56,6 +54,75 @@ void Lum1770Editor::controlValueChanged (OxJuceControl* control)
         handleMeterControl (control, v) || handleHistoryControl (control, v))
         return;
     handleWindowControl (control, v);
+}
+
+//==============================================================================
+void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::String&, int id)
+{
+    if (control == &ctlZoomLevel)
+    {
+        // Kept in "History Time", so that the next window opens on this span.
+        setParameter (historySpanId, (float)juce::jmin (id, 1000) / 1000.0f);
+        historyGraph.setTimeSpan (id);
+        ctlZoomLevel.setName (historySpanName (id));
+        historyGraph.setTraceLineWidth ("S", id < 12 ? 3 : 2);
+        return;
+    }
+    if (control == &ctlPreRoll)
+    {
+        setParameter (preRollId, (float)juce::jmin (id, 1000) / 1000.0f);
+        ctlPreRoll.setName ("PR:" + juce::String (id * 0.5, 1) + (id == 2 ? " sec" : " secs"));
+        return;
+    }
+    if (control != &ctlTimeMode)
+        return;
+    if (id != historyGraph.getTimeMode())
+    {
+        historyGraph.setTimeMode (id);
+        ctlTimeMode.setName (historyTimeModeName (id));
+        historyGraph.setScrollMode (3);
+    }
+    const bool timeCode = id == timeCodeMode;
+    if (timeCode)
+        setParameter (intPlayId, 1.0f);
+    hControlGrid.setColumnSize (4, timeCode ? getLayoutMetric (48) : 0, true);
+    hControlGrid.setColumnSize (5, timeCode ? 100 : 0, !timeCode);
+    ctlPreRoll.setVisible (timeCode);
+    for (auto* button : {&m_btnIntPlay, &m_btnIntPause})
+    {
+        button->setDisabled (timeCode);
+        styleToggleButton (*button, false);
+    }
+    meterProcessor().requestTimeModeSwitch (id);
+}
+
+//==============================================================================
+bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
+{
+    if (control == &m_sel51Routing || control == &m_sel71Routing)
+        buildTruePeakMeters();
+    else if (control == &m_btnMaxTPReset)
+        resetTruePeakMeters();
+    else if (control == &m_btnSegmentLM || control == &m_btnSegmentTP)
+    {
+        const bool truePeak =
+            control == &m_btnSegmentLM ? control->getValue() == 0.0f : control->getValue() != 0.0f;
+        showTruePeakSettings (truePeak);
+        showLoudnessSettings (!truePeak);
+        getProcessor()->guiNeedsUpdate = true;
+    }
+    else if (control == &presetName)
+        renamePresetFromField();
+    else
+        return false;
+    return true;
+}
+
+void Lum1770Editor::renamePresetFromField()
+{
+    auto& p = meterProcessor();
+    p.changeProgramName (p.getCurrentProgram(), presetName.getText());
+    p.updateHostDisplay();
 }
 
 //==============================================================================
@@ -181,7 +248,7 @@ void Lum1770Editor::acknowledgeAlert (int alert)
 {
     OxJuceReadout* const readouts[] = {&momentaryReadout, &shortTermReadout, &integratedReadout,
                                        &loudnessRangeReadout};
-    readouts[alert]->setValueColours (juce::Colours::white, juce::Colour (128, 128, 128));
+    readouts[alert]->setValueColours (juce::Colours::white, valueGrey);
     // The audio thread updates the record: the block handler clears it between two blocks.
     meterProcessor().requestAlertAcknowledge (alert);
 }
@@ -248,7 +315,7 @@ void Lum1770Editor::selectScalePreset()
     for (int i = 0; i < customScale; ++i)
         if (scalePresets[i][0] == upper && scalePresets[i][1] == lower)
             index = i;
-    setParameter (scaleId, (float)index / 1000.0f);
+    setParameter (scaleChoiceId, (float)index / 1000.0f);
 }
 
 //==============================================================================

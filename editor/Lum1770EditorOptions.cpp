@@ -25,11 +25,7 @@ namespace
 constexpr int allStates = OxJuceButton::allStates;
 constexpr int pageRows = 20;
 constexpr int exportPageRows = 21;
-constexpr int firstExportColumnId = 9010;
 constexpr int leftCentred = 4;
-
-const juce::Colour pageTop = juce::Colour (50, 50, 50).withAlpha ((juce::uint8)0);
-const juce::Colour pageBottom = juce::Colour (20, 20, 20).withAlpha ((juce::uint8)0);
 
 /** The export check boxes (indexes into the window's twelve) by column 1, 3, 5 and by row
     13, 15, 17, 19. */
@@ -71,7 +67,7 @@ void Lum1770Editor::buildSettingsTabs()
     for (auto [name, page] : pages)
         settingsTabs.addTab (name, page);
     settingsGrid.setEditor (this);
-    settingsGridBackground.setColours (juce::Colours::transparentBlack, pageBottom);
+    settingsGridBackground.setColours (juce::Colours::transparentBlack, optionsPageBottom);
     settingsGrid.setBackground (&settingsGridBackground, false, true);
     settingsGrid.setNumColumns (3);
     settingsGrid.setNumRows (3);
@@ -111,7 +107,7 @@ void Lum1770Editor::buildPresetBrowserStrip()
     presetGrid.setAllRowSizes (1);
     presetGrid.setAllColumnSizes (20, true);
     presetsBackground.setNineSliceImage (loadImageResource ("ButtonSmall_png"), 6, 6, 1);
-    presetsBackground.setImageColour (juce::Colour (108, 108, 108), allStates);
+    presetsBackground.setImageColour (presetsGrey, allStates);
     presetGrid.setBackground (&presetsBackground, false, true);
     presetGrid.setComponent (2, 1, &presetName);
     presetGrid.setComponent (4, 1, &btnPresetBrowserTrigger);
@@ -137,7 +133,7 @@ void Lum1770Editor::setPresetButtonImages()
     btnPresetBrowserTrigger.setOverlayImageFromResource (
         largeSizeMode ? "Preset_L_png" : "Preset_S_png", allStates);
     btnPresetBrowserTrigger.setOverlayColour (
-        largeSizeMode ? juce::Colour (151, 151, 151) : juce::Colours::white, allStates);
+        largeSizeMode ? largePresetText : juce::Colours::white, allStates);
     presetName.setFont (getOglComponent().getTextFont (largeSizeMode ? 18 : 11));
     presetGrid.updateLayout (true);
     btnPresetBrowserTrigger.setBrowserFont (labelFonts[0]);
@@ -177,7 +173,7 @@ void Lum1770Editor::beginSettingsPage (OxJuceOglGridComponent& page, OxJuceGradi
     // Every widget placed on a page takes the page's editor, also while its tab is not shown.
     page.setEditor (this);
     page.setLayoutEnabled (false);
-    background.setColours (pageTop, pageBottom);
+    background.setColours (optionsPageTop, optionsPageBottom);
     page.setBackground (&background, false, true);
 }
 
@@ -204,7 +200,7 @@ void Lum1770Editor::styleOnOffButton (OxJuceButton& button)
     button.setTextAndFillMode ("On", 1);
     button.setButtonColour (darkGold, 0);
     button.setButtonColour (gold, 1);
-    button.setTextColour (juce::Colour (128, 128, 128), 0);
+    button.setTextColour (valueGrey, 0);
     button.setTextColour (juce::Colours::black, 1);
     button.setFont (labelFonts[0]);
 }
@@ -446,41 +442,6 @@ void Lum1770Editor::placeTruePeakRouting()
     for (int row = selectorCell ? 13 : 11; row <= 19; row += 2)
         page.setComponent (5, row, nullptr);
     btnRoutingLabelOffset.setFont (labelFonts[0]);
-}
-
-//==============================================================================
-bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
-{
-    if (control == &m_sel51Routing || control == &m_sel71Routing)
-        buildTruePeakMeters();
-    else if (control == &m_btnMaxTPReset)
-        resetTruePeakMeters();
-    else if (control == &m_btnSegmentLM || control == &m_btnSegmentTP)
-    {
-        const bool truePeak =
-            control == &m_btnSegmentLM ? control->getValue() == 0.0f : control->getValue() != 0.0f;
-        showTruePeakSettings (truePeak);
-        showLoudnessSettings (!truePeak);
-        getProcessor()->guiNeedsUpdate = true;
-    }
-    else if (control == &presetName)
-        renamePresetFromField();
-    else
-        return false;
-    return true;
-}
-
-void Lum1770Editor::renamePresetFromField()
-{
-    auto& p = meterProcessor();
-    p.changeProgramName (p.getCurrentProgram(), presetName.getText());
-    p.updateHostDisplay();
-}
-
-void Lum1770Editor::updateFrameRateSelector()
-{
-    // The host's own frame rate wins while it gives one.
-    selTimeCodeSetting.setDisabled (getProcessor()->frameRateKnown);
 }
 
 } // namespace lumox

@@ -25,9 +25,6 @@ namespace
 constexpr int centred = 5;
 constexpr int allStates = OxJuceButton::allStates;
 
-const juce::Colour orange (205, 103, 0);
-const juce::Colour darkOrange (102, 51, 0);
-
 // The span menu: seconds, minutes and hours as the history span indexes 3 to 48.
 void addSpanItems (OxJuceMenuControl& menu)
 {
@@ -84,12 +81,10 @@ void Lum1770Editor::buildLayout()
 void Lum1770Editor::addTimelineBands()
 {
     auto& p = meterProcessor();
-    const juce::Colour invalid (juce::Colour (255, 190, 255).withAlpha ((juce::uint8)100));
-    const juce::Colour uncounted (juce::Colour (255, 255, 255).withAlpha ((juce::uint8)64));
-    macroGraph.addTimelineBand (p.invalidityTimeline.get(), invalid, 0.01f, true);
-    historyGraph.addTimelineBand (p.invalidityTimeline.get(), invalid, 0.01f, true);
-    macroGraph.addTimelineBand (p.storedValueTimeline.get(), uncounted, 0.01f, false);
-    historyGraph.addTimelineBand (p.storedValueTimeline.get(), uncounted, 0.01f, false);
+    macroGraph.addTimelineBand (p.invalidityTimeline.get(), invalidBand, 0.01f, true);
+    historyGraph.addTimelineBand (p.invalidityTimeline.get(), invalidBand, 0.01f, true);
+    macroGraph.addTimelineBand (p.storedValueTimeline.get(), uncountedBand, 0.01f, false);
+    historyGraph.addTimelineBand (p.storedValueTimeline.get(), uncountedBand, 0.01f, false);
 }
 
 //==============================================================================
@@ -101,10 +96,10 @@ void Lum1770Editor::buildMainLayout()
     mainGrid.setNumColumns (14);
     mainGrid.setNumRows (9);
     for (auto [position, colour] :
-         std::initializer_list<std::pair<float, juce::Colour>>{{0.0f, juce::Colour (37, 37, 37)},
-                                                               {0.25f, juce::Colour (18, 18, 18)},
-                                                               {0.5f, juce::Colour (7, 7, 7)},
-                                                               {0.75f, juce::Colour (2, 2, 2)},
+         std::initializer_list<std::pair<float, juce::Colour>>{{0.0f, shadeTop},
+                                                               {0.25f, shadeUpper},
+                                                               {0.5f, shadeMiddle},
+                                                               {0.75f, shadeLower},
                                                                {1.0f, juce::Colours::black}})
         shadedBackground.addColourStop (position, colour);
     mainGrid.setBackground (&shadedBackground, false, true);
@@ -120,7 +115,7 @@ void Lum1770Editor::buildMainLayout()
     mainGrid.setComponent (10, 1, &truePeakPanelGrid);
     truePeakPanelGrid.setVisible (false);
     dAndHGridResizer.addListener (this);
-    dAndHGridResizer.setColour (juce::Colour (85, 85, 85).withAlpha (0.1f));
+    dAndHGridResizer.setColour (resizerTint);
     dAndHGridResizer.setSplitColumns();
     dAndHGridResizer.setGrid (&mainGrid);
     dAndHGridResizer.findGridPosition();
@@ -496,8 +491,7 @@ void Lum1770Editor::buildLoudnessPanel()
         reset->setEditor (this);
         reset->setBounds (0, 0, readout->getWidth(), readout->getHeight());
         reset->addListener (this);
-        readout->setBackgroundColours (juce::Colours::white.withAlpha ((juce::uint8)230),
-                                       juce::Colours::white.withAlpha ((juce::uint8)230));
+        readout->setBackgroundColours (readoutBackground, readoutBackground);
     }
     loudnessPanelBuilt = true;
 }
@@ -681,7 +675,7 @@ void Lum1770Editor::buildPlayStrip()
     gateIndicator.setTextOffset ({1, 1});
     gateIndicator.setTextColour (labelBlue, allStates);
     stylePlayStrip();
-    const juce::Colour c = on (9030) ? labelBlue : lineGrey;
+    const juce::Colour c = on (integratingAutoTransportId) ? labelBlue : lineGrey;
     for (auto* line : {&lineResetPlay, &linePlayPause})
     {
         line->addPoint (0.2f, 0.47f, c);
@@ -762,14 +756,11 @@ void Lum1770Editor::styleReadouts()
 void Lum1770Editor::styleToggleButton (OxJuceButton& button, bool highlighted)
 {
     const bool disabled = button.isDisabled();
-    button.setImageColour (disabled      ? juce::Colour (80, 80, 80).withAlpha ((juce::uint8)128)
-                           : highlighted ? darkOrange
-                                         : darkGold,
-                           0);
-    button.setImageColour (highlighted ? orange : gold, 1);
-    const juce::Colour offText = disabled      ? juce::Colours::black.withAlpha ((juce::uint8)64)
+    button.setImageColour (disabled ? dim : highlighted ? darkToggleOrange : darkGold, 0);
+    button.setImageColour (highlighted ? toggleOrange : gold, 1);
+    const juce::Colour offText = disabled      ? disabledText
                                  : highlighted ? juce::Colours::black
-                                               : juce::Colour (128, 128, 128);
+                                               : valueGrey;
     button.setTextColour (offText, 0);
     button.setOverlayColour (offText, 0);
     button.setTextColour (juce::Colours::black, 1);

@@ -257,6 +257,12 @@ void Lum1770Editor::updateTimeModes()
     ctlTimeMode.disableItem ("System");
 }
 
+void Lum1770Editor::updateFrameRateSelector()
+{
+    // The host's own frame rate wins while it gives one.
+    selTimeCodeSetting.setDisabled (getProcessor()->frameRateKnown);
+}
+
 void Lum1770Editor::updateStandaloneControls()
 {
     if (!getProcessor()->runningInStandaloneHost)

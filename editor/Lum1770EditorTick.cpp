@@ -22,8 +22,6 @@ namespace
 {
 constexpr int allStates = OxJuceButton::allStates;
 constexpr int overLightMs = 500;
-constexpr int trackTimeId = 9117;
-constexpr int hideDialogWarningId = 9036;
 constexpr int saveButtonColumn = 10;
 
 // A level at or below this reads "-" (the float nearest -69.95 itself does).
@@ -40,12 +38,12 @@ juce::String widthReferenceOf (const juce::String& text)
     return text.isEmpty() ? text : text.dropLastCharacters (1) + "0";
 }
 
+// A readout and its alert, whose checks are firstAlertActiveId + alert (minimum) and
+// firstAlertActiveMaxId + alert (maximum).
 struct AlertBinding
 {
     OxJuceReadout* readout;
     int alert;
-    int minimumActiveId;
-    int maximumActiveId;
 };
 } // namespace
 
@@ -129,27 +127,25 @@ void Lum1770Editor::placeLoudnessMarker()
     const bool below = !(position >= 0.0f);
     if (below)
         position = 0.0f;
-    sliderTriangle.setThumbColour (below ? juce::Colour (128, 128, 128) : juce::Colours::white);
+    sliderTriangle.setThumbColour (below ? valueGrey : juce::Colours::white);
     sliderTriangle.setValue (position, true);
 }
 
 void Lum1770Editor::showAlertColours()
 {
     auto& p = meterProcessor();
-    const AlertBinding bindings[] = {
-        {&momentaryReadout, Lum1770Processor::momentaryAlert, 39, 43},
-        {&shortTermReadout, Lum1770Processor::shortTermAlert, 40, 44},
-        {&integratedReadout, Lum1770Processor::integratedAlert, 41, 45},
-        {&loudnessRangeReadout, Lum1770Processor::rangeAlert, 42, 46}};
+    const AlertBinding bindings[] = {{&momentaryReadout, Lum1770Processor::momentaryAlert},
+                                     {&shortTermReadout, Lum1770Processor::shortTermAlert},
+                                     {&integratedReadout, Lum1770Processor::integratedAlert},
+                                     {&loudnessRangeReadout, Lum1770Processor::rangeAlert}};
     for (const auto& b : bindings)
     {
         const auto* record = p.getAlert (b.alert);
         // An acknowledgement not yet served by the block handler already counts.
         const bool alert = record != nullptr && !p.isAlertAcknowledgePending (b.alert) &&
-                           ((on (b.minimumActiveId) && record->minAlert) ||
-                            (on (b.maximumActiveId) && record->maxAlert));
-        b.readout->setValueColours (alert ? alertOrange : juce::Colours::white,
-                                    juce::Colour (128, 128, 128));
+                           ((on (firstAlertActiveId + b.alert) && record->minAlert) ||
+                            (on (firstAlertActiveMaxId + b.alert) && record->maxAlert));
+        b.readout->setValueColours (alert ? alertOrange : juce::Colours::white, valueGrey);
     }
 }
 

@@ -1,6 +1,7 @@
 #include "editor/MacroWindow.h"
 
 #include "editor/HistoryTimeMapping.h"
+#include "widgets/OxJuceSharedConstants.h"
 
 namespace lumox
 {
@@ -8,7 +9,7 @@ namespace lumox
 namespace
 {
 const juce::Colour darkColour{(juce::uint8)85, (juce::uint8)85, (juce::uint8)85};
-const juce::Colour lightColour{(juce::uint8)211, (juce::uint8)211, (juce::uint8)211};
+const juce::Colour& lightColour = colourLightGrey;
 } // namespace
 
 juce::Rectangle<int> MacroWindow::boundsFor (const OxHistoryGraph::DrawnView& view, int width,

@@ -2,6 +2,7 @@
 
 #include "widgets/OxJuceOglFont.h"
 #include "widgets/OxJuceOglFontUser.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 
 #include <algorithm>
@@ -21,7 +22,7 @@ const juce::Colour levelLabelColour = juce::Colours::white;
 const juce::Colour timeLabelColour{(juce::uint8)192, (juce::uint8)192, (juce::uint8)192};
 const juce::Colour markerColour = juce::Colours::red;
 const juce::Colour markColour = juce::Colours::red.withAlpha ((juce::uint8)128);
-const juce::Colour readoutBoxColour = juce::Colours::black.withAlpha ((juce::uint8)128);
+const juce::Colour& readoutBoxColour = colourBackdrop;
 
 /** Rows far outside the view are limited so that they still convert to int. */
 constexpr double rowLimit = 1.0e6;

@@ -3,6 +3,7 @@
 #include "editor/HistoryTimeMapping.h"
 #include "editor/OxHistoryGraph.h"
 #include "editor/ViewDrawing.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 
 #include <cmath>
@@ -14,8 +15,8 @@ namespace lumox
 
 namespace
 {
-const juce::Colour lineColour{(juce::uint8)128, (juce::uint8)128, (juce::uint8)128};
-const juce::Colour windowLineColour{(juce::uint8)211, (juce::uint8)211, (juce::uint8)211};
+const juce::Colour& lineColour = colourGrey;
+const juce::Colour& windowLineColour = colourLightGrey;
 const juce::Colour overColour = juce::Colours::red;
 } // namespace
 

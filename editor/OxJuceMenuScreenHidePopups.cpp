@@ -1,19 +1,15 @@
 #include "editor/OxJuceMenuScreenHidePopups.h"
 
+#include "editor/Lum1770EditorParameterIds.h"
 #include "processor/base/OxJuceProcessorBase.h"
 
 namespace lumox
 {
 
-namespace
-{
-constexpr int hidePopupsId = 9119;
-}
-
 void OxJuceMenuScreenHidePopups::buildScreen (OxJuceMenu&)
 {
     if (auto* processor = getProcessor())
-        processor->setParameterWithUndo (hidePopupsId, 1.0f, true, false, false);
+        processor->setParameterWithUndo (Lum1770EditorIds::hidePopupsId, 1.0f, true, false, false);
 }
 
 } // namespace lumox

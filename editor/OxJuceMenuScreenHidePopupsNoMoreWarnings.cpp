@@ -1,23 +1,19 @@
 #include "editor/OxJuceMenuScreenHidePopupsNoMoreWarnings.h"
 
+#include "editor/Lum1770EditorParameterIds.h"
 #include "processor/base/OxJuceProcessorBase.h"
 
 namespace lumox
 {
-
-namespace
-{
-constexpr int hideDialogWarningId = 9036;
-constexpr int hidePopupsId = 9119;
-} // namespace
 
 void OxJuceMenuScreenHidePopupsNoMoreWarnings::buildScreen (OxJuceMenu&)
 {
     auto* processor = getProcessor();
     if (processor == nullptr)
         return;
-    processor->setParameterWithUndo (hideDialogWarningId, 1.0f, true, false, false);
-    processor->setParameterWithUndo (hidePopupsId, 1.0f, true, false, false);
+    processor->setParameterWithUndo (Lum1770EditorIds::hideDialogWarningId, 1.0f, true, false,
+                                     false);
+    processor->setParameterWithUndo (Lum1770EditorIds::hidePopupsId, 1.0f, true, false, false);
 }
 
 } // namespace lumox

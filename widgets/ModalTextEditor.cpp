@@ -1,6 +1,7 @@
 #include "widgets/ModalTextEditor.h"
 
 #include "widgets/ModalTextEditorUser.h"
+#include "widgets/OxJuceSharedConstants.h"
 
 #include <utility>
 
@@ -12,7 +13,7 @@ ModalTextEditor::ModalTextEditor() : juce::TextEditor ("ModalTextEditor", 0)
     addListener (this);
     setOpaque (true);
     setAlwaysOnTop (true);
-    setColour (juce::TextEditor::backgroundColourId, juce::Colour (80, 80, 80));
+    setColour (juce::TextEditor::backgroundColourId, colourFill);
     setColour (juce::TextEditor::outlineColourId, juce::Colours::transparentBlack);
     setColour (juce::TextEditor::focusedOutlineColourId, juce::Colours::transparentBlack);
     setColour (juce::TextEditor::shadowColourId, juce::Colours::transparentBlack);

@@ -1,15 +1,14 @@
 #include "widgets/OxJuceBorderBackround.h"
 
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 
 namespace lumox
 {
 
-const juce::Colour OxJuceBorderBackround::outlineColour (86, 86, 86);
-
 void OxJuceBorderBackround::render (int)
 {
-    getOwner()->getRequestedState().colour = outlineColour;
+    getOwner()->getRequestedState().colour = colourOutline;
     drawRectOutline (getLocalBounds());
 }
 

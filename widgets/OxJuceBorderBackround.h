@@ -10,8 +10,6 @@ namespace lumox
 class OxJuceBorderBackround : public OxOglChildComponent
 {
 public:
-    static const juce::Colour outlineColour;
-
     explicit OxJuceBorderBackround (const juce::String& name) : OxOglChildComponent (name) {}
 
     void render (int milliseconds) override;

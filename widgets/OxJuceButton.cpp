@@ -4,6 +4,7 @@
 #include "widgets/OxJuceDesktopHandlers.h"
 #include "widgets/OxJuceEditorBase.h"
 #include "widgets/OxJuceOglFont.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 #include "widgets/ScopedRenderLock.h"
 
@@ -33,8 +34,7 @@ void OxJuceButton::setDefaultColours()
 {
     const juce::Colour clear (0x00000000);
     const juce::Colour white (juce::Colours::white);
-    const juce::Colour fills[numStates] = {juce::Colour (50, 50, 50), juce::Colour (80, 80, 80),
-                                           clear, clear};
+    const juce::Colour fills[numStates] = {juce::Colour (50, 50, 50), colourFill, clear, clear};
     const juce::Colour shown[numStates] = {white, white, clear, clear};
     const juce::ScopedLock sl (getWidgetLock());
     for (int s = 0; s < numStates; ++s)

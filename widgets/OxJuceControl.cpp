@@ -159,6 +159,15 @@ void OxJuceControl::handleResetClick (const juce::MouseEvent& event)
         setValue (m_defaultValue, true);
 }
 
+bool OxJuceControl::beginPressGesture()
+{
+    if (isDisabled())
+        return false;
+    const juce::Component::BailOutChecker checker (this);
+    beginGesture();
+    return !checker.shouldBailOut();
+}
+
 float OxJuceControl::getDragSensitivity (const juce::MouseEvent& event)
 {
     const bool fineKey = isInProTools() ? event.mods.isCtrlDown() : event.mods.isShiftDown();

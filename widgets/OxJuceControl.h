@@ -94,6 +94,11 @@ public:
         notification; callers bracket it with their gesture. Message thread. */
     virtual void handleResetClick (const juce::MouseEvent& event);
 
+    /** The start of a mouse press: begins the gesture of an enabled control. False when the
+        control is disabled or a listener deleted it during the begin; the caller then stops
+        (and touches no member). Message thread. */
+    bool beginPressGesture();
+
     /** 0.1 while the fine-adjust key is held (Ctrl in Pro Tools, Shift elsewhere), else 1.
         Message thread. */
     virtual float getDragSensitivity (const juce::MouseEvent& event);

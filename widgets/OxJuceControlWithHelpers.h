@@ -2,6 +2,7 @@
 
 #include "widgets/OxJuceControl.h"
 #include "widgets/OxJuceOglFontUser.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponentTexture.h"
 
 #include <atomic>
@@ -109,7 +110,7 @@ private:
     juce::Image m_stateImages[numStates];
     OxOglComponentTexture m_highlightTexture1;
     OxOglComponentTexture m_highlightTexture2;
-    juce::Colour m_borderColour{juce::Colour (128, 128, 128)};
+    juce::Colour m_borderColour{colourGrey};
     bool m_textMargin = false;
     juce::Point<int> m_textOffset;
 };

@@ -139,12 +139,9 @@ void OxJuceDragControl::applyTypedText (const juce::String& text)
 
 void OxJuceDragControl::mouseDown (const juce::MouseEvent& event)
 {
-    if (isDisabled())
+    if (!beginPressGesture())
         return;
     const juce::Component::BailOutChecker checker (this);
-    beginGesture();
-    if (checker.shouldBailOut())
-        return;
     handleResetClick (event);
     if (checker.shouldBailOut())
         return;

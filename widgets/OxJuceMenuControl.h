@@ -2,6 +2,7 @@
 
 #include "widgets/OxJuceMouseClickHider.h"
 #include "widgets/OxJuceOglFontUser.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglChildComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -223,7 +224,7 @@ private:
     int m_dragStartIndex = -1;
     int m_marginX = 0;
     int m_marginY = 0;
-    juce::Colour m_borderColour{128, 128, 128};
+    juce::Colour m_borderColour{colourGrey};
     /** The name as frames read it: juce::Component keeps its own unguarded. */
     juce::String m_shownText;
     std::vector<IdText> m_idTexts;

@@ -1,6 +1,7 @@
 #include "widgets/OxJuceMenuPopup.h"
 
 #include "widgets/OxJuceOglFont.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 
 using namespace juce::gl;
@@ -12,10 +13,10 @@ namespace
 {
 constexpr int hoverPollMs = 100;
 constexpr int inset = 4;
-const juce::Colour fillColour (80, 80, 80);
-const juce::Colour outlineColour (86, 86, 86);
+const juce::Colour& fillColour = colourFill;
+const juce::Colour& outlineColour = colourOutline;
 const juce::Colour highlightColour (50, 50, 50);
-const juce::Colour disabledColour (128, 128, 128);
+const juce::Colour& disabledColour = colourGrey;
 const juce::Colour separatorColour (108, 108, 108);
 const juce::String submenuMark (">");
 } // namespace

@@ -1,6 +1,7 @@
 #include "widgets/OxJuceRadioButton.h"
 
 #include "widgets/OxJuceOglFont.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 #include "widgets/OxOglImages.h"
 #include "widgets/OxOglTree.h"
@@ -13,8 +14,6 @@ namespace
 const char* const imageNames[] = {"RadioLightGreen_S", "RadioLightGreen_L", "RadioLightRed_S",
                                   "RadioLightRed_L"};
 } // namespace
-
-const juce::Colour OxJuceRadioButton::labelColour (0, 116, 156);
 
 OxJuceRadioButton::OxJuceRadioButton (const juce::String& name)
     : OxJuceButton ("Radio button " + name)
@@ -41,7 +40,7 @@ void OxJuceRadioButton::setLabel (OxJuceButton* label, const juce::String& text)
     if (label == nullptr)
         return;
     label->setTextAndFillMode (text, allStates);
-    label->setTextColour (labelColour, allStates);
+    label->setTextColour (colourLabelBlue, allStates);
     if (getEditor() != nullptr)
         label->setEditor (getEditor());
     OxOglTree::addChild (*this, *label);

@@ -15,9 +15,6 @@ namespace lumox
 class OxJuceRadioButton : public OxJuceButton
 {
 public:
-    /** The label's colour. */
-    static const juce::Colour labelColour;
-
     /** The green regular light, at its size. Message thread. */
     explicit OxJuceRadioButton (const juce::String& name);
 

@@ -1,5 +1,7 @@
 #include "widgets/OxJuceResizingBand.h"
 
+#include "widgets/OxJuceSharedConstants.h"
+
 namespace lumox
 {
 
@@ -60,14 +62,12 @@ void OxJuceResizingBand::timerCallback()
 
 void OxJuceResizingBand::paint (juce::Graphics& g)
 {
-    const juce::Colour grey (128, 128, 128);
-    const juce::Colour lightGrey (211, 211, 211);
     const auto bounds = getLocalBounds();
-    g.setColour (grey);
+    g.setColour (colourGrey);
     g.drawRect (bounds, 1);
-    g.setColour (lightGrey);
+    g.setColour (colourLightGrey);
     g.drawRect (bounds.reduced (1), 1);
-    g.setColour (grey);
+    g.setColour (colourGrey);
     g.drawRect (bounds.reduced (2), 1);
 }
 

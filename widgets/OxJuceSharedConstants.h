@@ -25,6 +25,21 @@ inline const juce::Colour colourAccentDim{(juce::uint8)255, 128, 64, (juce::uint
 /** Menu buttons when on: opaque (255, 128, 64). */
 inline const juce::Colour colourAccent{(juce::uint8)255, 128, 64, (juce::uint8)255};
 
+/** Borders, disabled rows and dimmed text and thumbs: opaque (128, 128, 128). */
+inline const juce::Colour colourGrey{(juce::uint8)128, 128, 128, (juce::uint8)255};
+
+/** Pressed buttons, the pop-up menu and the text entries: opaque (80, 80, 80). */
+inline const juce::Colour colourFill{(juce::uint8)80, 80, 80, (juce::uint8)255};
+
+/** Outlines and panel text: opaque (86, 86, 86). */
+inline const juce::Colour colourOutline{(juce::uint8)86, 86, 86, (juce::uint8)255};
+
+/** The resizers' middle line and the window's light lines: opaque (211, 211, 211). */
+inline const juce::Colour colourLightGrey{(juce::uint8)211, 211, 211, (juce::uint8)255};
+
+/** The radio buttons' labels and the window's labels: opaque (0, 116, 156). */
+inline const juce::Colour colourLabelBlue{(juce::uint8)0, 116, 156, (juce::uint8)255};
+
 /** The name of the component property that marks a tabbed component's page as its own to
     delete when the tabs are cleared or the tabbed component goes. */
 inline constexpr const char* tabComponentIdPrefix = "deleteByTabComp_";

@@ -121,12 +121,9 @@ void OxJuceSlider::dragStep (const juce::MouseEvent& event)
 
 void OxJuceSlider::mouseDown (const juce::MouseEvent& event)
 {
-    if (isDisabled())
+    if (!beginPressGesture())
         return;
     const juce::Component::BailOutChecker checker (this);
-    beginGesture();
-    if (checker.shouldBailOut())
-        return;
     m_press = event.getPosition();
     dragStep (event);
     if (!checker.shouldBailOut())

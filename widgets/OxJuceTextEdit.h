@@ -2,6 +2,7 @@
 
 #include "widgets/ModalTextEditorUser.h"
 #include "widgets/OxJuceControlWithHelpers.h"
+#include "widgets/OxJuceSharedConstants.h"
 
 namespace lumox
 {
@@ -43,7 +44,7 @@ public:
 
 private:
     juce::Colour m_backgroundColour{50, 50, 50};
-    juce::Colour m_entryBackgroundColour{80, 80, 80};
+    juce::Colour m_entryBackgroundColour{colourFill};
     juce::Colour m_entryTextColour{juce::Colours::white};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxJuceTextEdit)
