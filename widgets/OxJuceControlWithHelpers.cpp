@@ -90,10 +90,16 @@ void OxJuceControlWithHelpers::selectHighlightImages (int state)
 
 float OxJuceControlWithHelpers::stepHighlightLevel()
 {
-    const float level = m_hovered.load (std::memory_order_relaxed)
-                            ? juce::jmin (getHighlightLevel() + fadeStep, 1.0f)
-                            : juce::jmax (getHighlightLevel() - fadeStep, 0.0f);
+    auto* owner = getOwner();
+    const float goal = m_hovered.load (std::memory_order_relaxed) ? 1.0f : 0.0f;
+    float level = getHighlightLevel();
+    for (int step = owner != nullptr ? owner->getAnimationSteps() : 1; step > 0 && level != goal;
+         --step)
+        level = goal > level ? juce::jmin (level + fadeStep, 1.0f)
+                             : juce::jmax (level - fadeStep, 0.0f);
     m_highlightLevel.store (level, std::memory_order_relaxed);
+    if (level != goal && owner != nullptr)
+        owner->requestFrame();
     return level;
 }
 
