@@ -91,14 +91,15 @@ void OxJuceControlWithHelpers::selectHighlightImages (int state)
 float OxJuceControlWithHelpers::stepHighlightLevel()
 {
     auto* owner = getOwner();
-    const float goal = m_hovered.load (std::memory_order_relaxed) ? 1.0f : 0.0f;
+    const bool hovered = m_hovered.load (std::memory_order_relaxed);
+    const float goal = hovered ? 1.0f : 0.0f;
+    const float step = hovered ? getFadeInStep() : -getFadeOutStep();
     float level = getHighlightLevel();
-    for (int step = owner != nullptr ? owner->getAnimationSteps() : 1; step > 0 && level != goal;
-         --step)
-        level = goal > level ? juce::jmin (level + fadeStep, 1.0f)
-                             : juce::jmax (level - fadeStep, 0.0f);
+    for (int steps = owner != nullptr ? owner->getAnimationSteps() : 1;
+         steps > 0 && level != goal && step != 0.0f; --steps)
+        level = juce::jlimit (0.0f, 1.0f, level + step);
     m_highlightLevel.store (level, std::memory_order_relaxed);
-    if (level != goal && owner != nullptr)
+    if (level != goal && step != 0.0f && owner != nullptr)
         owner->requestFrame();
     return level;
 }
@@ -188,6 +189,12 @@ void OxJuceControlWithHelpers::setTextOffset (juce::Point<int> offset)
 {
     const juce::ScopedLock sl (getWidgetLock());
     m_textOffset = offset;
+}
+
+void OxJuceControlWithHelpers::setFadeSteps (float fadeInStep, float fadeOutStep)
+{
+    m_fadeInStep.store (fadeInStep, std::memory_order_relaxed);
+    m_fadeOutStep.store (fadeOutStep, std::memory_order_relaxed);
 }
 
 } // namespace lumox

@@ -1,8 +1,9 @@
 // The "Audio Settings" dialog of the host program driven by real clicks: enabling a seventh
 // input shows the restart notice, disabling it again hides it and closing then keeps the
 // program running; closing with seven inputs restarts the program once into the 7.1 copy, which
-// measures on. The restart also reaches the 7.1 copy from the device's default inputs, and runs
-// the program from a folder whose name a shell would take apart.
+// lies under the menu bar and measures on. The restart also reaches the 7.1 copy from the
+// device's default inputs, and runs the program from a folder whose name a shell would take
+// apart.
 
 #include "host/app/ScreenshotRegions.h"
 #include "processor/base/RegistrySettings.h"
@@ -206,6 +207,17 @@ TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasur
     EXPECT_EQ (savedInputs(), juce::String ("1111111"));
     waitForHostWindow (7);
     EXPECT_NE (window, "");
+    // The new run's meter lies under the menu bar and fills the rest of the window.
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            const auto meter = HostTestRig::childWindowBounds (window);
+            const auto client = HostTestRig::geometry (window).client;
+            return meter.getPosition() == juce::Point<int> (0, 20) &&
+                   meter.getWidth() == client.getWidth() && meter.getBottom() == client.getHeight();
+        }))
+        << HostTestRig::childWindowBounds (window).toString();
+    HostTestRig::screenshot ("host-after-restart");
 
     // The new run measures: a sine on the first two inputs reads its loudness.
     juce::ChildProcess client;
