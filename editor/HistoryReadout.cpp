@@ -10,7 +10,19 @@ void HistoryReadout::mouseEntered (juce::Point<int> position)
     m_fade = fadingIn;
 }
 
-void HistoryReadout::advanceFade()
+void HistoryReadout::advanceFade (int steps)
+{
+    for (int i = 0; i < steps && m_fade != hidden; ++i)
+        stepFade();
+}
+
+bool HistoryReadout::isMoving() const
+{
+    return m_gliding || m_fade == fadingIn || m_fade == fadingOut ||
+           (m_dragging && m_opacity > 0.0f);
+}
+
+void HistoryReadout::stepFade()
 {
     if (m_mouseState == mouseJustEntered)
     {
@@ -56,13 +68,13 @@ juce::Point<int> HistoryReadout::target (juce::Point<int> box, juce::Point<int> 
     return {view.x - box.x, m_mouse.y + gapBelow};
 }
 
-juce::Point<int> HistoryReadout::place (juce::Point<int> box, juce::Point<int> view)
+juce::Point<int> HistoryReadout::place (juce::Point<int> box, juce::Point<int> view, int steps)
 {
     int side = rightOfMouse;
     const juce::Point<int> goal = target (box, view, side);
     if (m_mouseState >= rightOfMouse && m_mouseState != side)
         m_gliding = true;
-    if (m_gliding)
+    for (int i = 0; i < steps && m_gliding; ++i)
     {
         const juce::Point<int> mid{(m_position.x + goal.x) / 2, (m_position.y + goal.y) / 2};
         if (mid == m_position || mid == goal)
@@ -73,7 +85,7 @@ juce::Point<int> HistoryReadout::place (juce::Point<int> box, juce::Point<int> v
         else
             m_position = mid;
     }
-    else
+    if (!m_gliding)
         m_position = goal;
     m_mouseState = side;
 

@@ -8,7 +8,7 @@ namespace lumox
 /**
     The hover readout's motion: it fades in while the mouse is over the view and out when it
     leaves or drags, sits beside the mouse (right of it, below it against the right edge, or
-    left of it in the bottom-right corner), and glides over a few frames when it changes sides.
+    left of it in the bottom-right corner), and glides over a few steps when it changes sides.
     The graph reports the mouse on the message thread and advances the readout once a frame,
     both under its widget lock.
 */
@@ -48,12 +48,16 @@ public:
     /** True while the box is drawn. Render thread. */
     bool isVisible() const { return m_fade != hidden; }
 
-    /** One frame's fade step. Render thread. */
-    void advanceFade();
+    /** That many steps of the fade, one per 1/60 s. Render thread. */
+    void advanceFade (int steps = 1);
 
-    /** Places a box of that size in a view of that size and returns where it is drawn.
-        Render thread. */
-    juce::Point<int> place (juce::Point<int> boxSize, juce::Point<int> viewSize);
+    /** Places a box of that size in a view of that size and returns where it is drawn, gliding
+        that many steps (one per 1/60 s) when it changes sides. Render thread. */
+    juce::Point<int> place (juce::Point<int> boxSize, juce::Point<int> viewSize, int steps = 1);
+
+    /** True while the box fades or glides, so that further frames are wanted. Render
+        thread. */
+    bool isMoving() const;
 
     /** The state, for the frame. Render thread. */
     juce::Point<int> getMouse() const { return m_mouse; }
@@ -63,6 +67,8 @@ public:
     bool isGliding() const { return m_gliding; }
 
 private:
+    void stepFade();
+
     /** The box's target beside the mouse, and the side it takes. */
     juce::Point<int> target (juce::Point<int> box, juce::Point<int> view, int& side) const;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ColumnRectMerger.h"
 #include "editor/HistoryObservation.h"
 #include "editor/HistoryReadout.h"
 #include "editor/HistoryTimeGrid.h"
@@ -248,6 +249,8 @@ private:
     void readColumns (const HistoryColumnStore& columns, std::vector<float>& values) const;
     void drawFill (const HistoryTrace& trace);
     void drawLine (const HistoryTrace& trace, const std::vector<float>& values);
+    /** One quad inside a glBegin (GL_QUADS) batch. */
+    void fillQuad (juce::Rectangle<int> r, juce::Colour colour);
     void drawValueBar (const HistoryTrace& trace);
     void drawMarkers (const HistoryTrace& trace);
     /** Points at the level's row in the columns whose value passes the test. */
@@ -302,6 +305,8 @@ private:
     juce::Rectangle<int> m_readoutBounds;
     std::vector<float> m_lowerValues;
     std::vector<float> m_upperValues;
+    ColumnRectMerger m_fillRects{[this] (juce::Rectangle<int> r, juce::Colour c)
+                                 { fillQuad (r, c); }};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxHistoryGraph)
 };

@@ -85,8 +85,16 @@ void OxHistoryGraph::render (int)
         }
     }
     updateDataRange();
-    // The view moves before the columns are filled, so that they cover what this frame draws.
-    m_view.follow (followTargets());
+    // The view moves before the columns are filled, so that they cover what this frame draws;
+    // a step per 1/60 s, with frames following while it glides.
+    const auto targets = followTargets();
+    for (int step = getOwner()->getAnimationSteps(); step > 0; --step)
+        m_view.follow (targets);
+    // Gliding ends in ever smaller moves: below a thousandth of a pixel, frames need not hurry.
+    HistoryViewState next = m_view;
+    next.follow (targets);
+    if (std::abs (next.getViewEnd() - m_view.getViewEnd()) * m_view.getPixelsPerSecond() > 0.001)
+        requestFrame();
     updateColumns();
     m_grid.layOut (HistorySpans::gridSteps (m_view.getSpanIndex()), m_view.getSpanSeconds(),
                    m_view.getPixelsPerSecond());
@@ -222,6 +230,8 @@ void OxHistoryGraph::fillRect (juce::Rectangle<int> r, juce::Colour colour)
 {
     auto* owner = getOwner();
     owner->getRequestedState().colour = colour;
+    if (owner->requestedDrawsNothing())
+        return;
     owner->applyGlState();
     glRecti (r.getX(), r.getY(), r.getRight(), r.getBottom());
 }
@@ -324,6 +334,7 @@ void OxHistoryGraph::drawFill (const HistoryTrace& trace)
     owner->getRequestedState().colour = colourOf (axis.min);
     owner->applyGlState();
     glBegin (GL_QUADS);
+    m_fillRects.begin();
     for (size_t x = 0; x < m_upperValues.size(); ++x)
     {
         const double hi = m_upperValues[x];
@@ -343,20 +354,24 @@ void OxHistoryGraph::drawFill (const HistoryTrace& trace)
                 last ? rowOnAxis (hi, axis) : trace.zoneRows[(size_t)boundary[(size_t)i]];
             const int y0 = juce::jlimit (0, height, top);
             const int y1 = juce::jlimit (0, height, bottom);
-            if (y1 > y0)
-            {
-                owner->getRequestedState().colour = colourOf ((from + to) / 2.0);
-                owner->applyGlState();
-                glVertex2i ((int)x, y0);
-                glVertex2i ((int)x + 1, y0);
-                glVertex2i ((int)x + 1, y1);
-                glVertex2i ((int)x, y1);
-            }
+            m_fillRects.add ((int)x, y0, y1, colourOf ((from + to) / 2.0));
             bottom = top;
             from = to;
         }
     }
+    m_fillRects.end();
     glEnd();
+}
+
+void OxHistoryGraph::fillQuad (juce::Rectangle<int> r, juce::Colour colour)
+{
+    auto* owner = getOwner();
+    owner->getRequestedState().colour = colour;
+    owner->applyGlState();
+    glVertex2i (r.getX(), r.getY());
+    glVertex2i (r.getRight(), r.getY());
+    glVertex2i (r.getRight(), r.getBottom());
+    glVertex2i (r.getX(), r.getBottom());
 }
 
 void OxHistoryGraph::drawLine (const HistoryTrace& trace, const std::vector<float>& values)
@@ -524,7 +539,7 @@ void OxHistoryGraph::drawReadout()
     m_readoutBounds = {};
     if (!m_readout.isVisible())
         return;
-    m_readout.advanceFade();
+    m_readout.advanceFade (getOwner()->getAnimationSteps());
     auto* font = labelFont();
     if (font == nullptr)
         return;
@@ -577,7 +592,9 @@ void OxHistoryGraph::drawReadout()
     const int fontHeight = font->getHeight();
     const juce::Point<int> box{labelWidth + font->getStringWidth (" ") + valueWidth + 4,
                                (fontHeight + 2) * (int)lines.size() + 2};
-    const auto at = m_readout.place (box, {width, height});
+    const auto at = m_readout.place (box, {width, height}, getOwner()->getAnimationSteps());
+    if (m_readout.isMoving())
+        requestFrame();
     m_readoutBounds = {at.x, at.y, box.x, box.y};
 
     const float opacity = m_readout.getOpacity();

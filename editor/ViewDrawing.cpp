@@ -15,6 +15,8 @@ void ViewDrawing::fillInside (OxOglChildComponent& widget, juce::Rectangle<int> 
     if (r.isEmpty() || owner == nullptr)
         return;
     owner->getRequestedState().colour = colour;
+    if (owner->requestedDrawsNothing())
+        return;
     owner->applyGlState();
     glRecti (r.getX(), r.getY(), r.getRight(), r.getBottom());
 }

@@ -43,8 +43,28 @@ void OxJucePluginHost::activeWindowStatusChanged()
     syncEditorSize();
 }
 
+void OxJucePluginHost::resized()
+{
+    MainHostWindow::resized();
+    m_syncDue = true;
+}
+
+void OxJucePluginHost::moved()
+{
+    MainHostWindow::moved();
+    m_syncDue = true;
+}
+
+void OxJucePluginHost::childBoundsChanged (juce::Component* child)
+{
+    MainHostWindow::childBoundsChanged (child);
+    m_syncDue = true;
+}
+
 void OxJucePluginHost::syncEditorSize()
 {
+    m_syncDue = false;
+    m_lastSync = juce::Time::getMillisecondCounter();
     if (m_application == nullptr || !m_commands.isAvailable() || isMinimised())
         return;
     const bool fullScreen = isFullScreen() && isFullScreenFlagSet();
@@ -73,17 +93,47 @@ void OxJucePluginHost::followAlwaysOnTop (bool onTop)
     m_alwaysOnTop = onTop;
 }
 
-void OxJucePluginHost::timerCallback()
+void OxJucePluginHost::hiResTimerCallback()
 {
-    syncEditorSize();
-    deliverGrabbedKeys();
-    updateCursor();
+    const auto now = juce::Time::getMillisecondCounter();
+    const bool due =
+        m_inFullScreen.load() || m_syncDue.load() || now - m_lastSync.load() >= syncIntervalMs;
+    if (!due || m_workPosted.exchange (true))
+        return;
+    juce::MessageManager::callAsync (
+        [window = juce::Component::SafePointer<OxJucePluginHost> (this)]
+        {
+            if (window != nullptr)
+                window->doDueWork();
+        });
 }
 
-void OxJucePluginHost::updateCursor()
+void OxJucePluginHost::doDueWork()
 {
-    const auto mouse = juce::Desktop::getInstance().getMainMouseSource().getScreenPosition();
+    m_workPosted.store (false);
     const auto now = juce::Time::getMillisecondCounter();
+    if (m_syncDue.load() || now - m_lastSync.load() >= syncIntervalMs)
+    {
+        syncEditorSize();
+        deliverGrabbedKeys();
+    }
+    updateCursor (now);
+    m_inFullScreen.store (isFullScreenFlagSet());
+}
+
+void OxJucePluginHost::updateCursor (juce::uint32 now)
+{
+    auto source = juce::Desktop::getInstance().getMainMouseSource();
+    if (!isFullScreenFlagSet())
+    {
+        // Out of full screen the cursor shows; its rest is timed anew in the next full screen.
+        if (m_cursorHidden)
+            source.revealCursor();
+        m_cursorHidden = false;
+        m_cursorStateStarted = false;
+        return;
+    }
+    const auto mouse = source.getScreenPosition();
     if (!m_cursorStateStarted)
     {
         m_lastMouse = mouse;
@@ -93,8 +143,7 @@ void OxJucePluginHost::updateCursor()
     const auto modifiers = RealtimeModifiers::read();
     const bool still = mouse == m_lastMouse && !modifiers.isAnyModifierKeyDown() &&
                        !modifiers.isAnyMouseButtonDown();
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    if (isFullScreenFlagSet() && still && now > m_hideDeadline)
+    if (still && now > m_hideDeadline)
     {
         if (!m_cursorHidden)
             source.hideCursor();

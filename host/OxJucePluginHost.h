@@ -2,6 +2,8 @@
 
 #include "host/MainHostWindow.h"
 
+#include <atomic>
+
 namespace lumox::host
 {
 
@@ -9,12 +11,21 @@ namespace lumox::host
     The meter's main window: the host's own menu bar, a window that follows the plug-in's editor
     size and its always-on-top setting, full screen with the menu bar's restore and quit
     buttons, and the mouse cursor hidden while it rests in full screen.
+
+    The window timer ticks every millisecond on a thread of its own and wakes the message thread
+    only for work that is due: the plug-in's size and always-on-top setting (and the grabbed
+    command keys) every syncIntervalMs, and at once after the window, its content or its state
+    changed; the pointer, read on every tick only in full screen, where the cursor's rest is
+    timed.
 */
-class OxJucePluginHost : public MainHostWindow, private juce::Timer
+class OxJucePluginHost : public MainHostWindow, private juce::HighResolutionTimer
 {
 public:
     static constexpr int minimumWidth = 308, minimumHeight = 453;
     static constexpr juce::uint32 cursorRestMilliseconds = 2000;
+    /** The plug-in tells nobody when its always-on-top setting changes: it is asked this
+        often. */
+    static constexpr juce::uint32 syncIntervalMs = 20;
 
     /** Message thread. */
     OxJucePluginHost (const juce::String& name, juce::ApplicationCommandManager& commands,
@@ -41,16 +52,29 @@ public:
         Message thread. */
     void activeWindowStatusChanged() override;
 
+    /** A change of the window or its content: the next tick asks the plug-in again. Message
+        thread. */
+    void resized() override;
+    void moved() override;
+    void childBoundsChanged (juce::Component* child) override;
+
 private:
-    void timerCallback() override;
+    /** The window timer's tick. Its own thread. */
+    void hiResTimerCallback() override;
+    /** The work of the ticks since the last call. Message thread. */
+    void doDueWork();
     void followAlwaysOnTop (bool onTop);
-    void updateCursor();
+    void updateCursor (juce::uint32 now);
 
     bool m_alwaysOnTop = false;
     juce::Point<float> m_lastMouse;
     juce::uint32 m_hideDeadline = 0;
     bool m_cursorStateStarted = false;
     bool m_cursorHidden = false;
+    std::atomic<bool> m_syncDue{true};
+    std::atomic<juce::uint32> m_lastSync{0};
+    std::atomic<bool> m_inFullScreen{false};
+    std::atomic<bool> m_workPosted{false};
 };
 
 } // namespace lumox::host

@@ -287,6 +287,8 @@ void OxJuceButton::renderFill (int state)
     if (colour.getAlpha() < 255)
         requested.blendEnabled = true;
     requested.colour = colour;
+    if (owner->requestedDrawsNothing())
+        return;
     owner->applyGlState();
     glRecti (0, 0, getWidth(), getHeight());
 }

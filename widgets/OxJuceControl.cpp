@@ -81,7 +81,8 @@ void OxJuceControl::setValue (float value, bool notify)
         if (checker.shouldBailOut())
             return;
     }
-    repaint();
+    // Through the frame clock: a repaint would wake the render thread also while not seen.
+    requestFrame();
 }
 
 void OxJuceControl::beginGesture()
@@ -109,7 +110,7 @@ void OxJuceControl::setDisabled (bool disabled)
     cancelGesture();
     m_disabled.store (disabled, std::memory_order_relaxed);
     disabledChanged();
-    repaint();
+    requestFrame();
 }
 
 template <typename Notify> void OxJuceControl::notifyListeners (Notify&& notify)

@@ -90,10 +90,17 @@ void OxJuceControlWithHelpers::selectHighlightImages (int state)
 
 float OxJuceControlWithHelpers::stepHighlightLevel()
 {
-    const float step =
-        m_hovered.load (std::memory_order_relaxed) ? getFadeInStep() : -getFadeOutStep();
-    const float level = juce::jlimit (0.0f, 1.0f, getHighlightLevel() + step);
+    auto* owner = getOwner();
+    const bool hovered = m_hovered.load (std::memory_order_relaxed);
+    const float goal = hovered ? 1.0f : 0.0f;
+    const float step = hovered ? getFadeInStep() : -getFadeOutStep();
+    float level = getHighlightLevel();
+    for (int steps = owner != nullptr ? owner->getAnimationSteps() : 1;
+         steps > 0 && level != goal && step != 0.0f; --steps)
+        level = juce::jlimit (0.0f, 1.0f, level + step);
     m_highlightLevel.store (level, std::memory_order_relaxed);
+    if (level != goal && step != 0.0f && owner != nullptr)
+        owner->requestFrame();
     return level;
 }
 

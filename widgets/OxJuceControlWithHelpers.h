@@ -13,8 +13,8 @@ namespace lumox
 /**
     The control most visible widgets are built from: four state images (0 off, 1 on, 2 and 3
     the highlight images) with the textures made from them, a hover highlight that fades in and
-    out by its own steps per frame (0.1 each by default: ten frames), a fill colour, an optional
-   border and text through the font mix-in.
+    out by its own steps, one per 1/60 s (0.1 each by default: ten steps), a fill colour, an
+    optional border and text through the font mix-in.
 
     Setters run on the message thread and hold the widget lock around their changes; the
     drawing operations (renderHighlight, renderBorder, drawText, bindTexture) run on the render
@@ -90,8 +90,9 @@ public:
     bool isHovered() const { return m_hovered.load (std::memory_order_relaxed); }
 
 protected:
-    /** Steps the level towards 1 while hovered, towards 0 otherwise, and returns it. Render
-        thread. */
+    /** Steps the level towards 1 while hovered, towards 0 otherwise, by the frame's animation
+        steps (one step without an owner), asks for the next frame while it moves, and returns
+        it. Render thread. */
     float stepHighlightLevel();
 
     OxOglComponentTexture& getMainTexture() { return m_mainTexture; }

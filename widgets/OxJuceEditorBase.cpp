@@ -141,6 +141,8 @@ void OxJuceEditorBase::timerCallback()
     if (m_processor->guiNeedsUpdate.exchange (false))
         updateGui();
     updateMeters();
+    // What the tick changed shows at the next frame.
+    m_oglComponent.requestFrame();
 }
 
 void OxJuceEditorBase::updateGui()

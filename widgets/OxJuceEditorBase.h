@@ -152,7 +152,7 @@ public:
     /** Clears the mark and ends the host gesture. */
     void controlGestureEnd (OxJuceControl* control) override;
 
-    /** The window tick. Message thread. */
+    /** The window tick; a frame follows it. Message thread. */
     void timerCallback() override;
 
 protected:

@@ -179,9 +179,11 @@ void OxJuceMenuPopup::render (int milliseconds)
 void OxJuceMenuPopup::renderRow (OxJuceMenuControl::Item& entry, juce::Rectangle<int> row,
                                  bool pointedAt, int milliseconds)
 {
-    entry.highlight = pointedAt && entry.enabled
-                          ? juce::jmin (entry.highlight + 2 * milliseconds, 255)
+    const bool lit = pointedAt && entry.enabled;
+    entry.highlight = lit ? juce::jmin (entry.highlight + 2 * milliseconds, 255)
                           : juce::jmax (entry.highlight - milliseconds, 0);
+    if (entry.highlight != (lit ? 255 : 0))
+        requestFrame();
     if (entry.notSelectable)
     {
         auto* owner = getOwner();

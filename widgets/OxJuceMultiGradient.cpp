@@ -49,6 +49,14 @@ void OxJuceMultiGradient::render (int)
         else
             glVertex2f (side, along);
     };
+    // Opaque stops blend to themselves: without blending the software renderer skips reading
+    // what lies below, for the same picture.
+    auto& requested = owner->getRequestedState();
+    if (requested.blendSource == GL_SRC_ALPHA &&
+        requested.blendDestination == GL_ONE_MINUS_SRC_ALPHA &&
+        std::all_of (m_stops.begin(), m_stops.end(),
+                     [] (const GradientStop& stop) { return stop.colour.isOpaque(); }))
+        requested.blendEnabled = false;
     // Switches and blending reach OpenGL before the batch: inside it only colours change.
     owner->applyGlState();
     glBegin (GL_QUADS);

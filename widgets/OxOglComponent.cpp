@@ -8,6 +8,7 @@
 #include "widgets/OxOglTextureRegistry.h"
 #include "widgets/ScopedRenderLock.h"
 
+#include <cmath>
 #include <utility>
 
 using namespace juce::gl;
@@ -48,7 +49,7 @@ OxOglComponent::OxOglComponent()
 {
     m_context.setRenderer (this);
     m_context.setComponentPaintingEnabled (false);
-    m_context.setContinuousRepainting (true);
+    m_context.setContinuousRepainting (false);
     m_context.attachTo (*this);
 }
 
@@ -123,6 +124,13 @@ void OxOglComponent::applyGlState()
     m_applied.pointSize = pointSize;
 }
 
+bool OxOglComponent::requestedDrawsNothing() const
+{
+    const GlRenderState& r = m_requested;
+    return r.blendEnabled && r.colour.getAlpha() == 0 && r.blendSource == GL_SRC_ALPHA &&
+           (r.blendDestination == GL_ONE_MINUS_SRC_ALPHA || r.blendDestination == GL_ONE);
+}
+
 void OxOglComponent::resetGlState()
 {
     m_requested = GlRenderState();
@@ -138,9 +146,54 @@ void OxOglComponent::forceGlState()
 //==============================================================================
 void OxOglComponent::stopRenderThread()
 {
+    m_seenWatcher.stop();
+    m_frameClock.stop();
+    m_seen.store (false);
     const ScopedRenderLock lock (m_renderLock, RenderLock::exclusive,
                                  ScopedRenderLock::waitUntilAcquired);
     m_context.detach();
+}
+
+void OxOglComponent::seenChanged (bool seen)
+{
+    if (!seen)
+    {
+        m_frameClock.stop();
+        m_seen.store (false);
+        return;
+    }
+    followDisplayRefresh();
+    m_seen.store (true);
+    m_frameClock.start();
+}
+
+void OxOglComponent::followDisplayRefresh()
+{
+    using namespace std::chrono;
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    // A rate below 60 Hz sets the pace; an unknown or implausible one leaves 60 frames a second.
+    const double hz = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
+    const auto interval =
+        hz >= 10.0 && hz < 60.0
+            ? duration_cast<OxOglFrameClock::Clock::duration> (duration<double> (1.0 / hz))
+            : OxOglFrameClock::shortestInterval;
+    m_frameClock.setInterval (interval);
+}
+
+void OxOglComponent::visibilityChanged()
+{
+    m_seenWatcher.check();
+}
+
+void OxOglComponent::parentHierarchyChanged()
+{
+    m_seenWatcher.check();
+}
+
+void OxOglComponent::resized()
+{
+    m_seenWatcher.check();
 }
 
 bool OxOglComponent::activateContext()
@@ -204,8 +257,11 @@ void OxOglComponent::newOpenGLContextCreated()
 
 void OxOglComponent::renderOpenGL()
 {
+    m_frameClock.beginFrame();
+    // A frame that the framework asks for while the window is not seen shows nothing: the next
+    // frame after showing draws everything anew.
     auto* editor = getEditor();
-    if (!m_renderingEnabled.load() || editor == nullptr)
+    if (!m_seen.load() || !m_renderingEnabled.load() || editor == nullptr)
         return;
     const ScopedRenderLock lock (m_renderLock, RenderLock::shared, ScopedRenderLock::tryOnce);
     if (!lock.isAcquired())
@@ -225,6 +281,7 @@ void OxOglComponent::renderOpenGL()
     forceGlState();
     glLoadIdentity();
     const int milliseconds = (int)(now - m_previousFrameTime).inMilliseconds();
+    countAnimationSteps();
     renderBackground (milliseconds);
     renderChildren (milliseconds);
 
@@ -235,6 +292,25 @@ void OxOglComponent::renderOpenGL()
     m_previousFrameTime = now;
     countGlErrors();
     ++m_frameCount;
+}
+
+void OxOglComponent::countAnimationSteps()
+{
+    constexpr double stepMs = 1000.0 / 60.0;
+    constexpr int mostSteps = 60 * 60; // a minute: every animation has ended by then
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    if (m_lastStepTime < 0.0)
+    {
+        m_lastStepTime = now;
+        m_animationSteps = 1;
+        return;
+    }
+    // Rounded, so that frames a little early or late at 60 a second take one step each.
+    const double due = juce::jmax (0.0, now - m_lastStepTime) / stepMs + m_stepCarry;
+    const double steps = std::floor (due + 0.5);
+    m_lastStepTime = now;
+    m_animationSteps = (int)juce::jmin (steps, (double)mostSteps);
+    m_stepCarry = steps > mostSteps ? 0.0 : due - steps;
 }
 
 void OxOglComponent::renderChildren (int milliseconds)

@@ -4,6 +4,9 @@
 #include "widgets/GlRenderState.h"
 #include "widgets/OxOglComponentTexture.h"
 #include "widgets/OxOglComponentUser.h"
+#include "widgets/OxOglFrameClock.h"
+#include "widgets/OxOglInputWatcher.h"
+#include "widgets/OxOglSeenWatcher.h"
 #include "widgets/RenderLock.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -20,9 +23,19 @@ class OxOglTextureRegistry;
 
 /**
     The one component of an editor that owns an OpenGL context: it draws the whole window with
-    OpenGL 1.x immediate mode on JUCE's render thread, with JUCE's component painting off and
-    continuous repainting. Each frame draws the background texture, then every OxOglChildComponent
-    child in child order (back to front, each with its own children), then the editor's overlay.
+    OpenGL 1.x immediate mode on JUCE's render thread, with JUCE's component painting off. Each
+    frame draws the background texture, then every OxOglChildComponent child in child order (back
+    to front, each with its own children), then the editor's overlay.
+
+    Frames are paced, drawn when the picture can have changed, and drawn only while the window
+    can be seen. A frame clock asks for a frame when one is wanted (requestFrame: the editor's
+    tick, input, a running animation), at most once per display refresh and never more than 60
+    times a second, and at least 30 times a second for what nothing announced. A watcher stops
+    the clock while the window is not seen (hidden or closed by the host, unmapped, minimised, of
+    no size), so that the render thread then draws and wakes for nothing; once the window is seen
+    again, the next frame comes at once and draws the current state. Animations that move a step
+    per frame take getAnimationSteps steps, so that they keep the timing of 60 frames a second at
+    any frame rate.
 
     Threads and locks (the same rules hold for every widget):
     - Frames run on JUCE's OpenGL render thread; construction, destruction, tree changes, timers
@@ -58,9 +71,9 @@ public:
     /** The pixel sizes of the text fonts. */
     static const int textFontSizes[numTextFonts];
 
-    /** Sets up the context (this component as its renderer, component painting off, continuous
-        repainting) and attaches it to this component; frames draw nothing until an editor is
-        set and rendering is enabled. Message thread. */
+    /** Sets up the context (this component as its renderer, component painting off, frames on
+        request) and attaches it to this component; frames draw nothing until an editor is set
+        and rendering is enabled, and come once the component is seen. Message thread. */
     OxOglComponent();
 
     /** Stops the render thread, deletes the fonts and leaves the textures without owner.
@@ -92,16 +105,40 @@ public:
         OpenGL held before. */
     void forceGlState();
 
+    /** True when a draw on the requested state leaves every pixel as it is: blending on, a
+        source factor of the source alpha and a destination factor that keeps what lies below
+        at source alpha 0, and a colour of alpha 0. Such draws are skipped: they cost the
+        software renderer as much as visible ones. */
+    bool requestedDrawsNothing() const;
+
     /** Saved := requested, and back. */
     void saveRequestedState() { m_saved = m_requested; }
     void restoreRequestedState() { m_requested = m_saved; }
 
     //==============================================================================
 
-    /** Takes the render lock exclusively (waiting for the running frame and refresh), detaches
-        the context (the closing deletes every texture's OpenGL name) and releases the lock.
-        Frames stop for good. Message thread, without holding the tree lock or a widget lock. */
+    /** Stops asking for frames, takes the render lock exclusively (waiting for the running frame
+        and refresh), detaches the context (the closing deletes every texture's OpenGL name) and
+        releases the lock. Frames stop for good. Message thread, without holding the tree lock or
+        a widget lock. */
     void stopRenderThread();
+
+    /** Whether the window is seen, so that frames are drawn (see the class notes). Any
+        thread. */
+    bool isSeen() const { return m_seen.load(); }
+
+    /** Asks for a frame: it comes at the next display refresh, at most 60 a second. Any
+        thread. */
+    void requestFrame() { m_frameClock.requestFrame(); }
+
+    /** Steps of 1/60 s that animations take in the running frame: the time since the previous
+        frame in whole steps (the rest carried to the next frame), 1 in the first frame. Render
+        thread, inside a frame. */
+    int getAnimationSteps() const { return m_animationSteps; }
+
+    /** The shortest time between frames while seen: one display refresh, never less than 1/60
+        s. Any thread. */
+    OxOglFrameClock::Clock::duration getFrameInterval() const { return m_frameClock.getInterval(); }
 
     /** True when the context is current on this thread, so texture uploads and deletions may
         run. Any thread. */
@@ -159,6 +196,14 @@ private:
     void renderChildren (int milliseconds);
     void countGlErrors();
     void replaceFonts();
+    void seenChanged (bool seen);
+    void followDisplayRefresh();
+    void countAnimationSteps();
+
+    // juce::Component: a change of these may show or hide the window.
+    void visibilityChanged() override;
+    void parentHierarchyChanged() override;
+    void resized() override;
 
     std::shared_ptr<OxOglTextureRegistry> m_registry;
     OxOglComponentTexture m_background{"<OxOglComponent background>"};
@@ -171,6 +216,14 @@ private:
     std::atomic<int> m_glErrorCount{0};
     std::atomic<juce::int64> m_frameCount{0};
     juce::OpenGLContext m_context;
+    std::atomic<bool> m_seen{false};
+    // After the context: the clock asks it for frames until stopped.
+    OxOglFrameClock m_frameClock{[this] { m_context.triggerRepaint(); }};
+    OxOglSeenWatcher m_seenWatcher{*this, [this] (bool seen) { seenChanged (seen); }};
+    OxOglInputWatcher m_inputWatcher{*this, [this] { requestFrame(); }};
+    double m_lastStepTime = -1.0;
+    double m_stepCarry = 0.0;
+    int m_animationSteps = 1;
     GlRenderState m_applied;
     GlRenderState m_requested;
     GlRenderState m_saved;

@@ -32,10 +32,16 @@ OxJuceProcessorBase* OxOglComponentUser::getProcessor() const
     return editor != nullptr ? editor->getProcessor() : nullptr;
 }
 
+void OxOglComponentUser::requestFrame() const
+{
+    if (auto* owner = getOwner())
+        owner->requestFrame();
+}
+
 void OxOglComponentUser::drawRectOutline (juce::Rectangle<int> r)
 {
     auto* owner = getOwner();
-    if (owner == nullptr)
+    if (owner == nullptr || owner->requestedDrawsNothing())
         return;
     owner->applyGlState();
     glRecti (r.getX(), r.getY(), r.getRight(), r.getY() + 1);
@@ -55,6 +61,8 @@ void OxOglComponentUser::fillRect (juce::Rectangle<int> r, juce::Colour colour)
     auto& requested = owner->getRequestedState();
     requested.textureEnabled = false;
     requested.colour = colour;
+    if (owner->requestedDrawsNothing())
+        return;
     owner->applyGlState();
     glRecti (r.getX(), r.getY(), r.getRight(), r.getBottom());
 }

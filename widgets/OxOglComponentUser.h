@@ -49,6 +49,10 @@ public:
     /** See the class notes. Any thread. */
     juce::CriticalSection& getWidgetLock() const noexcept { return m_widgetLock; }
 
+    /** Asks the owner for a frame that shows a change; nothing without an owner, and no frame
+        while the window is not seen. Any thread. */
+    void requestFrame() const;
+
     //==============================================================================
     // Drawing on the owner's requested state, each OpenGL call preceded by applyGlState;
     // nothing without an owner. Render thread.
