@@ -655,7 +655,7 @@ float SLum1770ChannelMaster::getTruePeakLevel()
 {
     float level = floorLufs;
     for (auto& analyser : m_analysers)
-        level = std::max (level, analyser.getTruePeakHolder().getLevelDb());
+        level = std::max (level, analyser.readAnalysisTruePeakDb());
     return level;
 }
 

@@ -183,7 +183,8 @@ public:
     /** Loudness range, LU. */
     float getLoudnessRange() const;
 
-    /** Highest level of the eight true-peak holders, at least -100 (consumes their peaks). */
+    /** Highest true peak of the eight channels since the previous call, in dB, at least -100;
+        the meters' holders keep their peaks. Audio thread (the analysis step). */
     float getTruePeakLevel();
 
     /** Highest reader-0 true-peak register in dBTP (registers of at least 1e-4), -100 when none;

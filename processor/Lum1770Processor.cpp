@@ -149,11 +149,11 @@ juce::AudioProcessorEditor* Lum1770Processor::createEditor()
 {
     guiNeedsUpdate = true;
     for (int id = 0; id < maxAutomatable; ++id)
-        getParameterRecord (id).changed = true;
+        getParameterRecord (id).changed.set();
     for (int i = 0; i < maxGlobalSettings; ++i)
-        getParameterRecord (firstGlobalSettingId + i).changed = true;
+        getParameterRecord (firstGlobalSettingId + i).changed.set();
     for (int i = 0; i < maxUiParameters; ++i)
-        getParameterRecord (firstUiParameterId + i).changed = true;
+        getParameterRecord (firstUiParameterId + i).changed.set();
     if (editorFactory == nullptr)
         return nullptr;
     auto* editor = editorFactory (*this);

@@ -258,6 +258,10 @@ public:
     bool getIntegratedAlertState() override { return isAlertRaised (integratedAlert); }
     bool getRangeAlertState() override { return isAlertRaised (rangeAlert); }
 
+    /** The analysed samples since the previous take, which starts the count again. Any
+        thread (the timer's row work). */
+    juce::int64 takeCsvSampleCount() { return csvSampleCounter.exchange (0); }
+
     /** The row writer; null before start-up. */
     CsvRowWriter* getCsvWriter() const { return m_csvWriter.get(); }
 
@@ -288,7 +292,9 @@ public:
     std::atomic<bool> lastTransportPlaying{false};
     juce::int64 playedSamples = 0;
     juce::int64 automationSampleCounter = 0;
-    juce::int64 csvSampleCounter = 0;
+    /** Analysed samples since the row work last took them: the audio thread adds, the timer
+        takes (takeCsvSampleCount), each in one atomic step, so no count is lost. */
+    std::atomic<juce::int64> csvSampleCounter{0};
     juce::int64 elapsedSamples = 0;
     juce::int64 lastBlockIndex = -1;
     int lastTimeMode = timeModeInvalid;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/base/ParameterChangeMark.h"
+
 #include <juce_core/juce_core.h>
 
 namespace lumox
@@ -12,9 +14,9 @@ struct ParameterRecord
     float value = 0.0f; ///< normalised 0..1 after any change through the setter
     juce::String key;   ///< persistent key (registry value name of a global setting)
     float defaultValue = 0.0f;
-    float previous = -1.0f; ///< the value before the last change
-    bool changed = true;    ///< changed since the editor last refreshed
-    bool inGesture = false; ///< a control bound to it is being dragged
+    float previous = -1.0f;      ///< the value before the last change
+    ParameterChangeMark changed; ///< changed since the editor last refreshed
+    bool inGesture = false;      ///< a control bound to it is being dragged
 };
 
 /** A named set of values for every automatable id: a user set (the host's program), a read-only
