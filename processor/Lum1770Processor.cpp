@@ -50,7 +50,7 @@ Lum1770Processor::Lum1770Processor (int wrapperType)
     {
         auto& record = getParameterRecord (id);
         record.defaultValue = record.value;
-        record.previous = record.value;
+        record.previous = record.value.load();
         record.inGesture = false;
     }
     for (int i = m_productSetCount; i < numUserSets; ++i)

@@ -4,19 +4,21 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 namespace lumox
 {
 
-/** The value and bookkeeping of one parameter. Plain values: the audio thread reads them without
-    a lock while the message thread writes them. */
+/** The value and bookkeeping of one parameter. The audio, render and message threads read the
+    values without a lock while the thread of a change writes them: single atomic values. */
 struct ParameterRecord
 {
-    float value = 0.0f; ///< normalised 0..1 after any change through the setter
-    juce::String key;   ///< persistent key (registry value name of a global setting)
+    std::atomic<float> value{0.0f}; ///< normalised 0..1 after any change through the setter
+    juce::String key;               ///< persistent key (registry value name of a global setting)
     float defaultValue = 0.0f;
-    float previous = -1.0f;      ///< the value before the last change
-    ParameterChangeMark changed; ///< changed since the editor last refreshed
-    bool inGesture = false;      ///< a control bound to it is being dragged
+    std::atomic<float> previous{-1.0f}; ///< the value before the last change
+    ParameterChangeMark changed;        ///< changed since the editor last refreshed
+    std::atomic<bool> inGesture{false}; ///< a control bound to it is being dragged
 };
 
 /** A named set of values for every automatable id: a user set (the host's program), a read-only

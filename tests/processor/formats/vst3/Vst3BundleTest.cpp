@@ -1,6 +1,7 @@
 // The built VST3 bundle as a host sees it: its factory, and instances through JUCE's VST3 hosting.
 
 #include "processor/formats/vst3/Vst3Sdk.h"
+#include "support/ParameterThreads.h"
 #include "support/ProcessorDriver.h"
 #include "support/TempSettingsRoot.h"
 
@@ -256,4 +257,11 @@ TEST_F (Vst3BundleTest, ValuesSetWhileNoBlockRunsAreSavedAndRestored)
         if (parameters[i]->isAutomatable())
             EXPECT_EQ (savedValue (*instance, parameters[i]->getName (100)), set[(size_t)i])
                 << parameters[i]->getName (100).toStdString();
+}
+
+TEST_F (Vst3BundleTest, ParametersSetFromSeveralThreadsAtOnceKeepTheInstanceWhole)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_TRUE (setParametersFromThreads (*instance, 4, 20));
 }
