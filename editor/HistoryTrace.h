@@ -53,8 +53,10 @@ struct HistoryTrace
     bool visible = true;
     bool leftAxis = true;
     bool markAbove = false;
+    bool markBelow = false;
     bool inReadout = true;
     double markAboveLevel = -100.0;
+    double markBelowLevel = 0.0;
     OxHistoryData::Ptr lowerSource;
     OxHistoryData::Ptr upperSource;
     OxHistoryValue::Ptr valueHolder;

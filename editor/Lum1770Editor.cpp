@@ -110,7 +110,7 @@ void Lum1770Editor::initialiseEditor()
 void Lum1770Editor::decodeImages()
 {
     for (size_t i = 0; i < images.size(); ++i)
-        images[i] = loadPngResource (imageNames[i]);
+        images[i] = loadImageResource (imageNames[i]);
 }
 
 void Lum1770Editor::applyStoredWindowSize()
@@ -223,6 +223,8 @@ void Lum1770Editor::setUpControls()
         setUpControl (*control, setup);
     for (auto& trigger : colourControls)
         addOglChildHidden (*trigger);
+    for (auto* selector : {&m_selZoomLevel, &m_selLMSwitch, &m_sel51Routing, &m_sel71Routing})
+        selector->setAdditiveBlending();
     m_selZoomLevel.setOptions ({"Regular", "Large", "Auto"}, 0);
     m_selLMSwitch.setOptions ({"M|S", "S|M", "M", "S"}, 0);
 }
@@ -232,7 +234,7 @@ void Lum1770Editor::setUpControl (OxJuceControl& control, const ControlSetup& se
     auto* button = dynamic_cast<OxJuceButton*> (&control);
     if (auto* scalable = dynamic_cast<OxJuceScalableButton*> (&control);
         scalable != nullptr && setup.nineSlice != nullptr)
-        scalable->setNineSliceImage (loadPngResource (setup.nineSlice), 4, 4, 1);
+        scalable->setNineSliceImage (loadImageResource (setup.nineSlice), 4, 4, 1);
     if (button != nullptr && setup.momentary)
         button->setMomentary (true);
     control.setInverted (setup.inverted);
@@ -258,6 +260,8 @@ void Lum1770Editor::menuItemChosen (OxJuceMenuControl* control, const juce::Stri
 {
     if (control == &ctlZoomLevel)
     {
+        // Kept in "History Time", so that the next window opens on this span.
+        setParameter (historySpanId, (float)juce::jmin (id, 1000) / 1000.0f);
         historyGraph.setTimeSpan (id);
         ctlZoomLevel.setName (historySpanName (id));
         historyGraph.setTraceLineWidth ("S", id < 12 ? 3 : 2);

@@ -29,6 +29,11 @@ public:
     static constexpr int regularHeight = 453;
     /** The colour triggers' pop-up frame. */
     static constexpr int popupX = 30, popupY = 30, popupWidth = 220, popupHeight = 320;
+    /** The panel modes, as currentPanel and previousPanel count them. */
+    static constexpr int loudnessPanelMode = 1;
+    static constexpr int truePeakPanelMode = 2;
+    static constexpr int bothPanelsPanelMode = 3;
+    static constexpr int optionsPanelMode = 4;
 
     /** Builds the whole window for the processor. Message thread. */
     explicit Lum1770Editor (Lum1770Processor& processor);
@@ -105,6 +110,10 @@ public:
     void cycleZoomLevel() { applyZoomLevel ((meterConfiguration + 1) % 4); }
     int getMeterConfiguration() const { return meterConfiguration; }
 
+    /** The panel mode the panel parameters 9113 to 9116 choose. */
+    int chosenPanel();
+    /** Shows the panel (or the side-by-side pair) of a panel mode and hides the others. */
+    void showPanelMode (int panel);
     void showLoudnessPanel (bool show);
     void showTruePeakPanel (bool show);
     void showLoudnessAndTruePeakPanels (bool show);
@@ -259,6 +268,9 @@ private:
     void build71RoutingPanel();
     void placeTruePeakChannels (int meters, bool bothPanels);
     void setRoutingCaptions (const juce::String& text);
+    /** The rear-surround weight with its caption (7.1) or nothing, and the logo, in the readout
+        strip. */
+    void placeStripWeight (bool shown);
     void layout51RoutingPanel();
     void layout71RoutingPanel();
     void layoutRoutingRows();

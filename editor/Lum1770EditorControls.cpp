@@ -18,10 +18,10 @@ using namespace Lum1770EditorColours;
 
 namespace
 {
-constexpr int loudnessPanel = 1;
-constexpr int truePeakPanel = 2;
-constexpr int bothPanels = 3;
-constexpr int optionsPanel = 4;
+constexpr int loudnessPanel = Lum1770Editor::loudnessPanelMode;
+constexpr int truePeakPanel = Lum1770Editor::truePeakPanelMode;
+constexpr int bothPanels = Lum1770Editor::bothPanelsPanelMode;
+constexpr int optionsPanel = Lum1770Editor::optionsPanelMode;
 constexpr int scaleId = 5;
 constexpr int globalResetId = 9027;
 constexpr int audioSuiteButtonsId = 9032;
@@ -95,27 +95,7 @@ void Lum1770Editor::pressPanelButton (int panel)
             group[i].first->setValue (0.0f, false);
     }
     bothPanelsMode = panel == bothPanels;
-    switch (panel)
-    {
-    case loudnessPanel:
-        showLoudnessPanel (true);
-        showTruePeakPanel (false);
-        showOptionsPanel (false);
-        break;
-    case truePeakPanel:
-        showTruePeakPanel (true);
-        showLoudnessPanel (false);
-        showOptionsPanel (false);
-        buildTruePeakMeters();
-        break;
-    case bothPanels:
-        showLoudnessAndTruePeakPanels (true);
-        showOptionsPanel (false);
-        break;
-    default:
-        showOptionsPanel (true);
-        break;
-    }
+    showPanelMode (panel);
     // The options panel leaves the meter panels' flags as they were.
     if (panel != optionsPanel)
     {

@@ -83,14 +83,7 @@ void Lum1770Editor::applySizeMode (bool large)
     styleExportTab();
     styleAlertsTab();
     styleMetersTab();
-    if (on (showTruePeakId))
-        showTruePeakPanel (true);
-    else if (on (showLoudnessAndTruePeakId))
-        showLoudnessAndTruePeakPanels (true);
-    else if (on (showOptionsId))
-        showOptionsPanel (true);
-    else
-        showLoudnessPanel (true);
+    showPanelMode (chosenPanel());
     requestRelayout();
 }
 
@@ -303,6 +296,39 @@ void Lum1770Editor::sizeToggleRows()
 }
 
 //==============================================================================
+int Lum1770Editor::chosenPanel()
+{
+    return on (showTruePeakId)              ? truePeakPanelMode
+           : on (showOptionsId)             ? optionsPanelMode
+           : on (showLoudnessAndTruePeakId) ? bothPanelsPanelMode
+                                            : loudnessPanelMode;
+}
+
+void Lum1770Editor::showPanelMode (int panel)
+{
+    switch (panel)
+    {
+    case truePeakPanelMode:
+        showTruePeakPanel (true);
+        showLoudnessPanel (false);
+        showOptionsPanel (false);
+        buildTruePeakMeters();
+        break;
+    case bothPanelsPanelMode:
+        showLoudnessAndTruePeakPanels (true);
+        showOptionsPanel (false);
+        break;
+    case optionsPanelMode:
+        showOptionsPanel (true);
+        break;
+    default:
+        showLoudnessPanel (true);
+        showTruePeakPanel (false);
+        showOptionsPanel (false);
+        break;
+    }
+}
+
 void Lum1770Editor::showLoudnessPanel (bool show)
 {
     if (!mainLayoutBuilt || !loudnessPanelBuilt)
@@ -328,11 +354,12 @@ void Lum1770Editor::showLoudnessPanel (bool show)
 
 void Lum1770Editor::placeMaxStripInLoudnessPanel()
 {
-    styleMaxReadoutStrip();
     juce::Component* cells[] = {&lblMaxMSReadout, &lblMMaxNormal, &btnMorSMaxUnits, nullptr,
                                 &lblPeak,         nullptr,        &btnOverLight};
     for (int column = 0; column < 7; ++column)
         lmMSPeakReadoutGrid.setComponent (column, 0, cells[column]);
+    // Sized once they are here: the true-peak strip stretched them to its cells.
+    styleMaxReadoutStrip();
 }
 
 void Lum1770Editor::showTruePeakPanel (bool show)
@@ -340,16 +367,19 @@ void Lum1770Editor::showTruePeakPanel (bool show)
     truePeakPanelShown = show;
     if (!mainLayoutBuilt || !truePeakPanelBuilt)
         return;
-    mainGrid.setColumnSize (10, show ? getLayoutMetric (63) : 0, true);
+    mainGrid.setColumnSize (10, show ? getLayoutMetric (64) : 0, true);
     truePeakPanelGrid.setVisible (show);
     m_btnMaxTPReset.setVisible (show);
     if (!show)
         return;
-    truePeakPanelGrid.setColumnSize (0, 8, true);
-    truePeakPanelGrid.setColumnSize (1, getLayoutMetric (57), true);
-    truePeakPanelGrid.setColumnSize (2, 16, true);
-    // Beside the loudness panel the maximum strip stays in the loudness panel.
-    if (!bothPanelsShown)
+    // Beside the loudness panel the meters stand alone in their narrow column: the maximum strip
+    // stays in the loudness panel and the readout strip takes no room.
+    const bool beside = on (showLoudnessAndTruePeakId);
+    truePeakPanelGrid.setColumnSize (0, beside ? 0 : 8, true);
+    truePeakPanelGrid.setColumnSize (1, beside ? 0 : getLayoutMetric (57), true);
+    truePeakPanelGrid.setColumnSize (2, beside ? 0 : 16, true);
+    tpReadoutGrid.setVisible (!beside);
+    if (!beside)
         placeMaxStripInTruePeakPanel();
     placeTruePeakMeters();
 }

@@ -4,6 +4,7 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/GridLayoutPause.h"
@@ -16,6 +17,7 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorColours;
 using namespace Lum1770EditorIds;
 
 namespace
@@ -26,9 +28,6 @@ constexpr int exportPageRows = 21;
 constexpr int firstExportColumnId = 9010;
 constexpr int leftCentred = 4;
 
-const juce::Colour panelTextGrey (86, 86, 86);
-const juce::Colour switchOff (42, 46, 32);
-const juce::Colour switchOn (177, 170, 25);
 const juce::Colour pageTop = juce::Colour (50, 50, 50).withAlpha ((juce::uint8)0);
 const juce::Colour pageBottom = juce::Colour (20, 20, 20).withAlpha ((juce::uint8)0);
 
@@ -111,7 +110,7 @@ void Lum1770Editor::buildPresetBrowserStrip()
     presetGrid.setNumRows (3);
     presetGrid.setAllRowSizes (1);
     presetGrid.setAllColumnSizes (20, true);
-    presetsBackground.setNineSliceImage (loadPngResource ("ButtonSmall_png"), 6, 6, 1);
+    presetsBackground.setNineSliceImage (loadImageResource ("ButtonSmall_png"), 6, 6, 1);
     presetsBackground.setImageColour (juce::Colour (108, 108, 108), allStates);
     presetGrid.setBackground (&presetsBackground, false, true);
     presetGrid.setComponent (2, 1, &presetName);
@@ -203,8 +202,8 @@ void Lum1770Editor::styleOnOffButton (OxJuceButton& button)
 {
     button.setTextAndFillMode ("Off", 0);
     button.setTextAndFillMode ("On", 1);
-    button.setButtonColour (switchOff, 0);
-    button.setButtonColour (switchOn, 1);
+    button.setButtonColour (darkGold, 0);
+    button.setButtonColour (gold, 1);
     button.setTextColour (juce::Colour (128, 128, 128), 0);
     button.setTextColour (juce::Colours::black, 1);
     button.setFont (labelFonts[0]);

@@ -4,6 +4,7 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/GridLayoutPause.h"
@@ -16,6 +17,7 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorColours;
 using namespace Lum1770EditorIds;
 
 namespace
@@ -23,13 +25,8 @@ namespace
 constexpr int centred = 5;
 constexpr int allStates = OxJuceButton::allStates;
 
-const juce::Colour gold (177, 170, 25);
-const juce::Colour darkGold (42, 46, 32);
 const juce::Colour orange (205, 103, 0);
 const juce::Colour darkOrange (102, 51, 0);
-const juce::Colour labelBlue (0, 116, 156);
-const juce::Colour lineGrey (82, 82, 82);
-const juce::Colour lightGrey (211, 211, 211);
 
 // The span menu: seconds, minutes and hours as the history span indexes 3 to 48.
 void addSpanItems (OxJuceMenuControl& menu)
@@ -66,7 +63,9 @@ void Lum1770Editor::buildLayout()
     addOglChild (m_btnMaxLMReset);
     m_btnMaxTPReset.setVisible (false);
     placeLevelMeters();
-    showLoudnessPanel (true);
+    // The start values of the panel buttons acted before the panels existed: the panel the
+    // session chose is shown only now.
+    showPanelMode (chosenPanel());
     applyScaleMarks();
     applyLoudnessScale();
     resizingBandUser.setComponentToResize (this);
@@ -74,10 +73,8 @@ void Lum1770Editor::buildLayout()
     addTimelineBands();
     historyGraph.setScrollMode (3);
     sliderTriangle.setDisabled (true);
-    currentPanel = on (showTruePeakId)              ? 2
-                   : on (showOptionsId)             ? 4
-                   : on (showLoudnessAndTruePeakId) ? 3
-                                                    : 1;
+    sliderTriangle.setDimWhenDisabled (false);
+    currentPanel = chosenPanel();
     previousPanel = currentPanel;
     relayoutIfRequested();
     updateProductGui();
@@ -218,9 +215,12 @@ void Lum1770Editor::buildHistoryControls()
     hControlGrid.setComponent (10, 0, &m_btnSaveCurrentHistory);
     hControlGrid.setComponent (12, 0, &m_btnTrackTime);
     hControlGrid.setCellJustification (12, 0, centred);
+    const int span = juce::jlimit (0, HistorySpans::numSpans - 1, choice (historySpanId));
+    historyGraph.setTimeSpan (span);
     fillSpanMenu();
     fillTimeModeMenu();
     fillPreRollMenu();
+    menuItemChosen (&ctlZoomLevel, {}, span);
     menuItemChosen (&ctlPreRoll, {}, juce::jmin (choice (preRollId), 1000));
     menuItemChosen (&ctlTimeMode, {}, juce::jmin (choice (timeModeId), 1000));
     if (getProcessor()->runningInStandaloneHost)
@@ -326,14 +326,17 @@ void Lum1770Editor::buildPanelTabs()
     loudnessTPToggleGrid.setComponent (7, 0, &m_btnShowLandTP);
     loudnessTPToggleGrid.setComponent (9, 0, &m_btnShowTpPanel);
     loudnessTPToggleGrid.setComponent (11, 0, &m_btnShowOptions);
-    // Each start value acts as a press that rewrites the panel parameters: all three are read
-    // first, and side by side wins, so the session's panel is the one that opens.
+    // Each start value acts as a press that rewrites the panel parameters: all four are read
+    // first, and side by side wins, so the session's panel is the one that opens, its button
+    // lit (the options button too).
     const bool both = on (showLoudnessAndTruePeakId);
     const bool loudness = !both && on (showLoudnessId) && !on (showTruePeakId);
     const bool truePeak = !both && !on (showLoudnessId) && on (showTruePeakId);
+    const bool options = !both && !loudness && !truePeak && on (showOptionsId);
     m_btnShowLoudnessPanel.setValue (loudness ? 1.0f : 0.0f, true);
     m_btnShowLandTP.setValue (both ? 1.0f : 0.0f, true);
     m_btnShowTpPanel.setValue (truePeak ? 1.0f : 0.0f, true);
+    m_btnShowOptions.setValue (options ? 1.0f : 0.0f, true);
     loudnessTPToggleGrid.setLayoutEnabled (true);
     loudnessTPToggleGrid.updateLayout (true);
 }
@@ -556,7 +559,7 @@ void Lum1770Editor::styleLogoSwitch()
     oneLineLogo.setJustification (2);
     const int fontHeight = labelFonts[0] != nullptr ? labelFonts[0]->getHeight() : 0;
     oneLineLogo.setSize (getLayoutMetric (2), fontHeight);
-    const auto logo = loadPngResource (largeSizeMode ? "logo_large_H_png" : "logo_small_H_png");
+    const auto logo = loadImageResource (largeSizeMode ? "logo_large_H_png" : "logo_small_H_png");
     imageLogo.setImage (logo, 0);
     imageLogo.setSize (logo.getWidth(), logo.getHeight());
     imageLogo.bindToParameter (showMenuId, this);
@@ -575,10 +578,13 @@ void Lum1770Editor::placeMeterCells()
     const bool momentaryFirst = meterConfiguration == 0 || meterConfiguration == 2;
     auto* first = momentaryFirst ? &mlm : &slm;
     auto* second = momentaryFirst ? &slm : &mlm;
+    // Plain component pointers: a null widget pointer converted on to its component trips the
+    // undefined-behaviour checks.
+    juce::Component* const none = nullptr;
     const GridLayoutPause pause (loudnessPanelGrid);
     placeMeterColumn (2, first, &lblFirstMeter, tall);
-    placeMeterColumn (5, pair ? second : nullptr, pair ? &lblSecondMeter : nullptr, tall);
-    placeMeterColumn (4, pair ? nullptr : &sliderTriangle, nullptr, tall);
+    placeMeterColumn (5, pair ? second : none, pair ? &lblSecondMeter : none, tall);
+    placeMeterColumn (4, pair ? none : &sliderTriangle, none, tall);
     if (!pair)
         second->setVisible (false);
     sliderTriangle.setVisible (!pair);
@@ -612,7 +618,7 @@ void Lum1770Editor::buildMaxReadoutStrip()
     lblMMaxSub.setText ("MAX", allStates);
     lblMMaxNormal.setTextColour (labelBlue, allStates);
     lblMMaxNormal.bindToParameter (maxDisplayId, this);
-    lblMMaxNormal.setSubImage (loadPngResource ("MaxLabel_png"), labelFonts[1]);
+    lblMMaxNormal.setSubImage (loadImageResource ("MaxLabel_png"), labelFonts[1]);
     lblMMaxNormal.setSubLabel (&lblMMaxSub, readoutFonts[1], this);
     styleMaxReadoutStrip();
     lblMaxMSReadout.setTextColour (juce::Colours::white, allStates);
@@ -640,6 +646,10 @@ void Lum1770Editor::styleMaxReadoutStrip()
     btnMorSMaxUnits.setTextOffset (offset);
     btnOverLight.setImageOffset (offset, allStates);
     styleMaxLabel (lblMMaxNormal, lblMMaxSub, getLayoutMetric (12));
+    // Centred at their own size here: the true-peak strip stretches them to its cells.
+    const int unitHeight = labelFonts[0] != nullptr ? labelFonts[0]->getHeight() : 0;
+    btnMorSMaxUnits.setSize (getLayoutMetric (13), unitHeight);
+    lblPeak.setSize (getLayoutMetric (14), unitHeight);
     lblMaxMSReadout.setFont (labelFonts[0]);
     lblMaxTPReadout.setFont (labelFonts[0]);
     btnOverLight.setImageVariant (true, largeSizeMode);
@@ -648,6 +658,8 @@ void Lum1770Editor::styleMaxReadoutStrip()
 void Lum1770Editor::styleMaxLabel (OxJuceLabel& label, OxJuceLabel& sub, int width)
 {
     label.setFont (labelFonts[1]);
+    // The "MAX" follows the text's width from the label's left edge: the text starts there.
+    label.setJustification (OxJuceOglFontUser::left);
     const int fontHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
     label.setSize (width, fontHeight);
     label.placeSubImage (labelFonts[1]);
@@ -737,7 +749,7 @@ void Lum1770Editor::stylePlayStrip()
 void Lum1770Editor::styleReadouts()
 {
     const auto outline =
-        loadPngResource (largeSizeMode ? "ReadoutOutlineLarge_png" : "ReadoutOutline_png");
+        loadImageResource (largeSizeMode ? "ReadoutOutlineLarge_png" : "ReadoutOutline_png");
     for (auto* readout :
          {&shortTermReadout, &momentaryReadout, &integratedReadout, &loudnessRangeReadout})
     {
@@ -769,6 +781,9 @@ void Lum1770Editor::styleViewToggle (OxJuceButton& button, const juce::String& t
     styleToggleButton (button, false);
     button.setText (wide ? text : text.substring (0, 1), allStates);
     button.setTextOffset (wide ? juce::Point<int> (-1, 1) : juce::Point<int> (1, 1));
+    // The switches of a strip measure their centred texts by one reference, so that the texts
+    // start in one line.
+    button.OxJuceOglFontUser::setText (!wide ? "M" : text.length() < 4 ? "Int" : "History");
 }
 
 //==============================================================================
@@ -792,6 +807,9 @@ void Lum1770Editor::placeSliderTriangle()
     const auto& triangle = images[largeSizeMode ? 1 : 0];
     sliderTriangle.setImage (triangle, 0);
     sliderTriangle.refreshAppearance();
+    // The grid gives the slider its cell as bounds; the marker travels the cell less half the
+    // triangle at each end.
+    sliderTriangle.setTrackBounds (sliderTriangle.getBounds());
 }
 
 } // namespace lumox

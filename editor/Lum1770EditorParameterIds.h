@@ -24,6 +24,7 @@ constexpr int firstAlertLevelId = 47;
 constexpr int firstAlertPeriodId = 55;
 constexpr int maxDisplayId = 63;
 constexpr int timeModeId = 78;
+constexpr int historySpanId = 79;
 constexpr int ratioId = 80;
 constexpr int showGraphIntId = 81;
 constexpr int showGraphTpId = 82;

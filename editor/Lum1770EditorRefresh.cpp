@@ -51,9 +51,12 @@ void Lum1770Editor::updateProductGui()
     applyLoudnessZones();
     applyScaleMarks();
     applyTruePeakMeters();
+    // A meter configuration chosen on the Meters page or by the host is laid out by the
+    // relayout, like a change of the views.
     if (getProcessor()->getParameterRecord (showHistoryId).changed ||
         getProcessor()->getParameterRecord (showDistributionId).changed ||
-        getProcessor()->getParameterRecord (showMacroId).changed)
+        getProcessor()->getParameterRecord (showMacroId).changed ||
+        juce::jmin (choice (meterConfigurationId), 3) != meterConfiguration)
         requestRelayout();
     relayoutIfRequested();
     updateViewButtons();
@@ -128,10 +131,12 @@ void Lum1770Editor::applyScaleMarks()
     historyGraph.setLeftGridLevels (levels);
     historyGraph.setGridLevelOffset (offset);
     distributionView.setLevelOffset (offset);
-    for (int c = 0; c < preparedMeterCount(); ++c)
+    // Every meter: the panel shows six or eight whatever the prepared channels, and the one
+    // with the scale text may belong to none of them.
+    for (auto& meter : truePeakMeters)
     {
-        truePeakMeters[(size_t)c]->setLabelValues (truePeakMarks);
-        truePeakMeters[(size_t)c]->setScaleDistance (3);
+        meter->setLabelValues (truePeakMarks);
+        meter->setScaleDistance (3);
     }
 }
 
@@ -146,11 +151,10 @@ void Lum1770Editor::applyTruePeakMeters()
     zones.thresholds[4] = unusedZone;
     zones.colours[4] = zoneColour (truePeakColour0Id);
     const int ballistics = juce::jmin (4, choice (ballisticsId));
-    for (int c = 0; c < preparedMeterCount(); ++c)
+    for (auto& meter : truePeakMeters)
     {
-        auto& meter = *truePeakMeters[(size_t)c];
-        meter.setZones (zones);
-        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter.source))
+        meter->setZones (zones);
+        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter->source))
             holder->setBallistics (ballistics);
     }
 }
@@ -294,10 +298,10 @@ void Lum1770Editor::storeGraphRange()
 
 void Lum1770Editor::applyTruePeakScale()
 {
-    for (int c = 0; c < preparedMeterCount(); ++c)
+    for (auto& meter : truePeakMeters)
     {
-        truePeakMeters[(size_t)c]->setMaximum ((float)decibels (truePeakUpperId));
-        truePeakMeters[(size_t)c]->setMinimum ((float)decibels (truePeakLowerId));
+        meter->setMaximum ((float)decibels (truePeakUpperId));
+        meter->setMinimum ((float)decibels (truePeakLowerId));
     }
 }
 

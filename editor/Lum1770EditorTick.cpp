@@ -191,17 +191,20 @@ void Lum1770Editor::showLogFolder()
 void Lum1770Editor::drainHiddenMeters()
 {
     // Each read takes the peak kept since the last one: a hidden meter would show an old peak
-    // when it comes back. Side by side shows both kinds, so their frames alone read them.
-    const auto drain = [] (OxJuceDynamicDisplayLevelMeter& meter)
+    // when it comes back. Side by side shows both kinds, and a read there would take the peaks
+    // from the frames of shown meters: only the meters that the pair leaves out are drained.
+    const bool sideBySide = on (showLoudnessAndTruePeakId);
+    const auto drain = [sideBySide] (OxJuceDynamicDisplayLevelMeter& meter)
     {
+        if (sideBySide && meter.isVisible())
+            return;
         if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter.source))
             holder->getLevelDb();
     };
-    const bool sideBySide = on (showLoudnessAndTruePeakId);
-    if (!on (showTruePeakId) && !sideBySide)
+    if (!on (showTruePeakId))
         for (auto& meter : truePeakMeters)
             drain (*meter);
-    if (!on (showLoudnessId) && !sideBySide)
+    if (!on (showLoudnessId))
     {
         drain (mlm);
         drain (slm);

@@ -5,6 +5,7 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/GridLayoutPause.h"
@@ -18,6 +19,7 @@
 namespace lumox
 {
 
+using namespace Lum1770EditorColours;
 using namespace Lum1770EditorIds;
 
 namespace
@@ -26,6 +28,7 @@ constexpr int allStates = OxJuceButton::allStates;
 constexpr int fill = OxJuceGridComponent::fillCell;
 constexpr int centreBottom = 8;
 constexpr int centreTop = 2;
+constexpr int centred = 5;
 constexpr int meters51 = 6;
 constexpr int columns51 = 15;
 constexpr int columns71 = 19;
@@ -33,9 +36,8 @@ constexpr int panelRows = 4;
 constexpr int meterRow = 1;
 constexpr int labelRow = 3;
 constexpr int stripRows = 19;
-
-const juce::Colour labelBlue (0, 116, 156);
-const juce::Colour panelTextGrey (86, 86, 86);
+constexpr int weightRow = 10;
+constexpr int logoRow = 14;
 
 /** The column of meter i and of the gap right of it. */
 constexpr int meterColumn (int i)
@@ -88,7 +90,7 @@ void Lum1770Editor::buildTruePeakReadoutStrip()
     lblTPMaxNormal.setText ("TP", allStates);
     lblTPMaxSub.setText ("MAX", allStates);
     lblTPMaxNormal.setTextColour (labelBlue, allStates);
-    lblTPMaxNormal.setSubImage (loadPngResource ("MaxLabel_png"), labelFonts[1]);
+    lblTPMaxNormal.setSubImage (loadImageResource ("MaxLabel_png"), labelFonts[1]);
     lblTPMaxNormal.setSubLabel (&lblTPMaxSub, readoutFonts[1], this);
     lblPeak.setText ("Peak", allStates);
     lblDb.setText ("dB", allStates);
@@ -102,7 +104,7 @@ void Lum1770Editor::buildTruePeakReadoutStrip()
     {
         OxOglTree::addChild (multilineLogoGroup, *line);
         line->setEditor (this);
-        line->setTextColour (juce::Colour (211, 211, 211), allStates);
+        line->setTextColour (lightGrey, allStates);
         line->addListener (this);
         line->bindToParameter (showMenuId, this);
     }
@@ -140,7 +142,8 @@ void Lum1770Editor::styleTruePeakReadoutStrip()
             tpReadoutGrid.setCellJustification (0, r, fill);
         for (int r : {0, 1, 4, 5, 9})
             tpReadoutGrid.setCellJustification (0, r, centreBottom);
-        tpReadoutGrid.setCellJustification (0, 14, centreTop);
+        tpReadoutGrid.setCellJustification (0, logoRow, centreTop);
+        tpReadoutGrid.setCellJustification (0, weightRow, centred);
         styleMaxLabel (lblTPMaxNormal, lblTPMaxSub, getLayoutMetric (19));
         for (auto* label : {&lblPeak, &lblDb, &lblTruePeak})
             label->setFont (labelFonts[0]);
@@ -148,6 +151,7 @@ void Lum1770Editor::styleTruePeakReadoutStrip()
             line->setFont (labelFonts[1]);
         lblSRWeight.setFont (labelFonts[0]);
         m_dragSRWeight.setFont (labelFonts[0]);
+        m_dragSRWeight.setSize (getLayoutMetric (57), getLayoutMetric (41));
         // Row 14 places the logo at its own size, centred at the top.
         const int lineHeight = labelFonts[1] != nullptr ? labelFonts[1]->getHeight() : 0;
         multilineLogoGroup.setSize (getLayoutMetric (57), numLogoLines * lineHeight);
@@ -234,8 +238,7 @@ void Lum1770Editor::build51RoutingPanel()
     setRoutingCaptions (sixChannels ? "5.1 Routing" : "");
     m_dragSRWeight.setVisible (false);
     m_dragSRWeight.setFontColour (panelTextGrey);
-    tpReadoutGrid.setComponent (0, 15, nullptr);
-    tpReadoutGrid.setComponent (0, 14, &multilineLogoGroup);
+    placeStripWeight (false);
     truePeakPanelGrid.setComponent (1, 0, &tpReadoutGrid);
     if (both)
     {
@@ -259,11 +262,7 @@ void Lum1770Editor::build71RoutingPanel()
     layout71RoutingPanel();
     truePeakPanelGrid.setCellSpan (1, 0, 1, panelRows);
     truePeakPanelGrid.setComponent (1, 0, &tpReadoutGrid);
-    // The rear-surround weight takes the logo's rows of the strip.
-    juce::Component* weight = &m_dragSRWeight;
-    juce::Component* weightCaption = &lblSRWeight;
-    tpReadoutGrid.setComponent (0, 14, both ? nullptr : weight);
-    tpReadoutGrid.setComponent (0, 15, both ? nullptr : weightCaption);
+    placeStripWeight (!both);
     lblSRWeight.setText ("SR Weight", allStates);
     lblSRWeight.setVisible (!both);
     m_dragSRWeight.setVisible (!both);
@@ -273,6 +272,18 @@ void Lum1770Editor::build71RoutingPanel()
     m_dragSRWeight.setFontColour (panelTextGrey);
     truePeakPanelGrid.setLayoutEnabled (wasEnabled || !truePeakPanelBuilt);
     truePeakPanelGrid.updateLayout (true);
+}
+
+void Lum1770Editor::placeStripWeight (bool shown)
+{
+    // The rear-surround weight and its caption sit above the routing caption; the logo keeps
+    // its row and takes the next one as well where its row alone is too low for three lines.
+    juce::Component* const weight = &m_dragSRWeight;
+    juce::Component* const caption = &lblSRWeight;
+    tpReadoutGrid.setComponent (0, weightRow, shown ? weight : nullptr);
+    tpReadoutGrid.setComponent (0, weightRow + 1, shown ? caption : nullptr);
+    tpReadoutGrid.setComponent (0, logoRow, &multilineLogoGroup);
+    tpReadoutGrid.setCellSpan (0, logoRow, 1, usesSevenOnePanel() ? 2 : 1);
 }
 
 //==============================================================================
@@ -378,8 +389,9 @@ void Lum1770Editor::resetTruePeakMeters()
     const int channels = preparedMeterCount();
     if (channels == 0)
         return;
+    // The temporary peak (hold B) keeps its own short hold.
     for (int c = 0; c < channels; ++c)
-        truePeakMeters[(size_t)c]->resetPeaks();
+        truePeakMeters[(size_t)c]->resetPeak (OxJuceDynamicDisplayLevelMeter::peakHoldA);
     meterProcessor().resetTruePeakMax();
     lblMaxTPReadout.setText ("-", allStates);
 }

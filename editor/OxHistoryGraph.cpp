@@ -54,6 +54,7 @@ void OxHistoryGraph::addTrace (const juce::String& name, OxHistoryData* lowerSou
     trace->valueHolder = nullptr;
     trace->visible = true;
     trace->markAbove = false;
+    trace->markBelow = false;
     trace->inReadout = true;
     trace->resetZones();
     trace->fillBand = false;
@@ -141,6 +142,16 @@ void OxHistoryGraph::setTraceMarkAbove (const juce::String& name, bool mark, dou
                  {
                      t.markAbove = mark;
                      t.markAboveLevel = level;
+                 });
+}
+
+void OxHistoryGraph::setTraceMarkBelow (const juce::String& name, bool mark, double level)
+{
+    changeTrace (name,
+                 [=] (HistoryTrace& t)
+                 {
+                     t.markBelow = mark;
+                     t.markBelowLevel = level;
                  });
 }
 

@@ -108,8 +108,11 @@ public:
     void setTraceLineWidth (const juce::String& name, int width);
     /** 0 for a trace the graph does not have. */
     int getTraceLineWidth (const juce::String& name) const;
-    /** Red points where the upper columns exceed the level. */
+    /** Red points where the upper columns exceed the level, drawn also while the trace's
+        lines are hidden. */
     void setTraceMarkAbove (const juce::String& name, bool mark, double level);
+    /** Red points where the lower columns are below the level, likewise. */
+    void setTraceMarkBelow (const juce::String& name, bool mark, double level);
 
     //==============================================================================
     // Levels, grid and background. Message thread.
@@ -247,6 +250,9 @@ private:
     void drawLine (const HistoryTrace& trace, const std::vector<float>& values);
     void drawValueBar (const HistoryTrace& trace);
     void drawMarkers (const HistoryTrace& trace);
+    /** Points at the level's row in the columns whose value passes the test. */
+    void drawMarkerRow (const HistoryTrace& trace, const HistoryColumnStore& columns,
+                        const std::vector<float>& values, double level, bool above);
     void drawLevelGrid();
     void drawLevelLabels (const juce::Array<double>& levels, bool leftAxis, int x, int offset);
     void drawTimeGrid();

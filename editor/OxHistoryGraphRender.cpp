@@ -300,9 +300,9 @@ void OxHistoryGraph::drawTrace (HistoryTrace& trace)
         drawLine (trace, m_upperValues);
         drawLine (trace, m_lowerValues);
         setLineWidth (1.0f);
+        if (trace.valueHolder != nullptr)
+            drawValueBar (trace);
     }
-    if (trace.valueHolder != nullptr)
-        drawValueBar (trace);
     drawMarkers (trace);
 }
 
@@ -419,16 +419,28 @@ void OxHistoryGraph::drawValueBar (const HistoryTrace& trace)
 
 void OxHistoryGraph::drawMarkers (const HistoryTrace& trace)
 {
-    if (!trace.markAbove || m_upperValues.empty())
+    if (trace.markAbove)
+        drawMarkerRow (trace, trace.upperColumns, m_upperValues, trace.markAboveLevel, true);
+    if (trace.markBelow)
+        drawMarkerRow (trace, trace.lowerColumns, m_lowerValues, trace.markBelowLevel, false);
+}
+
+void OxHistoryGraph::drawMarkerRow (const HistoryTrace& trace, const HistoryColumnStore& columns,
+                                    const std::vector<float>& values, double level, bool above)
+{
+    const auto store = columns.getStore();
+    if (values.empty() || store == nullptr)
         return;
+    // Columns without values read as the empty value, which marks nothing.
+    const float empty = store->getEmptyValue();
     auto* owner = getOwner();
-    const float row = (float)rowOnAxis (trace.markAboveLevel, axisOf (trace.leftAxis)) + 0.5f;
+    const float row = (float)rowOnAxis (level, axisOf (trace.leftAxis)) + 0.5f;
     setPointSize (2.0f);
     owner->getRequestedState().colour = markerColour;
     owner->applyGlState();
     glBegin (GL_POINTS);
-    for (size_t x = 0; x < m_upperValues.size(); ++x)
-        if (m_upperValues[x] > trace.markAboveLevel)
+    for (size_t x = 0; x < values.size(); ++x)
+        if (values[x] != empty && (above ? values[x] > level : values[x] < level))
             glVertex2f ((float)x + 0.5f, row);
     glEnd();
     setPointSize (1.0f);

@@ -36,6 +36,8 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
 MainHostWindow::~MainHostWindow()
 {
     delete m_settingsDialog.getComponent(); // it shows the selector and look-and-feel below
+    m_deviceWatch.reset();
+    m_editorPlacement.reset();
     closeRoutingMatrix();
     if (m_menuBar != nullptr)
         m_menuBar->replaceModel (nullptr);
@@ -65,7 +67,8 @@ void MainHostWindow::setup (PluginHostApp& application)
         return;
     }
     const auto deviceError = createHostControls (*plugin);
-    bool showSettings = savedInputDeviceIsMissing();
+    const bool savedDeviceMissing = savedInputDeviceIsMissing();
+    bool showSettings = savedDeviceMissing;
     embedEditor();
     if (deviceError.isNotEmpty())
     {
@@ -74,8 +77,41 @@ void MainHostWindow::setup (PluginHostApp& application)
         DBG (deviceError);
         showSettings = true;
     }
+    // JUCE gives no error text when there is no device at all: the meter would stay silent.
+    if (m_deviceManager.getCurrentAudioDevice() == nullptr)
+    {
+        if (!savedDeviceMissing)
+            tellNoDevice (deviceError);
+        showSettings = true;
+    }
+    m_deviceWatch = std::make_unique<AudioDeviceWatch> (
+        m_deviceManager, [this] (const juce::String& name) { audioDeviceStopped (name); });
     if (showSettings)
         showAudioSettings (true);
+}
+
+void MainHostWindow::tellNoDevice (const juce::String& error)
+{
+    const auto text = juce::String (noDeviceText) + (error.isNotEmpty() ? "\n" + error : "");
+    juce::Logger::writeToLog (text);
+    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, noDeviceTitle, text,
+                                       "OK", this);
+}
+
+void MainHostWindow::audioDeviceStopped (const juce::String& deviceName)
+{
+    const auto text = "The audio device \"" + deviceName + "\" " + deviceStoppedText;
+    juce::Logger::writeToLog (text);
+    // Told without a nested loop: the device may stop while a dialog of the window is open.
+    const juce::Component::SafePointer<MainHostWindow> window (this);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            deviceStoppedTitle, text, "OK", this,
+                                            juce::ModalCallbackFunction::create (
+                                                [window] (int)
+                                                {
+                                                    if (window != nullptr)
+                                                        window->showAudioSettings (false);
+                                                }));
 }
 
 juce::String MainHostWindow::createHostControls (juce::AudioPluginInstance& plugin)
@@ -142,6 +178,8 @@ void MainHostWindow::showAudioSettings (bool saveNow)
         m_settingsDialog->toFront (true);
         return;
     }
+    // Devices come and go (a JACK server starts or ends): the dialog offers those there now.
+    AudioDeviceWatch::rescanDevices (m_deviceManager);
     m_settingsSelector = std::make_unique<OrvexAudioDeviceSelector> (m_deviceManager, 256, 256);
     auto& selector = *m_settingsSelector;
     for (const auto& range : ChannelRangeList::rangesForFlags (
@@ -186,7 +224,8 @@ void MainHostWindow::audioSettingsClosed (bool saveNow)
     storeDeviceState (restart);
     if (saveNow)
         m_properties.setNeedsToBeSaved (true);
-    m_properties.saveIfNeeded();
+    if (!m_properties.saveIfNeeded() && m_application != nullptr)
+        m_application->reportUnsavedSettings ({});
     if (restart && m_application != nullptr)
         m_application->restartApplication();
 }
@@ -258,6 +297,9 @@ void MainHostWindow::embedEditor()
         setContentOwned (editor, false);
         setContentComponentSize (juce::jmax (1, editor->getWidth()),
                                  juce::jmax (1, editor->getHeight()));
+        // Grown from the small window centred at construction: kept on the display.
+        setBounds (placedOnDisplay (getBounds()));
+        m_editorPlacement = std::make_unique<EditorWindowPlacement> (*this);
     }
     m_settingsFiles = std::make_unique<SettingsFiles> (*plugin, m_settingsDialogs);
     m_settingsFiles->loadLastSettings();
@@ -281,8 +323,14 @@ void MainHostWindow::restoreSavedWindowPosition()
     // The native window takes the display's size only once the window manager has answered, so
     // the display itself is compared with the saved size.
     const auto area = displayAreaAt (getScreenBounds().getCentre());
-    if (!isFullScreen() ||
-        (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight()))
+    if (!isFullScreen())
+    {
+        // Saved on another display, or on a larger one: brought onto the display it is on.
+        if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
+            setBounds (placed);
+        return;
+    }
+    if (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight())
         return;
     // A smaller display than the saved one: back to a window of the saved size.
     setFullScreen (false);
@@ -419,7 +467,12 @@ juce::Rectangle<int> MainHostWindow::fittedBounds (int width, int height) const
     const int menuBar = m_menuBar != nullptr ? m_menuBar->getHeight() : 0;
     if (width + frame.getLeftAndRight() <= area.getWidth() &&
         height + frame.getTopAndBottom() <= area.getHeight())
-        return getBounds().withSize (width, height);
+    {
+        // Where the user put the window it stays; a new size is placed on the display.
+        if (width == getWidth() && height == getHeight())
+            return getBounds();
+        return placedOnDisplay (getBounds().withSize (width, height));
+    }
     const int w = width > area.getWidth() - frame.getLeftAndRight()
                       ? area.getWidth() - frame.getLeftAndRight()
                       : width;
@@ -428,6 +481,13 @@ juce::Rectangle<int> MainHostWindow::fittedBounds (int width, int height) const
                       : height;
     // Pulled to the display's top-left corner with the frame inside the display.
     return {area.getX() + frame.getLeft(), area.getY() + frame.getTop(), w, h};
+}
+
+juce::Rectangle<int> MainHostWindow::placedOnDisplay (juce::Rectangle<int> bounds) const
+{
+    const auto area = displayAreaAt (bounds.getCentre());
+    const auto frame = frameBorders();
+    return frame.subtractedFrom (frame.addedTo (bounds).constrainedWithin (area));
 }
 
 void MainHostWindow::setMaximiseButtonEnabled (bool enabled)
@@ -453,6 +513,8 @@ void MainHostWindow::moved()
 void MainHostWindow::resized()
 {
     juce::DocumentWindow::resized();
+    if (m_editorPlacement != nullptr)
+        m_editorPlacement->update();
     if (m_useMenuBarComponent && isFullScreen())
     {
         if (!m_fullScreenFlag)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "host/AudioDeviceWatch.h"
 #include "host/AudioSettingsLookAndFeel.h"
+#include "host/EditorWindowPlacement.h"
 #include "host/InputMatrixWindow.h"
 #include "host/MenuBarLookAndFeel.h"
 #include "host/OrvexAudioDeviceSelector.h"
@@ -56,6 +58,15 @@ public:
 
     /** 0 for a plain host, 4 for the one with its own menu bar. Message thread. */
     virtual int getHostStyle() const { return 0; }
+
+    static constexpr const char* noDeviceTitle = "No audio device";
+    static constexpr const char* noDeviceText =
+        "No audio device could be opened, so the meter receives no sound.  Please select a "
+        "device and verify that the correct channels are selected.";
+    static constexpr const char* deviceStoppedTitle = "Audio device stopped";
+    static constexpr const char* deviceStoppedText =
+        "stopped, so the meter receives no sound.  Please select a device and verify that the "
+        "correct channels are selected.";
 
     /** Asks JUCE to quit; nothing is saved. Answers true. Message thread. */
     bool saveAndQuit();
@@ -130,8 +141,14 @@ protected:
     bool fitsOnScreen() const;
 
     /** The size the window may take on its display: the wanted size, narrowed to fit the
-        display with the frame and the menu bar where it is larger. Message thread. */
+        display with the frame and the menu bar where it is larger. A window of a new size is
+        placed wholly on its display, title bar included; one that keeps its size stays where
+        it is. Message thread. */
     juce::Rectangle<int> fittedBounds (int width, int height) const;
+
+    /** The bounds moved, as little as needed, so that the window with its frame lies on the
+        display that holds their centre. Message thread. */
+    juce::Rectangle<int> placedOnDisplay (juce::Rectangle<int> bounds) const;
 
     /** Offers or withdraws the native maximise box. Message thread. */
     void setMaximiseButtonEnabled (bool enabled);
@@ -152,6 +169,10 @@ private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);
     juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
     bool savedInputDeviceIsMissing();
+    /** The warning, at set-up, that no device could be opened. */
+    void tellNoDevice (const juce::String& error);
+    /** Tells of a device that stopped on its own, then offers the audio settings. */
+    void audioDeviceStopped (const juce::String& deviceName);
     void audioSettingsClosed (bool saveNow);
     void storeDeviceState (bool restarting);
     void restoreSavedWindowPosition();
@@ -175,7 +196,9 @@ private:
     OrvexMenuBarComponent* m_menuBar = nullptr; // owned by the document window
     std::unique_ptr<platform::CommandKeyGrab> m_keyGrab;
     SettingsDialogs m_settingsDialogs;
-    std::unique_ptr<SettingsFiles> m_settingsFiles; // with a plug-in only
+    std::unique_ptr<SettingsFiles> m_settingsFiles;           // with a plug-in only
+    std::unique_ptr<EditorWindowPlacement> m_editorPlacement; // with an editor only
+    std::unique_ptr<AudioDeviceWatch> m_deviceWatch;          // with a plug-in only
     bool m_playerAttached = false;
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;

@@ -18,10 +18,12 @@ OrvexMenuBarComponent::OrvexMenuBarComponent (MainHostWindow& window)
         addChildComponent (button);
     }
     placeButtons();
+    m_keepDrawing.startTimer (keepDrawingMs);
 }
 
 OrvexMenuBarComponent::~OrvexMenuBarComponent()
 {
+    m_keepDrawing.stopTimer();
     replaceModel (nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "host/OrvexMenuBarComponent.h"
 #include "host/PluginHostApp.h"
+#include "host/RealtimeModifiers.h"
 #include "platform/WindowManagerHints.h"
 #include "processor/base/StandaloneWrapperProtocol.h"
 
@@ -89,7 +90,7 @@ void OxJucePluginHost::updateCursor()
         m_hideDeadline = now + cursorRestMilliseconds;
         m_cursorStateStarted = true;
     }
-    const auto modifiers = juce::ModifierKeys::getCurrentModifiersRealtime();
+    const auto modifiers = RealtimeModifiers::read();
     const bool still = mouse == m_lastMouse && !modifiers.isAnyModifierKeyDown() &&
                        !modifiers.isAnyMouseButtonDown();
     auto source = juce::Desktop::getInstance().getMainMouseSource();

@@ -69,8 +69,9 @@ std::optional<OzrFile::Program> OzrFile::parse (const void* data, size_t size)
     if (!hasMagic (file, "CcnK") || !hasMagic (file + 8, "FPCh") || readBigEndian (file + 12) > 1)
         return std::nullopt;
     const auto chunkSize = (size_t)readBigEndian (file + chunkSizeOffset);
+    // Bytes after the chunk (other writers may leave some) are not the program's.
     if (chunkSize == 0 || chunkSize > maxChunkSize ||
-        chunkSize != size - headerSize - programHeaderSize)
+        chunkSize > size - headerSize - programHeaderSize)
         return std::nullopt;
 
     Program program;

@@ -48,7 +48,8 @@ public:
 
     /** The program of a whole file: the header with a format version up to 2 and a 1, then a
         big-endian "CcnK" program file of the "FPCh" form, version up to 1, whose chunk is not
-        empty and ends exactly at the end of the bytes. None for anything else. */
+        empty and lies whole in the bytes; its size field bounds it, so bytes after it are left
+        out. None for anything else. */
     static std::optional<Program> parse (const void* data, size_t size);
 
     /** The name cut to at most 27 bytes of UTF-8, at a character boundary. */

@@ -6,6 +6,8 @@
 #include "processor/base/RegistrySettings.h"
 #include "resources/EmbeddedResources.h"
 
+#include <iostream>
+
 namespace lumox::host
 {
 
@@ -34,15 +36,34 @@ bool PluginHostApp::takeInstanceLock()
     return m_instanceLock->isHeld();
 }
 
+void PluginHostApp::endWithoutInstanceLock()
+{
+    const bool heldElsewhere = m_instanceLock->isHeldElsewhere();
+    const auto error = m_instanceLock->getError();
+    m_instanceLock.reset();
+    if (heldElsewhere)
+    {
+        // Another instance runs; it carries on unchanged.
+        setApplicationReturnValue (0);
+        quit();
+        return;
+    }
+    // Without the lock any number of runs could share the settings and the sound card.
+    openLogger();
+    const auto text = juce::String (lockErrorText) + "\n" + error;
+    juce::Logger::writeToLog (text);
+    std::cerr << text << std::endl; // the log's own folder may be the one that cannot be used
+    juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "ERROR", text, "OK");
+    setApplicationReturnValue (1);
+    quit();
+}
+
 void PluginHostApp::initialise (const juce::String&)
 {
     setProductSettingsKey (HostIdentity::productKey);
     if (!takeInstanceLock())
     {
-        // Another instance runs; it carries on unchanged.
-        m_instanceLock.reset();
-        setApplicationReturnValue (0);
-        quit();
+        endWithoutInstanceLock();
         return;
     }
     openLogger();
@@ -65,7 +86,9 @@ void PluginHostApp::initialise (const juce::String&)
         juce::AlertWindow::showMessageBox (juce::MessageBoxIconType::WarningIcon, "ERROR",
                                            "Failed to open plug-in", "OK");
         quit();
+        return;
     }
+    checkSettingsFolder();
 }
 
 void PluginHostApp::openLogger()
@@ -107,6 +130,29 @@ juce::String PluginHostApp::loadPlugin()
     if (m_plugin != nullptr)
         m_pluginChannelCount = m_plugin->getTotalNumInputChannels();
     return error;
+}
+
+void PluginHostApp::checkSettingsFolder()
+{
+    const auto folder = m_properties->getUserSettings()->getFile().getParentDirectory();
+    const auto made = folder.createDirectory();
+    if (made.failed())
+        reportUnsavedSettings (made.getErrorMessage());
+    else if (!folder.hasWriteAccess())
+        reportUnsavedSettings ("no write access");
+}
+
+void PluginHostApp::reportUnsavedSettings (const juce::String& reason)
+{
+    if (m_unsavedSettingsReported)
+        return;
+    m_unsavedSettingsReported = true;
+    const auto folder = m_properties->getUserSettings()->getFile().getParentDirectory();
+    const auto text = juce::String (unsavedSettingsText) + "\n" + folder.getFullPathName() +
+                      (reason.isNotEmpty() ? ": " + reason : juce::String());
+    juce::Logger::writeToLog (text);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            unsavedSettingsTitle, text, "OK", m_window.get());
 }
 
 void PluginHostApp::showSplash()

@@ -43,15 +43,31 @@ public:
         loads the plug-in copy for the input count just saved. Message thread. */
     void restartApplication();
 
+    /** Tells the user, once per run, that the settings cannot be written to their folder; the
+        log gets the same line. Message thread. */
+    void reportUnsavedSettings (const juce::String& reason);
+
     juce::ApplicationCommandManager& getCommandManager() { return *m_commandManager; }
     juce::ApplicationProperties& getProperties() { return *m_properties; }
 
+    static constexpr const char* unsavedSettingsTitle = "Settings cannot be saved";
+    static constexpr const char* unsavedSettingsText =
+        "The program's settings (audio device, window, routing) cannot be saved in their folder; "
+        "changes made in this run will be lost.";
+    static constexpr const char* lockErrorText =
+        "The program cannot start: its lock against a second start cannot be made.";
+
 private:
     bool takeInstanceLock();
+    /** Ends a start that did not get the lock: silently when another instance holds it, else
+        with the reason in the log and an error box, and a failure exit status. */
+    void endWithoutInstanceLock();
     void openLogger();
     void openProperties();
     juce::String loadPlugin();
     void showSplash();
+    /** Says so when the properties file's folder cannot be made or written. */
+    void checkSettingsFolder();
 
     std::unique_ptr<platform::SingleInstanceLock> m_instanceLock;
     std::unique_ptr<juce::FileLogger> m_logger;
@@ -61,6 +77,7 @@ private:
     std::unique_ptr<juce::AudioPluginInstance> m_plugin;
     std::unique_ptr<MainHostWindow> m_window;
     int m_pluginChannelCount = 6;
+    bool m_unsavedSettingsReported = false;
 };
 
 } // namespace lumox::host

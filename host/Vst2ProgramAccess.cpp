@@ -59,7 +59,13 @@ bool Vst2ProgramAccess::setCurrentProgram (const OzrFile::Program& program)
     if (!isAvailable() || program.chunk == nullptr || program.chunkSize == 0 ||
         program.chunkSize > OzrFile::maxChunkSize)
         return false;
-    juce::VSTPluginFormat::setChunkData (&m_plugin, program.chunk, (int)program.chunkSize, true);
+    // Through JUCE's dispatch, which keeps the effect's calls apart; JUCE's own setter drops
+    // the effect's answer.
+    const auto answer = juce::VSTPluginFormat::dispatcher (
+        &m_plugin, Vst2::effSetChunk, 1, (juce::pointer_sized_int)program.chunkSize,
+        const_cast<void*> (program.chunk), 0.0f);
+    if (answer < 0)
+        return false;
     m_plugin.changeProgramName (m_plugin.getCurrentProgram(), program.name);
     return true;
 }

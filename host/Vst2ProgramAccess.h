@@ -27,7 +27,9 @@ public:
     OzrFile::Program getCurrentProgram() const;
 
     /** Hands the chunk to the effect as the current program's, then gives the program the
-        stored name. False when the instance takes no chunks. */
+        stored name. False when the instance takes no chunks or the effect refused this one: the
+        meter answers the chunk call with -1 then (1 when taken; other effects answer 0, which
+        tells nothing), and the name stays. */
     bool setCurrentProgram (const OzrFile::Program& program);
 
 private:

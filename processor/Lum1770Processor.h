@@ -78,6 +78,8 @@ public:
 
     /** Loads a session block; see loadState. */
     void setStateInformation (const void* data, int sizeInBytes) override;
+    /** Whether the last setStateInformation loaded its block. */
+    bool wasLastStateTaken() const override { return m_lastStateTaken; }
 
     /** Loads a session block whole or not at all: every part is checked before any store
         changes. Another version is ignored; a damaged block is reported in the process log.
@@ -352,6 +354,7 @@ private:
     bool m_logFolderUsable = false;
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
+    std::atomic<bool> m_lastStateTaken{true};
     juce::CriticalSection m_analysisLock;
 
     // "System" mode: the wall clock and length of the previous host block.

@@ -160,7 +160,7 @@ void Lum1770Processor::getStateInformation (juce::MemoryBlock& dest)
 
 void Lum1770Processor::setStateInformation (const void* data, int sizeInBytes)
 {
-    loadState (data, sizeInBytes);
+    m_lastStateTaken = loadState (data, sizeInBytes);
 }
 
 bool Lum1770Processor::loadState (const void* data, int sizeInBytes)

@@ -75,7 +75,13 @@ void OxJuceControl::setValue (float value, bool notify)
     m_value.store (value, std::memory_order_relaxed);
     valueChanged();
     if (notify)
+    {
+        // A listener may delete the control.
+        const juce::Component::BailOutChecker checker (this);
         sendValueChanged();
+        if (checker.shouldBailOut())
+            return;
+    }
     repaint();
 }
 

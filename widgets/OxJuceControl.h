@@ -62,8 +62,8 @@ public:
     void addListener (Listener* listener);
 
     /** Clamps to 0..1 and, when the value changes, stores it, runs valueChanged, notifies the
-        listeners when asked and repaints. A value that is not a number changes nothing.
-        Message thread. */
+        listeners when asked and repaints (unless a listener deleted the control). A value that
+        is not a number changes nothing. Message thread. */
     virtual void setValue (float value, bool notify);
 
     /** The current value. Any thread. */

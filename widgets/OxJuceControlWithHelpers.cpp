@@ -90,9 +90,9 @@ void OxJuceControlWithHelpers::selectHighlightImages (int state)
 
 float OxJuceControlWithHelpers::stepHighlightLevel()
 {
-    const float level = m_hovered.load (std::memory_order_relaxed)
-                            ? juce::jmin (getHighlightLevel() + fadeStep, 1.0f)
-                            : juce::jmax (getHighlightLevel() - fadeStep, 0.0f);
+    const float step =
+        m_hovered.load (std::memory_order_relaxed) ? getFadeInStep() : -getFadeOutStep();
+    const float level = juce::jlimit (0.0f, 1.0f, getHighlightLevel() + step);
     m_highlightLevel.store (level, std::memory_order_relaxed);
     return level;
 }
@@ -182,6 +182,12 @@ void OxJuceControlWithHelpers::setTextOffset (juce::Point<int> offset)
 {
     const juce::ScopedLock sl (getWidgetLock());
     m_textOffset = offset;
+}
+
+void OxJuceControlWithHelpers::setFadeSteps (float fadeInStep, float fadeOutStep)
+{
+    m_fadeInStep.store (fadeInStep, std::memory_order_relaxed);
+    m_fadeOutStep.store (fadeOutStep, std::memory_order_relaxed);
 }
 
 } // namespace lumox

@@ -12,7 +12,8 @@ namespace lumox
 /**
     The control most visible widgets are built from: four state images (0 off, 1 on, 2 and 3
     the highlight images) with the textures made from them, a hover highlight that fades in and
-    out over ten frames, a fill colour, an optional border and text through the font mix-in.
+    out by its own steps per frame (0.1 each by default: ten frames), a fill colour, an optional
+   border and text through the font mix-in.
 
     Setters run on the message thread and hold the widget lock around their changes; the
     drawing operations (renderHighlight, renderBorder, drawText, bindTexture) run on the render
@@ -22,7 +23,7 @@ class OxJuceControlWithHelpers : public OxJuceControl, public OxJuceOglFontUser
 {
 public:
     static constexpr int numStates = 4;
-    static constexpr float fadeStep = 0.1f;
+    static constexpr float initialFadeStep = 0.1f;
 
     /** Message thread. */
     explicit OxJuceControlWithHelpers (const juce::String& name);
@@ -76,6 +77,13 @@ public:
     void setHighlightArea (juce::Rectangle<int> area);
     void setTextMargin (bool margin);
     void setTextOffset (juce::Point<int> offset);
+    /** What the highlight level gains per frame while hovered and loses per frame otherwise.
+        Message thread (the getters: any thread). */
+    void setFadeSteps (float fadeInStep, float fadeOutStep);
+    float getFadeInStep() const { return m_fadeInStep.load (std::memory_order_relaxed); }
+    float getFadeOutStep() const { return m_fadeOutStep.load (std::memory_order_relaxed); }
+    /** The value both steps start from. Any thread. */
+    float getDefaultFadeStep() const { return m_defaultFadeStep; }
     juce::Image getStateImage (int state) const;
     float getHighlightLevel() const { return m_highlightLevel.load (std::memory_order_relaxed); }
     bool isHovered() const { return m_hovered.load (std::memory_order_relaxed); }
@@ -93,6 +101,9 @@ private:
     std::atomic<bool> m_hovered{false};
     std::atomic<float> m_highlightLevel{0.0f};
     juce::Rectangle<int> m_highlightArea;
+    const float m_defaultFadeStep = initialFadeStep;
+    std::atomic<float> m_fadeOutStep{m_defaultFadeStep};
+    std::atomic<float> m_fadeInStep{m_defaultFadeStep};
     juce::Colour m_fillColour{0x00000000};
     OxOglComponentTexture m_mainTexture;
     juce::Image m_stateImages[numStates];

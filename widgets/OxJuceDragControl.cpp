@@ -112,6 +112,14 @@ void OxJuceDragControl::selectImage (int state)
 
 void OxJuceDragControl::modalTextEditorFinished (const juce::String& text)
 {
+    const juce::Component::BailOutChecker checker (this);
+    applyTypedText (text);
+    if (!checker.shouldBailOut())
+        focusGained (focusChangedDirectly);
+}
+
+void OxJuceDragControl::applyTypedText (const juce::String& text)
+{
     if (m_fnpConvertStringToParam == nullptr || text.isEmpty())
         return;
     const float value = m_fnpConvertStringToParam (text);

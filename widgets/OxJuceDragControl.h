@@ -70,7 +70,8 @@ public:
         copy when the state has none). Message thread. */
     void selectImage (int state) override;
 
-    /** Hands a typed value to the listeners as one gesture. Message thread. */
+    /** Hands a typed value to the listeners as one gesture, then runs the control's
+        focusGained (the entry gave the focus back). Message thread. */
     void modalTextEditorFinished (const juce::String& text) override;
 
     /** See the class notes. Message thread. */
@@ -102,6 +103,8 @@ public:
 private:
     /** The value setValue stores for a request: limited to the range, wrapped when set. */
     float limitValue (float value) const;
+    /** The converted text as one gesture, when it gives a finite value that is a change. */
+    void applyTypedText (const juce::String& text);
     int frameForValue() const;
     void renderFilmstrip();
     void renderText();

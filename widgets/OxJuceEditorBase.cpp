@@ -252,10 +252,12 @@ void OxJuceEditorBase::controlValueChanged (OxJuceControl* control)
         return;
     const float value = control->isInverted() ? 1.0f - control->getValue() : control->getValue();
     ParameterRecord& record = m_processor->getParameterRecord (id);
-    if (value == record.value)
-        return;
-    record.inGesture = true;
-    m_processor->setParameterWithUndo (id, value, true, false, false);
+    if (value != record.value)
+    {
+        record.inGesture = true;
+        m_processor->setParameterWithUndo (id, value, true, false, false);
+    }
+    // The profiler follows its switch even when the switch shows the value it has already.
     if (id != m_processor->getProfilingParamId())
         return;
     m_processor->getProfiler().setEnabled (m_processor->getParameterValue (id) != 0.0f);

@@ -145,8 +145,8 @@ public:
     void controlGestureBegin (OxJuceControl* control) override;
 
     /** A new value (flipped for an inverted control) goes through the undoable setter with
-        host notification; a change of the profiling parameter switches the profiler and
-        closes the menu. */
+        host notification; a control of the profiling parameter, changed or not, switches the
+        profiler to the parameter's value and closes the menu. */
     void controlValueChanged (OxJuceControl* control) override;
 
     /** Clears the mark and ends the host gesture. */

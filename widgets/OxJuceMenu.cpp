@@ -5,6 +5,7 @@
 #include "widgets/OxJuceMakerTexts.h"
 #include "widgets/OxJuceMenuScreenMainMenu.h"
 #include "widgets/OxJuceOglFont.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglImages.h"
 #include "widgets/OxOglTree.h"
 
@@ -14,8 +15,6 @@ namespace lumox
 namespace
 {
 const juce::Colour clearColour (0x00000000);
-const juce::Colour textLineColour (200, 200, 200);
-const juce::Colour buttonColour (255, 128, 64);
 constexpr int itemSpacing = 3;
 } // namespace
 
@@ -171,7 +170,7 @@ OxJuceButton* OxJuceMenu::addTextLine (const juce::String& text, int height)
     if (button == nullptr)
         return nullptr;
     button->setTextAndFillMode (text, OxJuceButton::allStates);
-    button->setTextColour (textLineColour, OxJuceButton::allStates);
+    button->setTextColour (colourMenuText, OxJuceButton::allStates);
     button->setFont (getFont (11));
     button->setButtonColour (clearColour, OxJuceButton::allStates);
     return button;
@@ -194,8 +193,8 @@ OxJuceButton* OxJuceMenu::addButton (const juce::String& text)
     const int width = (font != nullptr ? font->getStringWidth (text) : 0) + 10;
     const auto bounds = button->getBounds();
     button->setBounds (bounds.getCentreX() - width / 2, bounds.getY(), width, bounds.getHeight());
-    button->setButtonColour (buttonColour.withAlpha ((juce::uint8)100), 0);
-    button->setButtonColour (buttonColour, 1);
+    button->setButtonColour (colourAccentDim, 0);
+    button->setButtonColour (colourAccent, 1);
     button->setMomentary (true);
     button->addListener (this);
     return button;
@@ -256,7 +255,7 @@ void OxJuceMenu::addHeader()
     if (title == nullptr)
         return;
     auto* font = getFont (18);
-    title->setTextColour (juce::Colours::white, OxJuceButton::allStates);
+    title->setTextColour (colourTitle, OxJuceButton::allStates);
     title->setFont (font);
     const int w = font != nullptr ? font->getStringWidth (titleText) : 0;
     const int hT = font != nullptr ? font->getHeight() : 0;

@@ -61,7 +61,7 @@ juce::StringArray OxJuceMenuControl::splitPath (const juce::String& path)
 int OxJuceMenuControl::indexOfChild (const Item& entry, const juce::String& text)
 {
     for (size_t i = 0; i < entry.children.size(); ++i)
-        if (entry.children[i]->text == text)
+        if (!entry.children[i]->notSelectable && entry.children[i]->text == text)
             return (int)i;
     return -1;
 }
@@ -125,6 +125,17 @@ void OxJuceMenuControl::disableItem (const juce::String& path)
         const juce::ScopedLock sl (getWidgetLock());
         entry->enabled = false;
     }
+}
+
+void OxJuceMenuControl::addSeparator (const juce::String& submenuPath)
+{
+    Item* parent = findEntry (submenuPath);
+    if (parent == nullptr)
+        return;
+    auto separator = std::make_unique<Item> (-1, juce::String());
+    separator->notSelectable = true;
+    const juce::ScopedLock sl (getWidgetLock());
+    parent->children.push_back (std::move (separator));
 }
 
 //==============================================================================

@@ -44,6 +44,8 @@ public:
         ~Item();
 
         int id;
+        /** A separator: drawn as a line, never chosen. */
+        bool notSelectable = false;
         bool enabled = true;
         /** The path segment shown in the entry's row. */
         juce::String text;
@@ -96,6 +98,12 @@ public:
     /** The entry at the path stays visible in grey and can no longer be chosen. Message
         thread. */
     void disableItem (const juce::String& path);
+
+    /** Appends a separator to the entries of the submenu at the path (the top level for the
+        empty path): a row with a line along its top and no text, which clicks never choose,
+        which takes no id text (so drags step over it) and which no path names. Nothing when the
+        path names no entry. Message thread. */
+    void addSeparator (const juce::String& submenuPath);
 
     /** The path's "|"-separated segments; "|" within double quotes does not separate, and the
         quotes stay. The empty path has none. Any thread. */

@@ -16,6 +16,7 @@ const juce::Colour fillColour (80, 80, 80);
 const juce::Colour outlineColour (86, 86, 86);
 const juce::Colour highlightColour (50, 50, 50);
 const juce::Colour disabledColour (128, 128, 128);
+const juce::Colour separatorColour (108, 108, 108);
 const juce::String submenuMark (">");
 } // namespace
 
@@ -135,7 +136,7 @@ void OxJuceMenuPopup::mouseExit (const juce::MouseEvent&)
 void OxJuceMenuPopup::mouseUp (const juce::MouseEvent& event)
 {
     const auto* entry = hoveredEntry();
-    if (!event.mouseWasClicked() || entry == nullptr || !entry->enabled)
+    if (!event.mouseWasClicked() || entry == nullptr || !entry->enabled || entry->notSelectable)
         return;
     if (entry->children.empty())
     {
@@ -180,6 +181,14 @@ void OxJuceMenuPopup::renderRow (OxJuceMenuControl::Item& entry, juce::Rectangle
     entry.highlight = pointedAt && entry.enabled
                           ? juce::jmin (entry.highlight + 2 * milliseconds, 255)
                           : juce::jmax (entry.highlight - milliseconds, 0);
+    if (entry.notSelectable)
+    {
+        auto* owner = getOwner();
+        owner->getRequestedState().colour = separatorColour;
+        owner->applyGlState();
+        glRecti (row.getX(), row.getY(), row.getRight(), row.getY() + 1);
+        return;
+    }
     juce::Colour colour = entry.enabled ? juce::Colours::white : disabledColour;
     if (entry.highlight > 0)
     {

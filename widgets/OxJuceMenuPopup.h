@@ -13,9 +13,10 @@ namespace lumox
 
 /**
     One open level of an OxJuceMenuControl: a list of its entry's children, one row each, with a
-    hover highlight that fades in and out, ">" on rows with children, and disabled rows in grey.
-    Named "MenuPopup:" followed by the entry's text. It refers to its entry, which owns it, and
-    shows the entry's children as they are when it is drawn.
+    hover highlight that fades in and out, ">" on rows with children, disabled rows in grey, and
+    separators as a grey line along the top of their row. Named "MenuPopup:" followed by the
+    entry's text. It refers to its entry, which owns it, and shows the entry's children as they
+    are when it is drawn.
 
     Rows start 4 pixels from the top, one per glyph height + 2 of the control's font. Resting on
     a row with children for half a second opens its submenu (a 100 ms timer looks).
@@ -97,7 +98,7 @@ public:
     /** No hovered row. Message thread. */
     void mouseExit (const juce::MouseEvent& event) override;
     /** A click on an enabled leaf chooses it and closes the menu; on an enabled entry with
-        children, opens its submenu. Message thread. */
+        children, opens its submenu; on a separator, does nothing. Message thread. */
     void mouseUp (const juce::MouseEvent& event) override;
 
 private:

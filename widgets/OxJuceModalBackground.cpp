@@ -1,16 +1,15 @@
 #include "widgets/OxJuceModalBackground.h"
 
 #include "widgets/OxJuceEditorBase.h"
+#include "widgets/OxJuceSharedConstants.h"
 
 namespace lumox
 {
 
 OxJuceModalBackground::OxJuceModalBackground()
 {
-    m_btnBackdrop.setButtonColour (juce::Colours::black.withAlpha ((juce::uint8)128),
-                                   OxJuceButton::allStates);
-    m_btnPanel.setButtonColour (juce::Colour (64, 64, 64).withAlpha ((juce::uint8)240),
-                                OxJuceButton::allStates);
+    m_btnBackdrop.setButtonColour (colourBackdrop, OxJuceButton::allStates);
+    m_btnPanel.setButtonColour (colourPanel, OxJuceButton::allStates);
 }
 
 void OxJuceModalBackground::updateBounds (OxJuceEditorBase& editor)

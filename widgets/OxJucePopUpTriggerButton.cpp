@@ -1,6 +1,7 @@
 #include "widgets/OxJucePopUpTriggerButton.h"
 
 #include "widgets/OxJuceEditorBase.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 #include "widgets/OxOglTree.h"
 
@@ -9,8 +10,6 @@ namespace lumox
 
 namespace
 {
-const juce::Colour frameColour ((juce::uint8)64, 64, 64, (juce::uint8)240);
-const juce::Colour closeFill ((juce::uint8)255, 128, 64, (juce::uint8)100);
 const juce::Colour popupButtonFill ((juce::uint8)150, 150, 150, (juce::uint8)100);
 } // namespace
 
@@ -30,8 +29,7 @@ OxJucePopUpTriggerButton::~OxJucePopUpTriggerButton()
 
 juce::Colour OxJucePopUpTriggerButton::getBackdropColour() const
 {
-    return m_clearBackdrop ? juce::Colour (0x00000000)
-                           : juce::Colours::black.withAlpha ((juce::uint8)128);
+    return m_clearBackdrop ? juce::Colour (0x00000000) : colourBackdrop;
 }
 
 void OxJucePopUpTriggerButton::updatePopupBounds()
@@ -54,7 +52,7 @@ void OxJucePopUpTriggerButton::mouseDown (const juce::MouseEvent&)
     m_backdrop.setButtonColour (getBackdropColour(), allStates);
     editor->addOglChild (m_backdrop);
 
-    m_frame.setButtonColour (frameColour, allStates);
+    m_frame.setButtonColour (colourPanel, allStates);
     m_frame.addListener (this);
     editor->addOglChild (m_frame);
 
@@ -72,7 +70,7 @@ void OxJucePopUpTriggerButton::showCloseButton()
     m_closeButton.setMomentary (true);
     styleCloseButton (m_closeButton);
     m_closeButton.setFont (editor->getOglComponent().getTextFont (11));
-    m_closeButton.setButtonColour (closeFill, allStates);
+    m_closeButton.setButtonColour (colourAccentDim, allStates);
     m_closeButton.setJustification (centred);
 }
 

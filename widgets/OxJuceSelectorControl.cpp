@@ -2,6 +2,7 @@
 
 #include "widgets/OxJuceEditorBase.h"
 #include "widgets/OxJuceOglFont.h"
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglComponent.h"
 #include "widgets/OxOglTree.h"
 
@@ -11,7 +12,6 @@ namespace lumox
 namespace
 {
 const juce::Colour backdropColour ((juce::uint8)0, 0, 0, (juce::uint8)100);
-const juce::Colour listFill ((juce::uint8)64, 64, 64, (juce::uint8)240);
 constexpr int bottomMargin = 10;
 } // namespace
 
@@ -178,7 +178,7 @@ void OxJuceSelectorControl::showPopup()
     m_list.setBounds (listBounds (height));
     m_list.setFontColour (getFontColour());
     m_list.setFont (currentFont());
-    m_list.setFillColour (listFill);
+    m_list.setFillColour (colourPanel);
     m_list.setValue (0.0f, true);
     m_list.setOwnerSelector (this);
     m_list.addListener (this);

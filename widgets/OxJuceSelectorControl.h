@@ -58,6 +58,10 @@ public:
         Any thread. */
     juce::String getRowText (int n) const;
 
+    /** Its texture (the state images) blends additively (GL_SRC_ALPHA, GL_ONE). Message
+        thread. */
+    void setAdditiveBlending() { getMainTexture().setAdditiveBlending(); }
+
     /** Settings. Message thread (getters: any thread). */
     void setPrefix (const juce::String& prefix);
     void setRowsWithoutPrefix (bool without);

@@ -1,14 +1,13 @@
 #include "widgets/OxJuceSelectorPopUp.h"
 
 #include "widgets/OxJuceSelectorControl.h"
+#include "widgets/OxJuceSharedConstants.h"
 
 namespace lumox
 {
 
 namespace
 {
-const juce::Colour listFill ((juce::uint8)64, 64, 64, (juce::uint8)240);
-
 /** Each channel raised by the grey, at most 255, opaque. */
 juce::Colour lighter (juce::Colour colour, int grey)
 {
@@ -20,10 +19,10 @@ juce::Colour lighter (juce::Colour colour, int grey)
 } // namespace
 
 OxJuceSelectorPopUp::OxJuceSelectorPopUp (const juce::String& name)
-    : OxJuceControlWithHelpers (name), m_selectedRowColour (lighter (listFill, 20)),
-      m_hoverColour (lighter (listFill, 50))
+    : OxJuceControlWithHelpers (name), m_selectedRowColour (lighter (colourPanel, 20)),
+      m_hoverColour (lighter (colourPanel, 50))
 {
-    setFillColour (listFill);
+    setFillColour (colourPanel);
 }
 
 void OxJuceSelectorPopUp::setOwnerSelector (OxJuceSelectorControl* owner)

@@ -29,11 +29,17 @@ OxJuceTabbedButtonBar::OxJuceTabbedButtonBar (const juce::String& name, int orie
 
 OxJuceTabbedButtonBar::~OxJuceTabbedButtonBar()
 {
-    // The buttons go first: each leaves this bar as it is deleted.
+    // Frames may be walking the tree: the buttons leave this bar, and the bar its parent, under
+    // the tree lock, before JUCE's own destructor would take the bar out without it.
+    const OxOglTree::ScopedLock tree (*this);
     m_tabs.clear();
+    m_behindFront.reset();
+    OxOglTree::removeChild (*this);
 }
 
 void OxJuceTabbedButtonBar::currentTabChanged (int, const juce::String&) {}
+
+void OxJuceTabbedButtonBar::popupMenuClickOnTab (int, const juce::String&) {}
 
 std::unique_ptr<OxJuceTabBarButton>
 OxJuceTabbedButtonBar::createTabButton (const juce::String& name, int)
@@ -88,7 +94,12 @@ void OxJuceTabbedButtonBar::clearTabs()
 
 juce::String OxJuceTabbedButtonBar::getCurrentTabName() const
 {
-    return m_currentTab >= 0 ? m_tabs[(size_t)m_currentTab]->name : juce::String();
+    return getTabName (m_currentTab);
+}
+
+juce::String OxJuceTabbedButtonBar::getTabName (int index) const
+{
+    return index >= 0 && index < getNumTabs() ? m_tabs[(size_t)index]->name : juce::String();
 }
 
 OxJuceTabBarButton* OxJuceTabbedButtonBar::getTabButton (int index) const
@@ -151,7 +162,9 @@ void OxJuceTabbedButtonBar::setEditor (OxJuceEditorBase* editor)
 
 int OxJuceTabbedButtonBar::tabLength (const TabInfo& tab, int depth) const
 {
-    return m_bestLengthSizing ? tab.button->getBestTabLength (depth) : m_fixedTabLength;
+    if (!m_bestLengthSizing)
+        return m_fixedTabLength;
+    return tab.button->getBestTabLength (depth) + tab.button->getExtraComponentSize();
 }
 
 void OxJuceTabbedButtonBar::resized()
@@ -161,7 +174,10 @@ void OxJuceTabbedButtonBar::resized()
     const int depth = vertical ? getWidth() : getHeight();
     int tabSize = 0;
     for (const auto& tab : m_tabs)
+    {
+        tab->button->setExtraComponentSize (tab->button->getExtraComponentLength());
         tabSize = juce::jmax (tabSize, tabLength (*tab, depth));
+    }
     const int total = getNumTabs() * tabSize;
     double scale = 1.0;
     if (length < total)
@@ -189,6 +205,11 @@ void OxJuceTabbedButtonBar::resized()
     }
     const juce::ScopedLock sl (getWidgetLock());
     m_indicator = {m_indent + 1, 0, total - 2, depth};
+}
+
+void OxJuceTabbedButtonBar::lookAndFeelChanged()
+{
+    resized();
 }
 
 void OxJuceTabbedButtonBar::render (int)

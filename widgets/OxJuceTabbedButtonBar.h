@@ -12,9 +12,13 @@ namespace lumox
 /**
     A row (orientation 0 or 1) or column (2 or 3) of OxJuceTabBarButtons with an orange
     indicator line along its lower edge. Every tab gets the length of the longest (from the
-    buttons' best lengths, or one fixed length), shrunk to fit the bar but never below the
-    minimum scale, laid out from the indent or centred. Changing the current tab sends a change
-    message and calls currentTabChanged.
+    buttons' best lengths and their extra components, or one fixed length), shrunk to fit the
+    bar but never below the minimum scale, laid out from the indent or centred. Changing the
+    current tab sends a change message and calls currentTabChanged; a press on a tab whose
+    clicks do not select asks popupMenuClickOnTab instead.
+
+    The bar owns its tabs; its destructor takes them out of the tree, and itself out of its
+    parent, under the tree lock, so a bar may be deleted while frames run.
 
     Message thread; render on the render thread, under the widget lock.
 */
@@ -43,10 +47,13 @@ public:
 
     /** Message thread. */
     OxJuceTabbedButtonBar (const juce::String& name, int orientation);
+    /** Message thread, not within a widget lock. */
     ~OxJuceTabbedButtonBar() override;
 
-    /** Hooks. Message thread. */
+    /** Hooks; a press on a tab whose clicks do not select calls popupMenuClickOnTab. Message
+        thread. */
     virtual void currentTabChanged (int index, const juce::String& name);
+    virtual void popupMenuClickOnTab (int index, const juce::String& name);
     virtual std::unique_ptr<OxJuceTabBarButton> createTabButton (const juce::String& name,
                                                                  int index);
 
@@ -67,6 +74,8 @@ public:
     int getNumTabs() const { return (int)m_tabs.size(); }
     int getCurrentTabIndex() const { return m_currentTab; }
     juce::String getCurrentTabName() const;
+    /** The tab's name; empty for an index that is no tab. */
+    juce::String getTabName (int index) const;
     OxJuceTabBarButton* getTabButton (int index) const;
     int indexOfTabButton (const OxJuceTabBarButton* button) const;
     /** The tab's colour; white for an index that is no tab. */
@@ -86,6 +95,9 @@ public:
 
     /** Lays the tabs out. Message thread. */
     void resized() override;
+
+    /** A new look may measure the tab texts differently: lays the tabs out. Message thread. */
+    void lookAndFeelChanged() override;
 
     /** The indicator line: 3 px in orange from 2 px above the indicator's bottom. Render
         thread. */

@@ -1,5 +1,6 @@
 #include "widgets/OxJuceTabbedComponent.h"
 
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxOglImages.h"
 #include "widgets/OxOglTree.h"
 
@@ -16,6 +17,11 @@ void OxJuceTabbedComponent::ButtonBar::currentTabChanged (int index, const juce:
     m_owner.changeCallback (index, name);
 }
 
+void OxJuceTabbedComponent::ButtonBar::popupMenuClickOnTab (int index, const juce::String& name)
+{
+    m_owner.popupMenuClickOnTab (index, name);
+}
+
 std::unique_ptr<OxJuceTabBarButton>
 OxJuceTabbedComponent::ButtonBar::createTabButton (const juce::String& name, int index)
 {
@@ -30,12 +36,20 @@ OxJuceTabbedComponent::OxJuceTabbedComponent (const juce::String& name, int orie
 
 OxJuceTabbedComponent::~OxJuceTabbedComponent()
 {
-    // The pages are the caller's: the shown one only leaves.
+    // Frames may be walking the tree: every change happens under its lock, before JUCE's own
+    // destructor would take this component out of its parent without it. The caller's pages
+    // only leave.
+    const OxOglTree::ScopedLock tree (*this);
     if (auto* page = m_currentPage.getComponent())
         removeChildComponent (page);
+    deleteOwnedPages();
+    m_bar.reset();
+    OxOglTree::removeChild (*this);
 }
 
 void OxJuceTabbedComponent::currentTabChanged (int, const juce::String&) {}
+
+void OxJuceTabbedComponent::popupMenuClickOnTab (int, const juce::String&) {}
 
 std::unique_ptr<OxJuceTabBarButton>
 OxJuceTabbedComponent::createTabButton (const juce::String& name, int index)
@@ -73,10 +87,33 @@ void OxJuceTabbedComponent::setEdgeIndent (int indent)
     resized();
 }
 
+void OxJuceTabbedComponent::setOutline (int thickness)
+{
+    m_outlineThickness = thickness;
+    repaint();
+}
+
 void OxJuceTabbedComponent::clearTabs()
 {
     m_bar->clearTabs();
+    deleteOwnedPages();
     m_pages.clear();
+}
+
+void OxJuceTabbedComponent::deleteOwnedPages()
+{
+    const juce::Identifier mark (tabComponentIdPrefix);
+    juce::Array<juce::Component::SafePointer<juce::Component>> owned;
+    for (auto& page : m_pages)
+        if (auto* c = page.getComponent(); c != nullptr && (bool)c->getProperties()[mark])
+            if (!owned.contains (c))
+                owned.add (c);
+    for (auto& page : owned)
+        if (auto* c = page.getComponent())
+        {
+            const OxOglTree::ScopedLock tree (*c);
+            delete c;
+        }
 }
 
 juce::Component* OxJuceTabbedComponent::getPageComponent (int index) const
@@ -123,30 +160,56 @@ void OxJuceTabbedComponent::setEditor (OxJuceEditorBase* editor)
     m_bar->setEditor (editor);
 }
 
-void OxJuceTabbedComponent::resized()
+juce::Rectangle<int> OxJuceTabbedComponent::takeBarStrip (juce::Rectangle<int>& area) const
 {
-    auto area = getLocalBounds();
-    juce::Rectangle<int> barArea;
     switch (getOrientation())
     {
     case 1:
-        barArea = area.removeFromBottom (m_tabDepth);
-        break;
+        return area.removeFromBottom (m_tabDepth);
     case 2:
-        barArea = area.removeFromLeft (m_tabDepth);
-        break;
+        return area.removeFromLeft (m_tabDepth);
     case 3:
-        barArea = area.removeFromRight (m_tabDepth);
-        break;
+        return area.removeFromRight (m_tabDepth);
     default:
-        barArea = area.removeFromTop (m_tabDepth);
-        break;
+        return area.removeFromTop (m_tabDepth);
     }
+}
+
+juce::Rectangle<int> OxJuceTabbedComponent::getContentArea() const
+{
+    auto area = getLocalBounds();
+    takeBarStrip (area);
+    return area;
+}
+
+void OxJuceTabbedComponent::resized()
+{
+    auto content = getLocalBounds();
+    const auto bar = takeBarStrip (content);
     const OxOglTree::ScopedLock tree (*this);
-    m_bar->setBounds (barArea);
+    m_bar->setBounds (bar);
     for (auto& page : m_pages)
         if (auto* c = page.getComponent())
-            c->setBounds (area.reduced (m_edgeIndent));
+            c->setBounds (content.reduced (m_edgeIndent));
+}
+
+void OxJuceTabbedComponent::lookAndFeelChanged()
+{
+    for (auto& page : m_pages)
+        if (auto* c = page.getComponent())
+            c->lookAndFeelChanged();
+}
+
+void OxJuceTabbedComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (findColour (juce::TabbedComponent::backgroundColourId));
+    const auto content = getContentArea();
+    g.setColour (m_bar->getTabBackgroundColour (getCurrentTabIndex()));
+    g.fillRect (content);
+    if (m_outlineThickness <= 0)
+        return;
+    g.setColour (findColour (juce::TabbedComponent::outlineColourId));
+    g.drawRect (content, m_outlineThickness);
 }
 
 } // namespace lumox

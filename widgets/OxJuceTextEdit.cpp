@@ -32,7 +32,10 @@ void OxJuceTextEdit::setBackgroundColour (juce::Colour colour)
 void OxJuceTextEdit::modalTextEditorFinished (const juce::String& text)
 {
     setText (text);
+    const juce::Component::BailOutChecker checker (this);
     sendValueChanged();
+    if (!checker.shouldBailOut())
+        focusGained (focusChangedDirectly);
 }
 
 void OxJuceTextEdit::mouseDown (const juce::MouseEvent&)

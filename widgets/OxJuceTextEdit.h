@@ -25,7 +25,8 @@ public:
     virtual void setText (const juce::String& text);
     juce::String getText() const;
 
-    /** The typed text becomes the field's, then the listeners hear of it. Message thread. */
+    /** The typed text becomes the field's, the listeners hear of it, then the field's
+        focusGained runs (the entry gave the focus back). Message thread. */
     void modalTextEditorFinished (const juce::String& text) override;
 
     /** Opens typed entry over the field, also while disabled (then read-only). Message

@@ -110,12 +110,17 @@ void OxOglComponent::applyGlState()
         setSwitch (GL_SCISSOR_TEST, r.scissorEnabled);
     if (all || r.blendSource != a.blendSource || r.blendDestination != a.blendDestination)
         glBlendFunc (r.blendSource, r.blendDestination);
-    // Sizes of 0 or less are invalid values for OpenGL: they are never sent.
+    // Sizes of 0 or less are invalid values for OpenGL: they are never sent, and OpenGL keeps
+    // the size it had, so the applied state keeps it too.
+    const float lineWidth = r.lineWidth > 0.0f ? r.lineWidth : a.lineWidth;
+    const float pointSize = r.pointSize > 0.0f ? r.pointSize : a.pointSize;
     if (r.lineWidth > 0.0f && (all || r.lineWidth != a.lineWidth))
         glLineWidth (r.lineWidth);
     if (r.pointSize > 0.0f && (all || r.pointSize != a.pointSize))
         glPointSize (r.pointSize);
     m_applied = m_requested;
+    m_applied.lineWidth = lineWidth;
+    m_applied.pointSize = pointSize;
 }
 
 void OxOglComponent::resetGlState()

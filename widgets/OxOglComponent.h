@@ -78,8 +78,12 @@ public:
     GlRenderState& getRequestedState() { return m_requested; }
 
     /** Sends the fields of the requested state that differ from the applied one, in the order
-        colour, switches (blend, texture, scissor), blend factors, line width, point size. */
+        colour, switches (blend, texture, scissor), blend factors, line width, point size. A line
+        width or point size of 0 or less is not sent and leaves the applied one as it was. */
     void applyGlState();
+
+    /** What OpenGL holds, as far as the widgets changed it. */
+    const GlRenderState& getAppliedState() const { return m_applied; }
 
     /** Requested := the default state (reaching OpenGL at the next applyGlState). */
     void resetGlState();

@@ -127,6 +127,9 @@ public:
     virtual juce::pointer_sized_int
     vendorSpecificVST2 (juce::int32 index, juce::pointer_sized_int value, void* ptr, float opt);
     virtual void onHostRenderedFile (const juce::String&) {}
+    /** Whether the last state block the host gave was taken; a product that takes every block
+        answers true. Thread of the host's state calls. */
+    virtual bool wasLastStateTaken() const { return true; }
 
     /** Keeps "FULLPATHNAME" of a "FILEDETAILS" element. */
     virtual void setFileDetails (juce::XmlElement element);

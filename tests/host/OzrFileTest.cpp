@@ -1,5 +1,5 @@
 // The bytes of the host's settings files: the written headers, and the reader that passes on
-// only a well-formed program chunk whose sizes fit the file.
+// only a well-formed program chunk that the file holds whole.
 
 #include "host/OzrFile.h"
 
@@ -87,42 +87,53 @@ TEST (OzrFileTest, OnlyAWellFormedProgramChunkThatFitsTheFileIsRead)
     {
         const char* what;
         Change change;
-        bool read;
+        size_t chunkRead; // 0: the file is refused
     } cases[] = {
-        {"genuine", [] (auto&) {}, true},
-        {"format version 0", [] (auto& b) { b[4] = 0; }, true},
-        {"format version 1", [] (auto& b) { b[4] = 1; }, true},
-        {"format version 3", [] (auto& b) { b[4] = 3; }, false},
-        {"format version -1", [] (auto& b) { b[4] = b[5] = b[6] = b[7] = 0xFF; }, false},
-        {"third number 2", [] (auto& b) { b[8] = 2; }, false},
-        {"other magic", [] (auto& b) { b[0] = 'X'; }, false},
-        {"program version 0", [] (auto& b) { putBigEndian (b, 24, 0); }, true},
-        {"program version 2", [] (auto& b) { putBigEndian (b, 24, 2); }, false},
-        {"no CcnK", [] (auto& b) { b[12] = 'X'; }, false},
-        {"CcnK swapped", [] (auto& b) { std::memcpy (&b[12], "KncC", 4); }, false},
-        {"parameter program", [] (auto& b) { std::memcpy (&b[20], "FxCk", 4); }, false},
-        {"parameter bank", [] (auto& b) { std::memcpy (&b[20], "FxBk", 4); }, false},
-        {"bank chunk", [] (auto& b) { std::memcpy (&b[20], "FBCh", 4); }, false},
-        {"short chunk", [] (auto& b) { b.pop_back(); }, false},
-        {"trailing bytes", [] (auto& b) { b.push_back (0); }, false},
-        {"chunk size over the data", [] (auto& b) { putBigEndian (b, 68, 6); }, false},
+        {"genuine", [] (auto&) {}, 5},
+        {"format version 0", [] (auto& b) { b[4] = 0; }, 5},
+        {"format version 1", [] (auto& b) { b[4] = 1; }, 5},
+        {"format version 3", [] (auto& b) { b[4] = 3; }, 0},
+        {"format version -1", [] (auto& b) { b[4] = b[5] = b[6] = b[7] = 0xFF; }, 0},
+        {"third number 2", [] (auto& b) { b[8] = 2; }, 0},
+        {"other magic", [] (auto& b) { b[0] = 'X'; }, 0},
+        {"program version 0", [] (auto& b) { putBigEndian (b, 24, 0); }, 5},
+        {"program version 2", [] (auto& b) { putBigEndian (b, 24, 2); }, 0},
+        {"no CcnK", [] (auto& b) { b[12] = 'X'; }, 0},
+        {"CcnK swapped", [] (auto& b) { std::memcpy (&b[12], "KncC", 4); }, 0},
+        {"parameter program", [] (auto& b) { std::memcpy (&b[20], "FxCk", 4); }, 0},
+        {"parameter bank", [] (auto& b) { std::memcpy (&b[20], "FxBk", 4); }, 0},
+        {"bank chunk", [] (auto& b) { std::memcpy (&b[20], "FBCh", 4); }, 0},
+        {"short chunk", [] (auto& b) { b.pop_back(); }, 0},
+        // Other writers may leave bytes after the chunk: its own size says what it is.
+        {"trailing bytes",
+         [] (auto& b) {
+             b.insert (b.end(), {0, 0xFF, 7});
+         },
+         5},
+        {"chunk size under the data", [] (auto& b) { putBigEndian (b, 68, 4); }, 4},
+        {"chunk size over the data", [] (auto& b) { putBigEndian (b, 68, 6); }, 0},
         {"chunk size 0",
          [] (auto& b)
          {
              putBigEndian (b, 68, 0);
              b.resize (72);
          },
-         false},
-        {"chunk size over 2 GB", [] (auto& b) { putBigEndian (b, 68, 0x80000005); }, false},
-        {"header only", [] (auto& b) { b.resize (12); }, false},
-        {"program file of 27 bytes", [] (auto& b) { b.resize (39); }, false},
-        {"empty", [] (auto& b) { b.clear(); }, false},
+         0},
+        {"chunk size over 2 GB", [] (auto& b) { putBigEndian (b, 68, 0x80000005); }, 0},
+        {"header only", [] (auto& b) { b.resize (12); }, 0},
+        {"program file of 27 bytes", [] (auto& b) { b.resize (39); }, 0},
+        {"empty", [] (auto& b) { b.clear(); }, 0},
     };
     for (const auto& c : cases)
     {
         auto file = fileFor (meterProgram(), 5);
         c.change (file);
-        EXPECT_EQ (OzrFile::parse (file.data(), file.size()).has_value(), c.read) << c.what;
+        const auto program = OzrFile::parse (file.data(), file.size());
+        EXPECT_EQ (program.has_value() ? program->chunkSize : 0, c.chunkRead) << c.what;
+        if (program.has_value())
+        {
+            EXPECT_EQ (program->chunk, file.data() + 72) << c.what;
+        }
     }
     EXPECT_FALSE (OzrFile::parse (nullptr, 100).has_value());
 }

@@ -210,6 +210,53 @@ TEST_F (SettingsFilesTest, ASavedSessionStartsWithTheHeadersAndLoadsBackIntoEith
     EXPECT_TRUE (dialogs.errors.isEmpty()) << dialogs.errors.joinIntoString ("; ");
 }
 
+TEST_F (SettingsFilesTest, TheMetersAnswerDecidesALoadAndBytesAfterTheChunkAreLeftOut)
+{
+    auto measured = measuredCopy (2.0);
+    ASSERT_NE (measured, nullptr);
+    SettingsFiles files (*measured, dialogs);
+    ASSERT_TRUE (saveAs (files, "session.ozr"));
+    const auto genuine = contentOf (folder().getChildFile ("session.ozr"));
+    const juce::MemoryBlock session (genuine.begin() + 72, genuine.getSize() - 72);
+
+    auto target = loadCopy (6);
+    ASSERT_NE (target, nullptr);
+    const auto fresh = chunkOf (*target);
+    const auto freshName = target->getProgramName (target->getCurrentProgram());
+    SettingsFiles targetFiles (*target, dialogs);
+    const auto write = [&] (const char* name, const juce::MemoryBlock& bytes)
+    {
+        const auto file = folder().getChildFile (name);
+        file.replaceWithData (bytes.getData(), bytes.getSize());
+        return file;
+    };
+    // Well-formed headers around state blocks the meter does not take.
+    auto otherVersion = genuine;
+    otherVersion[72] = 10;
+    // A block cut off inside its stores, its chunk size telling the cut length.
+    juce::MemoryBlock cut (genuine.getData(), 72 + 40);
+    const auto cutSize = juce::ByteOrder::swapIfLittleEndian ((juce::uint32)40);
+    cut.copyFrom (&cutSize, 68, 4);
+    for (const auto& [name, bytes] :
+         {std::pair{"other version.ozr", otherVersion}, std::pair{"cut block.ozr", cut}})
+    {
+        SCOPED_TRACE (name);
+        dialogs.errors.clear();
+        EXPECT_FALSE (targetFiles.loadSettingsFile (write (name, bytes)));
+        EXPECT_EQ (dialogs.errors, juce::StringArray ("Error opening file"));
+        EXPECT_EQ (chunkOf (*target), fresh);
+        EXPECT_EQ (target->getProgramName (target->getCurrentProgram()), freshName);
+    }
+
+    // Bytes another writer left after the chunk are not part of it.
+    auto trailing = genuine;
+    trailing.append ("tail", 4);
+    dialogs.errors.clear();
+    EXPECT_TRUE (targetFiles.loadSettingsFile (write ("trailing.ozr", trailing)));
+    EXPECT_TRUE (dialogs.errors.isEmpty()) << dialogs.errors.joinIntoString ("; ");
+    EXPECT_EQ (chunkOf (*target), session);
+}
+
 TEST_F (SettingsFilesTest, RefusedFilesChangeNothingAndSaySo)
 {
     auto source = loadStandIn (block (300, 9));

@@ -23,11 +23,21 @@ public:
     /** Whether this object holds the lock. Any thread. */
     bool isHeld() const { return m_descriptor >= 0; }
 
+    /** Whether another process holds the lock: the one way a start may end without a word.
+        False when this object holds it or when the lock could not be tried at all. Any thread. */
+    bool isHeldElsewhere() const { return m_heldElsewhere; }
+
+    /** Why the lock could not be tried (its file or folder cannot be made or opened); empty
+        when it was held here or elsewhere. Any thread. */
+    const juce::String& getError() const { return m_error; }
+
     /** Lets another process take the lock while this one still runs. Message thread. */
     void release();
 
 private:
     int m_descriptor = -1;
+    bool m_heldElsewhere = false;
+    juce::String m_error;
 
     JUCE_DECLARE_NON_COPYABLE (SingleInstanceLock)
 };

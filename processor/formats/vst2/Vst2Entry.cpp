@@ -1,7 +1,8 @@
 // The module's VST2 entry points. JUCE's VST2 wrapper builds the effect; these entry points then
 // give it this module's identity and layout, and put a dispatcher in front of JUCE's that answers
 // the calls this product handles itself: pin properties and speaker arrangements by the layout,
-// the private command set, the end of a program change and the can-do table.
+// the private command set, the end of a program change, the can-do table and whether a chunk
+// was taken.
 
 #include "processor/formats/vst2/Vst2Entry.h"
 
@@ -186,6 +187,10 @@ Vst2::VstIntPtr VSTCALLBACK dispatcher (Vst2::AEffect* effect, Vst2::VstInt32 op
     const auto result = forward (effect, opcode, index, value, ptr, opt);
     if (opcode == Vst2::effSetSpeakerArrangement && result != 0)
         noteArrangement (effect, value, ptr);
+    // JUCE's wrapper answers 0 whatever the processor did with the chunk; the standalone host
+    // reads 1 as taken and -1 as refused.
+    if (opcode == Vst2::effSetChunk && findRecord (effect, record) && record.processor != nullptr)
+        return record.processor->wasLastStateTaken() ? 1 : -1;
     return result;
 }
 

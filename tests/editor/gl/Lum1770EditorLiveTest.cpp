@@ -1,7 +1,8 @@
 // The meter window while audio plays through the processor: readouts, bars, lights and maxima
 // from the engine, alerts and their acknowledgement, the panel buttons, resets and menus under
-// real pointer input, the log folder, the stored history, the menu overlay's product screens and
-// the dialogue warning.
+// real pointer input, the history span and time mode kept across windows, the loudness marker, the
+// true-peak reset beside the temporary peak, the log folder, the stored history, the menu
+// overlay's product screens and the dialogue warning.
 
 #include "Lum1770EditorWindow.h"
 #include "MenuTestSupport.h"
@@ -39,6 +40,16 @@ float levelValue (int dB)
 {
     return (float)(dB + 70) / 190.0f;
 }
+
+/** Reads the value a meter's peak hold keeps, as its frames left it. */
+struct HoldReader : OxJuceDynamicDisplayLevelMeter
+{
+    static float held (OxJuceDynamicDisplayLevelMeter& meter, int which)
+    {
+        const juce::ScopedLock sl (meter.getWidgetLock());
+        return (meter.*(&HoldReader::getPeakHold)) (which).getCurrentValue();
+    }
+};
 
 /** Chooses the folder it is given at once, and keeps the refusals it was told of. */
 struct ImmediateChooser : LogFolderChooser
@@ -356,21 +367,33 @@ TEST_F (LiveMeterWindow, TheTickDrainsOnlyTheLevelHoldersOfHiddenMeters)
     openMeter();
     // Without frames only the tick reads the holders.
     meter->getOglComponent().stopRenderThread();
-    auto& holder = processor->getEngine().getMomentaryHolder();
-    const auto keptAfterTicks = [&]
+    auto& engine = processor->getEngine();
+    auto& momentary = engine.getMomentaryHolder();
+    const auto keptAfterTicks = [&] (OxJuceObserverLevelMeter& holder)
     {
         holder.getLevelDb();
         holder.writePeak (0.5f);
         ticks (3);
         return holder.getPeak() == 0.5f;
     };
-    EXPECT_TRUE (keptAfterTicks()) << "the loudness panel is shown";
+    EXPECT_TRUE (keptAfterTicks (momentary)) << "the loudness panel is shown";
     setFromHost (showBothId, 1.0f);
     setFromHost (showLoudnessId, 0.0f);
-    EXPECT_TRUE (keptAfterTicks()) << "side by side shows the loudness meters too";
+    EXPECT_TRUE (keptAfterTicks (momentary)) << "side by side shows the loudness meters too";
     setFromHost (showBothId, 0.0f);
     setFromHost (showOptionsId, 1.0f);
-    EXPECT_FALSE (keptAfterTicks()) << "a hidden meter's peak goes";
+    EXPECT_FALSE (keptAfterTicks (momentary)) << "a hidden meter's peak goes";
+
+    // Side by side with the stereo layout's six meters: the two it leaves out are drained, and
+    // the short-term bar beside the one momentary bar ("M").
+    ASSERT_TRUE (clickOn (meter->m_btnShowLandTP));
+    ASSERT_TRUE (clickOn (meter->btnLmUnits));
+    ticks (3);
+    ASSERT_EQ (meter->getMeterConfiguration(), 2);
+    EXPECT_TRUE (keptAfterTicks (momentary));
+    EXPECT_TRUE (keptAfterTicks (engine.getAnalyser (0).getTruePeakHolder()));
+    EXPECT_FALSE (keptAfterTicks (engine.getAnalyser (6).getTruePeakHolder()));
+    EXPECT_FALSE (keptAfterTicks (engine.getShortTermHolder()));
 }
 
 TEST_F (LiveMeterWindow, ResetButtonsClearMetersAndIntegration)
@@ -427,6 +450,99 @@ TEST_F (LiveMeterWindow, HistoryMenusUnderRealClicksAndTheirChoices)
         EXPECT_EQ (meter->historyGraph.getTimeSpan(), id);
         EXPECT_EQ (meter->historyGraph.getTraceLineWidth ("S"), width) << id;
     }
+}
+
+TEST_F (LiveMeterWindow, TheHistorySpanAndTimeModeOutliveTheWindow)
+{
+    openMeter();
+    ASSERT_TRUE (chooseWithPointer (meter->ctlTimeMode, 2));
+    ASSERT_EQ (meter->ctlTimeMode.getName(), "System");
+    // A plug-in window takes the span by a drag over its menu: 35 pixels up, three steps on
+    // from 30 seconds.
+    auto& span = meter->ctlZoomLevel;
+    const auto from = span.getScreenBounds().getCentre();
+    ASSERT_TRUE (xdotool ({"mousemove", juce::String (from.x), juce::String (from.y)}));
+    ASSERT_TRUE (xdotool ({"mousedown", "1"}));
+    for (int dy : {10, 20, 35})
+        ASSERT_TRUE (xdotool ({"mousemove", juce::String (from.x), juce::String (from.y - dy)}));
+    ASSERT_TRUE (xdotool ({"mouseup", "1"}));
+    ASSERT_TRUE (waitFor ([&] { return meter->historyGraph.getTimeSpan() == 8; }))
+        << meter->historyGraph.getTimeSpan();
+    EXPECT_EQ (span.getName(), "3 mins");
+
+    closeMeter();
+    openMeter();
+    EXPECT_EQ (meter->historyGraph.getTimeSpan(), 8);
+    EXPECT_EQ (meter->ctlZoomLevel.getName(), "3 mins");
+    EXPECT_EQ (meter->historyGraph.getTimeMode(), 0);
+    EXPECT_EQ (meter->ctlTimeMode.getName(), "System");
+    EXPECT_EQ (meter->historyGraph.getTraceLineWidth ("S"), 3) << "a span under 7 minutes";
+}
+
+TEST_F (LiveMeterWindow, TheLoudnessMarkerIsDrawnWholeBesideTheLevel)
+{
+    openMeter();
+    // "S|M" to "M": one bar with the marker beside it.
+    ASSERT_TRUE (clickOn (meter->btnLmUnits));
+    ticks (3);
+    ASSERT_EQ (meter->getMeterConfiguration(), 2);
+    ASSERT_TRUE (meter->sliderTriangle.isShowing());
+    play (4.0, sineSource (-23.0));
+    ASSERT_TRUE (
+        waitFor ([&] { return meter->sliderTriangle.getThumbColour() == juce::Colours::white; }));
+    ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
+    const auto shot = takeScreenshot ("meter-loudness-marker");
+    const auto area = boundsOf ("sliderTriangle") + meter->getScreenPosition();
+    float brightest = 0.0f;
+    int first = -1, last = -1;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+        {
+            const float b = shot.getPixelAt (x, y).getBrightness();
+            brightest = juce::jmax (brightest, b);
+            if (b > 0.6f)
+            {
+                first = first < 0 ? y : first;
+                last = y;
+            }
+        }
+    EXPECT_GT (brightest, 0.9f) << "the white marker, not dimmed";
+    // It points at the top of the bar's lit (blue) segments.
+    const auto bar = boundsOf ("MLM") + meter->getScreenPosition();
+    int lit = -1;
+    for (int y = bar.getY(); y < bar.getBottom() && lit < 0; ++y)
+    {
+        const auto c = shot.getPixelAt (bar.getCentreX(), y);
+        lit = c.getBlue() > c.getRed() + 40 ? y : -1;
+    }
+    ASSERT_GE (lit, 0);
+    EXPECT_NEAR ((first + last) / 2, lit, 4) << "the marker beside the level";
+}
+
+TEST_F (LiveMeterWindow, TheTruePeakResetKeepsTheTemporaryPeak)
+{
+    openMeter();
+    ASSERT_TRUE (clickOn (meter->m_btnShowTpPanel));
+    ticks (3);
+    constexpr int holdA = OxJuceDynamicDisplayLevelMeter::peakHoldA;
+    constexpr int holdB = OxJuceDynamicDisplayLevelMeter::peakHoldB;
+    auto& bar = *meter->truePeakMeters[0];
+    // Both holds for ever, so that only a reset moves them.
+    bar.setHoldTime (holdA, -1.0f);
+    bar.setHoldTime (holdB, -1.0f);
+    play (1.0, sineSource (-10.0));
+    ASSERT_TRUE (waitFor ([&] { return HoldReader::held (bar, holdB) > -10.5f; }));
+    play (1.0, silence);
+    ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
+    ASSERT_GT (HoldReader::held (bar, holdA), -10.5f);
+
+    // Hold A takes the level again, which falls by the ballistics from the tone's.
+    ASSERT_TRUE (clickOn (meter->m_btnMaxTPReset));
+    ASSERT_TRUE (waitFor ([&] { return HoldReader::held (bar, holdA) < -30.0f; }))
+        << HoldReader::held (bar, holdA);
+    ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
+    EXPECT_NEAR (HoldReader::held (bar, holdB), -10.0f, 0.5f) << "the temporary peak stays";
+    EXPECT_EQ (meter->lblMaxTPReadout.getText(), "-");
 }
 
 TEST_F (LiveMeterWindow, LargeSizeModeGrowsTheWindow)

@@ -1,7 +1,8 @@
 // The options panel of the meter window: its four pages drawn and switched with real clicks, the
-// Meters page's loudness and true-peak groups, the routing cell by channel count, the export
-// check boxes in their cells, the frame-rate selector that yields to the host's rate, and the
-// preset strip: a preset loaded, saved as the default and renamed with real input.
+// Meters page's loudness and true-peak groups, "Bar Meter" laying out the loudness panel, the
+// routing cell by channel count, the export check boxes in their cells, the frame-rate selector
+// that yields to the host's rate, and the preset strip: a preset loaded, saved as the default
+// and renamed with real input.
 
 #include "Lum1770EditorWindow.h"
 #include "MenuTestSupport.h"
@@ -182,6 +183,45 @@ TEST_F (OptionsPanelWindow, TheMeterSwitchSwapsTheGroupsAndBack)
     EXPECT_EQ (processor->getParameterValue (meterControlsId), 0.0f);
     loudnessCells();
     EXPECT_TRUE (meter->m_selOptMode.isShowing());
+}
+
+TEST_F (OptionsPanelWindow, BarMeterLaysOutTheLoudnessPanelFromTheWindowAndFromTheHost)
+{
+    openMeterWithChannels (2);
+    ASSERT_TRUE (clickOn (meter->m_btnShowOptions));
+    ticks (3);
+    // The configuration and the bars and slider shown.
+    const auto expectLayout = [&] (int configuration, bool momentary, bool shortTerm)
+    {
+        EXPECT_EQ (meter->getMeterConfiguration(), configuration);
+        EXPECT_EQ (meter->mlm.isVisible(), momentary);
+        EXPECT_EQ (meter->slm.isVisible(), shortTerm);
+        EXPECT_EQ (meter->sliderTriangle.isVisible(), !(momentary && shortTerm));
+    };
+    // "S" (the fourth row) chosen with real clicks on the Meters page.
+    auto& selector = meter->m_selLMSwitch;
+    ASSERT_TRUE (selector.isShowing());
+    auto& list = selector.getList();
+    ASSERT_TRUE (menu::clickAt (selector, {10, selector.getHeight() / 2}));
+    ASSERT_TRUE (runUntil ([&] { return list.isVisible(); }, 10000));
+    const int rowHeight = list.getRowHeight();
+    ASSERT_GT (rowHeight, 0);
+    ASSERT_TRUE (menu::movePointer (list, {10, 3 * rowHeight + rowHeight / 2}));
+    ASSERT_TRUE (runUntil ([&] { return list.getHoverRow() == 3; }, 10000));
+    ASSERT_TRUE (xdotool ({"click", "1"}));
+    ASSERT_TRUE (runUntil ([&] { return !list.isVisible(); }, 10000));
+    ticks (2);
+    EXPECT_FLOAT_EQ (processor->getParameterValue (88), 0.003f);
+    expectLayout (3, false, true);
+    EXPECT_EQ (meter->lblFirstMeter.getText(), "S");
+
+    // "M|S" from the host, then the loudness panel as it looks now.
+    setFromHost (88, 0.0f);
+    expectLayout (0, true, true);
+    ASSERT_TRUE (clickOn (meter->m_btnShowLoudnessPanel));
+    ticks (3);
+    EXPECT_LT (boundsOf ("MLM").getX(), boundsOf ("SLM").getX()) << "M first";
+    EXPECT_EQ (meter->lblFirstMeter.getText(), "M");
 }
 
 TEST_F (OptionsPanelWindow, TheRoutingCellFollowsTheChannelCount)

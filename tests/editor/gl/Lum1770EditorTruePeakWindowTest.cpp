@@ -1,7 +1,8 @@
 // The true-peak panel of the meter window on processors prepared for 2, 6 and 8 channels: which
 // meters show, their labels in the order of the routing option, the meter with the scale text
 // and the gaps between the channel groups (bounds read from the component tree), a routing
-// option chosen with real clicks as one undo step, and the reset over the meters.
+// option chosen with real clicks as one undo step, the reset over the meters, the scale every
+// shown meter takes, and the readout strip's cells apart in both size modes.
 
 #include "Lum1770EditorWindow.h"
 #include "MenuTestSupport.h"
@@ -151,6 +152,70 @@ TEST_F (TruePeakPanelWindow, MetersLabelsAndScaleTextFollowTheChannelsAndTheRout
             shootPanel ("meter-true-peak-5.1", meters);
         if (c.channels == 8 && c.routing == 7)
             shootPanel ("meter-true-peak-7.1", meters);
+        closeMeter();
+    }
+}
+
+TEST_F (TruePeakPanelWindow, EveryShownMeterTakesTheScaleOfTheTruePeakSettings)
+{
+    // A stereo processor: six meters, the scale text on one that measures no channel.
+    openMeterWithChannels (2);
+    ASSERT_TRUE (clickOn (meter->m_btnShowTpPanel));
+    ticks (4);
+    ASSERT_EQ (visibleMeters(), 6);
+    const int scaleMeter = meterWithScaleText();
+    ASSERT_GE (scaleMeter, 2);
+    auto& first = *meter->truePeakMeters[0];
+    EXPECT_EQ (first.getMaximum(), 3.0f);
+    for (int i = 0; i < 6; ++i)
+    {
+        auto& bar = *meter->truePeakMeters[(size_t)i];
+        EXPECT_EQ (bar.getMaximum(), first.getMaximum()) << i;
+        EXPECT_EQ (bar.getMinimum(), first.getMinimum()) << i;
+        for (float level : {2.5f, -0.5f, -20.5f})
+            EXPECT_EQ (colourAt (bar, level), colourAt (first, level)) << i << " at " << level;
+    }
+}
+
+TEST_F (TruePeakPanelWindow, TheReadoutStripKeepsItsCellsApartInBothSizeModes)
+{
+    // (channels, size mode choice)
+    for (auto [channels, sizeMode] : {std::pair{6, 0.0f}, {8, 0.0f}, {6, 0.001f}, {8, 0.001f}})
+    {
+        const bool large = sizeMode != 0.0f;
+        const juce::String name =
+            juce::String (channels == 8 ? "7.1" : "5.1") + (large ? "-large" : "-regular");
+        SCOPED_TRACE (name);
+        processor->setParameterWithUndo (9118, sizeMode, false, false, false);
+        processor->setParameterWithUndo (9025, 0.0f, false, false, false);
+        processor->setParameterWithUndo (9034, (large ? 756.0f : 450.0f) / 9999.0f, false, false,
+                                         false);
+        processor->setParameterWithUndo (9035, (large ? 761.0f : 453.0f) / 9999.0f, false, false,
+                                         false);
+        openMeterWithChannels (channels, {0, 0});
+        ASSERT_TRUE (clickOn (meter->m_btnShowTpPanel));
+        ticks (4);
+        ASSERT_EQ (meter->isLargeSizeMode(), large);
+        expectCellsApart (meter->tpReadoutGrid);
+        expectCellsApart (meter->truePeakPanelGrid);
+        // The three-line logo sits in its row, fully inside the strip.
+        const auto strip = boundsOf ("tpReadoutGrid");
+        EXPECT_EQ (meter->tpReadoutGrid.getComponent (0, 14), &meter->multilineLogoGroup);
+        EXPECT_TRUE (meter->multilineLogoGroup.isShowing());
+        EXPECT_TRUE (strip.contains (areaOf (meter->multilineLogoGroup)));
+        for (auto& line : meter->multilineLogo)
+        {
+            EXPECT_TRUE (areaOf (meter->multilineLogoGroup).contains (areaOf (*line)));
+        }
+        // The 7.1 strip shows the rear-surround weight with its caption too.
+        EXPECT_EQ (meter->m_dragSRWeight.isShowing(), channels == 8);
+        EXPECT_EQ (meter->lblSRWeight.isShowing(), channels == 8);
+        if (channels == 8)
+        {
+            EXPECT_TRUE (strip.contains (areaOf (meter->m_dragSRWeight)));
+            EXPECT_TRUE (strip.contains (areaOf (meter->lblSRWeight)));
+        }
+        shootPanel ("meter-true-peak-strip-" + name, channels == 8 ? 8 : 6);
         closeMeter();
     }
 }

@@ -8,6 +8,8 @@
 
 #include "editor/Lum1770Editor.h"
 
+#include <vector>
+
 namespace lumox::testing
 {
 
@@ -70,6 +72,11 @@ struct Lum1770EditorWindow : GlWindowTest
                             : meter->getLocalArea (c->getParentComponent(), c->getBounds());
     }
 
+    juce::Rectangle<int> areaOf (juce::Component& c)
+    {
+        return meter->getLocalArea (c.getParentComponent(), c.getBounds());
+    }
+
     bool isShown (const juce::String& name)
     {
         auto* c = findComponent (*meter, name);
@@ -90,10 +97,44 @@ struct Lum1770EditorWindow : GlWindowTest
         EXPECT_GT (light, 500) << name;
     }
 
-    /** The colour the short-term bar gives a level. */
-    juce::Colour barColourAt (float level)
+    /** The shown components of a grid's cells lie inside the window and apart from each other:
+        nothing overlaps, nothing is cut off. */
+    void expectCellsApart (OxJuceGridComponent& grid)
     {
-        auto& bar = meter->slm;
+        std::vector<std::pair<juce::String, juce::Rectangle<int>>> cells;
+        for (int r = 0; r < grid.getNumRows(); ++r)
+            for (int c = 0; c < grid.getNumColumns(); ++c)
+                if (auto* cell = grid.getComponent (c, r);
+                    cell != nullptr && cell->isShowing() && !cell->getBounds().isEmpty())
+                    cells.emplace_back (cell->getName(),
+                                        meter->getLocalArea (&grid, cell->getBounds()));
+        for (size_t i = 0; i < cells.size(); ++i)
+        {
+            EXPECT_TRUE (meter->getLocalBounds().contains (cells[i].second))
+                << grid.getName() << ": " << cells[i].first << " leaves the window at "
+                << cells[i].second.toString();
+            for (size_t j = i + 1; j < cells.size(); ++j)
+                EXPECT_FALSE (cells[i].second.intersects (cells[j].second))
+                    << grid.getName() << ": " << cells[i].first << " " << cells[i].second.toString()
+                    << " overlaps " << cells[j].first << " " << cells[j].second.toString();
+        }
+    }
+
+    /** The pointer away from the window, so that no control shows its hover highlight. */
+    void movePointerAway()
+    {
+        const auto corner = meter->getScreenBounds().getBottomRight() + juce::Point<int> (40, 40);
+        ASSERT_TRUE (xdotool ({"mousemove", juce::String (corner.x), juce::String (corner.y)}));
+        ticks (4);
+    }
+
+    /** The colour the short-term bar gives a level. */
+    juce::Colour barColourAt (float level) { return colourAt (meter->slm, level); }
+
+    /** The colour a bar gives a level. */
+    static juce::Colour colourAt (OxJuceScalableDynamicDisplayLevelMeter& bar, float level)
+    {
+        bar.updateScale();
         const juce::ScopedLock sl (bar.getWidgetLock());
         juce::Colour found;
         bar.visitSegments (bar.frameValues (bar.getMaximum(), -100.0f, -100.0f, -100.0f, 0),

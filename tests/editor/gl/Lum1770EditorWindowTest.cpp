@@ -1,7 +1,8 @@
 // The meter window on the real meter processor in a window of the virtual display: its layout
 // from the metrics read back from the component tree by name, the size modes and views with
-// their window widths, the view switches, the two-part switches, parameter changes reaching the
-// window at the next tick, and screenshots of each size mode and view.
+// their window widths, the view switches and their texts' common start, the two-part switches,
+// parameter changes reaching the window at the next tick, and screenshots of each size mode and
+// view.
 
 #include "Lum1770EditorWindow.h"
 
@@ -157,6 +158,41 @@ TEST_F (Lum1770EditorWindow, NarrowViewSwitchesShowTheirFirstCharacter)
     EXPECT_GT (boundsOf ("m_btnShowGraphInt").getHeight(), 0);
 }
 
+TEST_F (Lum1770EditorWindow, WideViewSwitchesStartTheirTextsInOneLine)
+{
+    processor->setParameterWithUndo (showShowButtonsId, 1.0f, false, false, false);
+    processor->setParameterWithUndo (83, 1.0f, false, false, false); // "M" on like the others
+    openMeter();
+    ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
+    const auto shot = takeScreenshot ("meter-view-switches-wide");
+    // The first column of a switch's dark text on its lit (gold) face.
+    const auto textStart = [&] (OxJuceButton& button)
+    {
+        const auto area = boundsOf (button.getName()) + meter->getScreenPosition();
+        for (int x = area.getX() + 3; x < area.getRight() - 3; ++x)
+            for (int y = area.getCentreY() - 4; y <= area.getCentreY() + 4; ++y)
+                if (shot.getPixelAt (x, y).getBrightness() < 0.35f)
+                    return x - area.getX();
+        return -1;
+    };
+    // (switch, switch of the same reference text): "History" for the long texts, "Int" for
+    // the short ones.
+    const std::pair<OxJuceButton*, OxJuceButton*> pairs[] = {
+        {&meter->m_btnShowDistribution, &meter->m_btnShowHistory},
+        {&meter->m_btnShowMacro, &meter->m_btnShowHistory},
+        {&meter->m_btnShowGraphS, &meter->m_btnShowGraphInt},
+        {&meter->m_btnShowGraphM, &meter->m_btnShowGraphInt},
+        {&meter->m_btnShowGraphTP, &meter->m_btnShowGraphInt}};
+    for (auto [button, reference] : pairs)
+    {
+        ASSERT_NE (button->getValue(), 0.0f) << button->getName();
+        const int start = textStart (*button);
+        ASSERT_GE (start, 0) << button->getName();
+        EXPECT_NEAR (start, textStart (*reference), 1)
+            << button->getText() << " against " << reference->getText();
+    }
+}
+
 TEST_F (Lum1770EditorWindow, EachHalfOfTheAlertSwitchShowsAndSelectsItsOwnHalf)
 {
     openMeter();
@@ -206,12 +242,12 @@ TEST_F (Lum1770EditorWindow, HostChangesShowAtTheNextTick)
     setFromHost (loudnessUpperId, levelValue (6));
     EXPECT_EQ (meter->slm.getMaximum(), 6.0f);
 
-    // The true-peak meters of the channels the host prepared, and no others.
+    // Every true-peak meter, also those of channels the host did not prepare: the panel shows
+    // them, and one of them may carry the scale text.
     setFromHost (truePeakUpperId, levelValue (2));
-    const int prepared = processor->getNumChannels();
-    ASSERT_LT (prepared, MyEditorBase::numMeterChannels);
+    ASSERT_LT (processor->getNumChannels(), MyEditorBase::numMeterChannels);
     for (int c = 0; c < MyEditorBase::numMeterChannels; ++c)
-        EXPECT_EQ (meter->truePeakMeters[(size_t)c]->getMaximum() == 2.0f, c < prepared) << c;
+        EXPECT_EQ (meter->truePeakMeters[(size_t)c]->getMaximum(), 2.0f) << c;
 
     // A split and a colour: under "LM Split1" a level takes "LM Col1", above it "LM Col0".
     setFromHost (loudnessSplit1Id, levelValue (-20));

@@ -1,10 +1,12 @@
 // The history graph on the real meter processor in a window on the virtual display: trace rows
 // of known levels, the time grid and its labels, settings that take effect at the next frame,
-// real mouse drags and the readout's place, and configuration beside running frames.
+// marks and the value bar by the traces' settings, real mouse drags and the readout's place, and
+// configuration beside running frames.
 
 #include "HistoryGraphWindow.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 using namespace lumox;
@@ -164,6 +166,59 @@ TEST_F (OxHistoryGraphWindow, AClearedHistoryIsDrawnEmptyAtTheNextFrame)
     EXPECT_TRUE (rowsOf (takeScreenshot ("history-cleared"), 45, yellow).empty());
     // What the editor read through before is emptied too.
     EXPECT_GT (display->getFirstWritten(), display->getLastWritten());
+}
+
+TEST_F (OxHistoryGraphWindow, MarksAndTheValueBarFollowTheTracesSettings)
+{
+    openWithGraph();
+    auto& p = *processor;
+    // Ten seconds at -20 in columns 0 to 100, as the lower source of "Low" and the upper one
+    // of "High"; the integrated value -30 as the bar of "Int".
+    graph->addTrace ("Low", p.momentaryHistory.get(), nullptr, true);
+    graph->addTrace ("High", nullptr, p.momentaryHistory.get(), true);
+    graph->addValueTrace ("Int", p.integratedValue.get());
+    graph->setTraceZones ("Low", cyan, 100.0, cyan, 100.0, cyan, 100.0, cyan, 100.0, cyan);
+    graph->setTraceZones ("High", cyan, 100.0, cyan, 100.0, cyan, 100.0, cyan, 100.0, cyan);
+    graph->setTraceZones ("Int", lime, 100.0, lime, 100.0, lime, 100.0, lime, 100.0, lime);
+    graph->setTraceMarkBelow ("Low", true, -15.0);
+    graph->setTraceMarkAbove ("High", true, -25.0);
+    graph->setManualPosition (30.0, true);
+    playToneSteps ({-20.0});
+    p.integratedValue->setValue (-30.0f);
+    start();
+    settle();
+    const auto near = [this] (const std::vector<int>& rows, double level)
+    {
+        const int row = graph->rowOf (level, true);
+        return std::any_of (rows.begin(), rows.end(),
+                            [row] (int r) { return std::abs (r - row) <= 1; });
+    };
+    // (what changes, marks below at column 45, marks above at column 45, bar at column 205)
+    const std::tuple<std::function<void()>, bool, bool, bool> steps[] = {
+        {[] {}, true, true, true},
+        {[this] { graph->setTraceVisible ("Int", false); }, true, true, false},
+        // Lines hidden, marks kept: the true-peak trace shows only its overs this way.
+        {[this]
+         {
+             graph->setTraceVisible ("Low", false);
+             graph->setTraceVisible ("High", false);
+         },
+         true, true, false},
+        {[this] { graph->setTraceMarkBelow ("Low", false, -15.0); }, false, true, false},
+        {[this] { graph->setTraceVisible ("Int", true); }, false, true, true}};
+    int step = 0;
+    for (const auto& [change, below, above, bar] : steps)
+    {
+        SCOPED_TRACE ("step " + juce::String (step));
+        change();
+        ASSERT_TRUE (waitForFrames (ogl(), 3));
+        const auto shot = takeScreenshot ("history-marks-" + juce::String (step++));
+        EXPECT_EQ (near (rowsOf (shot, 45, red), -15.0), below);
+        EXPECT_EQ (near (rowsOf (shot, 45, red), -25.0), above);
+        EXPECT_EQ (near (rowsOf (shot, 205, lime), -30.0), bar);
+        // No marks where nothing was measured.
+        EXPECT_TRUE (rowsOf (shot, 205, red).empty());
+    }
 }
 
 TEST_F (OxHistoryGraphWindow, ElapsedLabelsCountBackFromNow)

@@ -1,6 +1,7 @@
 // The built plug-in module's window as hosts open it: through JUCE's VST2 and VST3 hosting, on
 // the virtual display, while audio blocks run on a thread of their own; then closed while the
-// audio still runs.
+// audio still runs; and a panel chosen with real clicks, shown again by a reopened window and
+// left with the picture it had.
 
 #include "GlTestWindow.h"
 #include "support/TempSettingsRoot.h"
@@ -141,6 +142,71 @@ TEST_P (PluginWindowTest, WindowOpensWithAudioRunningAndClosesCleanly)
     }
     instance->releaseResources();
     instance.reset();
+}
+
+TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
+{
+    auto instance = load (GetParam());
+    ASSERT_NE (instance, nullptr) << GetParam();
+    instance->setPlayConfigDetails (2, 2, 48000.0, 512);
+    instance->prepareToPlay (48000.0, 512);
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    auto window = std::make_unique<HostWindow> (*editor);
+    const auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1500); };
+    settle();
+    // The panel side of the window (the panels and their buttons, right of the views) on a
+    // screenshot.
+    struct PanelShot
+    {
+        juce::Image image;
+        juce::Rectangle<int> area;
+    };
+    const auto shootPanels = [&] (const juce::String& name)
+    {
+        // The pointer off the window: no button shows its hover highlight.
+        EXPECT_TRUE (xdotool ({"mousemove", "1", "1"}));
+        settle();
+        return PanelShot{takeScreenshot ("plugin-window-" + name + "-" +
+                                         juce::File::createLegalFileName (GetParam())),
+                         editor->getScreenBounds().withLeft (editor->getScreenX() + 520)};
+    };
+    const auto differing = [] (const PanelShot& a, const PanelShot& b)
+    { return differingPixels (a.image, a.area, b.image, b.area.getPosition()); };
+    // The panel buttons' centres in the 800 x 453 window, from its layout metrics: the row of
+    // 26 pixels above the 14-pixel bottom margin, the buttons 64 wide from the right margin.
+    const auto click = [&] (int x)
+    {
+        const auto at = editor->getScreenPosition() + juce::Point<int> (x, 453 - 14 - 13);
+        EXPECT_TRUE (
+            xdotool ({"mousemove", juce::String (at.x), juce::String (at.y), "click", "1"}));
+        settle();
+    };
+    constexpr int loudnessButton = 574;
+    constexpr int truePeakButton = 659;
+    const auto loudness = shootPanels ("loudness");
+    click (truePeakButton);
+    const auto truePeak = shootPanels ("true-peak");
+    EXPECT_GT (differing (loudness, truePeak), 2000) << "the true-peak panel";
+
+    // Closed and opened again as a host does: the same panel.
+    window.reset();
+    instance->editorBeingDeleted (editor.get());
+    editor.reset();
+    editor.reset (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+    window = std::make_unique<HostWindow> (*editor);
+    settle();
+    EXPECT_EQ (differing (truePeak, shootPanels ("true-peak-reopened")), 0);
+
+    // Back to the loudness panel: the picture it had at first.
+    click (loudnessButton);
+    EXPECT_EQ (differing (loudness, shootPanels ("loudness-again")), 0);
+
+    window.reset();
+    instance->editorBeingDeleted (editor.get());
+    editor.reset();
+    instance->releaseResources();
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, PluginWindowTest,

@@ -1,9 +1,11 @@
-// The host's menus and keys driven through the X server as a user drives them: the menu bar's
-// items reach their commands (About asks the plug-in for its menu, Open on System Startup writes
-// and removes the autostart entry, Quit ends the program) and the command keys work while the
-// pointer rests on the embedded editor.
+// The host's menus and keys driven through the X server as a user drives them, around the
+// meter's own 5.1 copy: each menu opens at the first click, also after a press inside the meter,
+// the items reach their commands (About shows the meter's screen, Open on System Startup writes
+// and removes the autostart entry, Quit ends the program), the command keys work while the
+// pointer rests on the meter, and keys typed into the meter's own text entry stay there.
 
-#include "host/app/HostTestRig.h"
+#include "host/app/ScreenshotRegions.h"
+#include "processor/base/RegistrySettings.h"
 
 using namespace lumox::testing;
 
@@ -17,15 +19,51 @@ struct HostMenuTest : ::testing::Test
     void SetUp() override
     {
         ASSERT_TRUE (rig.startJack());
-        rig.home().getChildFile ("editor-size").replaceWithText ("640 480");
         // Two saved inputs: the 5.1 copy's range, so the audio settings call for no restart.
         rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)}});
-        rig.startHost (
-            rig.makeHostFolder (juce::File (LUMOX_SIZED_EDITOR_PLUGIN), "ORVEX Lumox2_5.1"));
+        rig.startHost (HostTestRig::builtPluginFolder());
         window = HostTestRig::waitForWindow ("ORVEX Lumox2 Host");
         ASSERT_TRUE (window.isNotEmpty());
-        ASSERT_TRUE (
-            waitUntil ([&] { return HostTestRig::geometry (window).client.getWidth() == 640; }));
+        // Set up once the meter is in its place and drawn, and the bar drawn beside it.
+        ASSERT_TRUE (waitUntil (
+            [&]
+            {
+                if (HostTestRig::childWindowBounds (window) != meterBounds)
+                    return false;
+                const auto client = HostTestRig::geometry (window).client;
+                const auto shot = HostTestRig::screenshot ("host-menu-wait");
+                return HostTestRig::pixel (shot, client.getX() + 300, client.getY() + 10) ==
+                           "srgb(80,80,80)" &&
+                       regionShows (shot, meterArea (loudnessButton, client),
+                                    juce::Colour (186, 93, 0));
+            }))
+            << HostTestRig::childWindowBounds (window).toString();
+    }
+
+    /** A small area around a point of the meter, on the screen. */
+    static juce::Rectangle<int> meterArea (juce::Point<int> inMeter, juce::Rectangle<int> client)
+    {
+        return juce::Rectangle<int> (10, 10).withCentre (client.getPosition() +
+                                                         meterBounds.getPosition() + inMeter);
+    }
+
+    /** A press inside the meter's history graph: the meter's window then has the focus. */
+    void pressInTheMeter() const { HostTestRig::press (window, 300, 250); }
+
+    /** Whether one click on the menu name shows its pop-up; the pop-up is photographed and
+        closed again by a click on the empty part of the bar. */
+    bool opensAtTheFirstClick (int nameX, const juce::String& screenshotName)
+    {
+        HostTestRig::click (window, nameX, 10);
+        const auto menu = HostTestRig::waitForWindow ("menu", 5000);
+        if (menu.isEmpty())
+            return false;
+        // Drawn some time after its window appears: its items' grey.
+        const auto area = HostTestRig::geometry (menu).client;
+        HostTestRig::screenshotShowing (
+            screenshotName, area.getPosition() + juce::Point<int> (8, 8), "srgb(80,80,80)", 10000);
+        HostTestRig::click (window, 400, 10);
+        return waitUntil ([] { return HostTestRig::findWindows ("menu").isEmpty(); }, 10000);
     }
 
     /** Opens a menu of the bar by a click on its name and clicks the item whose row starts
@@ -129,26 +167,61 @@ struct HostMenuTest : ::testing::Test
         return {};
     }
 
-    juce::String commandsSent() const
-    {
-        return rig.home().getChildFile ("commands.log").loadFileAsString();
-    }
-
     juce::File autostartEntry() const
     {
         return rig.home().getChildFile (".config/autostart/ORVEX Lumox2 Host.desktop");
     }
 
     static constexpr int fileX = 20, settingsX = 75, aboutX = 140;
+    static inline const juce::Rectangle<int> meterBounds{0, 20, 800, 453};
+    // A point inside the panel of the meter's About screen, dark before it shows, and one on the
+    // meter's orange "Loudness" button.
+    static constexpr juce::Point<int> aboutPanelPoint{300, 400}, loudnessButton{580, 425};
+    // The options panel's first tab, white once open, and its preset name in the window.
+    static constexpr juce::Point<int> optionsTab{569, 57}, presetName{649, 48};
     static constexpr int border = 2, itemHeight = 18, separatorHeight = 10;
     static constexpr const char* highlightColour = ": (30,30,30)";
 };
 } // namespace
 
-TEST_F (HostMenuTest, AboutAsksThePlugInForItsMenu)
+TEST_F (HostMenuTest, EachMenuOpensAtTheFirstClickAlsoAfterAPressInTheMeter)
 {
-    chooseFromMenu (aboutX, rowAfter (0), "host-menu-about");
-    EXPECT_TRUE (waitUntil ([&] { return commandsSent().contains ("203"); })) << commandsSent();
+    // JUCE drops the drawing image of a window idle for 3 s; making it again closed the menu.
+    juce::Thread::sleep (4000);
+    EXPECT_TRUE (opensAtTheFirstClick (fileX, "host-menu-file-first-click"));
+    const struct
+    {
+        int nameX;
+        const char* screenshotName;
+    } menus[] = {
+        {fileX, "host-menu-file"}, {settingsX, "host-menu-settings"}, {aboutX, "host-menu-about"}};
+    for (const auto& m : menus)
+    {
+        SCOPED_TRACE (m.screenshotName);
+        // A press held inside the meter, another toolkit's window, while JUCE reads the buttons.
+        pressInTheMeter();
+        juce::Thread::sleep (300);
+        EXPECT_TRUE (opensAtTheFirstClick (m.nameX, m.screenshotName));
+    }
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostMenuTest, AboutShowsTheMetersScreenAlsoWhileTheMeterHasTheFocus)
+{
+    const auto client = HostTestRig::geometry (window).client;
+    EXPECT_FALSE (regionShows (HostTestRig::screenshot ("host-before-about"),
+                               meterArea (aboutPanelPoint, client), juce::Colour (61, 61, 61)));
+    pressInTheMeter();
+    chooseFromMenu (aboutX, rowAfter (0));
+    juce::File shot;
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            shot = HostTestRig::screenshot ("host-about-screen");
+            return regionShows (shot, meterArea (aboutPanelPoint, client),
+                                juce::Colour (61, 61, 61));
+        }))
+        << "the meter's About screen never showed";
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 
@@ -156,7 +229,7 @@ TEST_F (HostMenuTest, OpenOnSystemStartupWritesAndRemovesTheAutostartEntry)
 {
     chooseFromMenu (settingsX, rowAfter (2), "host-menu-settings");
     ASSERT_TRUE (waitUntil ([&] { return autostartEntry().existsAsFile(); }));
-    const auto program = rig.root().getChildFile ("program/ORVEX Lumox2 Host").getFullPathName();
+    const auto program = HostTestRig::hostProgram().getFullPathName();
     EXPECT_TRUE (autostartEntry().loadFileAsString().contains ("Exec=\"" + program + "\""))
         << autostartEntry().loadFileAsString();
 
@@ -211,4 +284,69 @@ TEST_F (HostMenuTest, QuitFromTheFileMenuEndsTheProgram)
 {
     chooseFromMenu (fileX, rowAfter (3, 1), "host-menu-file");
     EXPECT_EQ (rig.host()->waitForExit (60000), 0);
+}
+
+TEST_F (HostMenuTest, KeysTypedIntoTheMetersTextEntryStayThere)
+{
+    // A current settings file, so that Save writes the program's name without asking.
+    const auto file = rig.home().getChildFile ("named.ozr");
+    file.create();
+    ASSERT_TRUE (lumox::writeRegistryString ("ORVEX Audio\\ORVEX Lumox2.0", "SettingsFile_0",
+                                             file.getFullPathName()));
+    const auto nameSaved = [&]
+    {
+        HostTestRig::pressKeys (window, "ctrl+s");
+        juce::String name;
+        waitUntil (
+            [&]
+            {
+                juce::MemoryBlock bytes;
+                if (!file.loadFileAsData (bytes) || bytes.getSize() <= 72)
+                    return false;
+                name = juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()) + 40);
+                return true;
+            });
+        file.replaceWithText ({}); // the next save is seen afresh
+        return name;
+    };
+    // The options panel's preset strip: its name is the meter's typed entry.
+    HostTestRig::click (window, 743, 447);
+    const auto client = HostTestRig::geometry (window).client;
+    ASSERT_TRUE (waitUntil (
+        [&]
+        {
+            return regionShows (HostTestRig::screenshot ("host-options"),
+                                meterArea (optionsTab, client), juce::Colours::white);
+        }));
+    const auto openEntry = [&]
+    {
+        HostTestRig::click (window, presetName.x, presetName.y);
+        const auto entry = HostTestRig::waitForWindow ("ModalTextEditor", 10000);
+        juce::Thread::sleep (700); // the entry ignores an end within its first 500 ms
+        return entry;
+    };
+    const auto type = [] (const juce::String& keys, bool asText) {
+        runCommand ({"xdotool", asText ? "type" : "key", "--delay", "40", keys});
+    };
+    const auto entryClosed = []
+    { return waitUntil ([] { return HostTestRig::findWindows ("ModalTextEditor").isEmpty(); }); };
+
+    // Ctrl+A, one of the host's command keys, selects the entry's text instead.
+    ASSERT_TRUE (openEntry().isNotEmpty());
+    type ("ctrl+a", false);
+    type ("Show mix", true);
+    HostTestRig::screenshot ("host-meter-entry");
+    type ("Return", false);
+    EXPECT_TRUE (entryClosed());
+    EXPECT_TRUE (HostTestRig::findWindows ("Audio Settings").isEmpty());
+    EXPECT_EQ (nameSaved(), "Show mix");
+
+    // Escape, the host's key for leaving full screen, gives the entry back its opening text.
+    ASSERT_TRUE (openEntry().isNotEmpty());
+    type ("zzz", true);
+    type ("Escape", false);
+    EXPECT_TRUE (entryClosed());
+    const auto name = nameSaved();
+    EXPECT_TRUE (name.startsWith ("Show mix") && !name.contains ("zzz")) << name;
+    EXPECT_EQ (rig.quitHost (window), 0);
 }

@@ -1,8 +1,9 @@
 // The host's settings files as a user meets them: the first start makes the settings folder,
-// and a measured session saved with Save comes back after a restart through Load..., as the
-// history graph shows.
+// a measured session saved with Save comes back after a restart through Load..., as the history
+// graph shows, also with bytes after its chunk, and a file the meter refuses says so and changes
+// nothing.
 
-#include "host/app/HostTestRig.h"
+#include "host/app/ScreenshotRegions.h"
 #include "processor/base/RegistrySettings.h"
 
 using namespace lumox::testing;
@@ -60,6 +61,82 @@ struct HostSettingsFileTest : ::testing::Test
     {
         return rig.home().getChildFile ("Documents/ORVEX Audio/Lumox2_5.1");
     }
+
+    /** A current settings file in the settings folder, so that Save writes without asking. */
+    juce::File makeCurrentFile (const juce::String& name) const
+    {
+        settingsFolder().createDirectory();
+        const auto file = settingsFolder().getChildFile (name);
+        file.create();
+        EXPECT_TRUE (
+            lumox::writeRegistryString (hostKey, "SettingsFile_0", file.getFullPathName()));
+        return file;
+    }
+
+    /** The window's history graph and overview strip on the screen. */
+    static juce::Rectangle<int> graphArea (const juce::String& window)
+    {
+        return juce::Rectangle<int> (27, 20, 490, 360) +
+               HostTestRig::geometry (window).client.getPosition();
+    }
+
+    /** Starts the host, then waits until the meter, drawn in its place (its orange "Loudness"
+        button shows), shows an empty history: the graph dark. Answers that screenshot. */
+    juce::File startWithEmptyHistory (juce::String& window)
+    {
+        window = startBuiltHost();
+        EXPECT_TRUE (window.isNotEmpty());
+        juce::File shot;
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                const auto client = HostTestRig::geometry (window).client;
+                if (client.getWidth() != 800 || client.getHeight() != 473)
+                    return false;
+                shot = HostTestRig::screenshot ("settings-file-before-load");
+                const auto button = juce::Rectangle<int> (10, 10).withCentre (client.getPosition() +
+                                                                              loudnessButton);
+                const auto brightness = meanBrightness (shot, graphArea (window));
+                return regionShows (shot, button, juce::Colour (186, 93, 0)) && brightness > 0.0f &&
+                       brightness < 0.3f;
+            }));
+        return shot;
+    }
+
+    // The meter's "Loudness" button in the window's client area.
+    static constexpr juce::Point<int> loudnessButton{580, 445};
+
+    /** Plays 8 s of a -23 dBFS tone on two inputs into the running host. */
+    void playTone()
+    {
+        ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_2"));
+        juce::ChildProcess client;
+        ASSERT_TRUE (
+            client.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23", "8"}));
+        const auto report = client.readAllProcessOutput();
+        client.waitForProcessToFinish (30000);
+        // 8 s of 512-sample blocks at 48 kHz went into the meter.
+        ASSERT_GT (report.fromFirstOccurrenceOf ("blocks=", false, false).getIntValue(), 600)
+            << report;
+    }
+
+    /** Chooses the file of the settings folder through "Load..." and its file chooser. */
+    static void loadWithChooser (const juce::String& window, const juce::String& fileName)
+    {
+        HostTestRig::pressKeys (window, "ctrl+o");
+        const auto chooser = HostTestRig::waitForWindow ("Please select preset file");
+        ASSERT_TRUE (chooser.isNotEmpty());
+        // The chooser's file name box lies above its buttons, across its middle.
+        const auto area = HostTestRig::geometry (chooser).client;
+        HostTestRig::click (chooser, area.getWidth() / 2, area.getHeight() - 64);
+        runCommand ({"xdotool", "type", "--delay", "20", fileName});
+        HostTestRig::screenshot ("settings-file-chooser");
+        runCommand ({"xdotool", "key", "Return"});
+        EXPECT_TRUE (waitUntil (
+            [] { return HostTestRig::findWindows ("Please select preset file").isEmpty(); }));
+        // Off the graph, whose readout would follow the pointer.
+        runCommand ({"xdotool", "mousemove", "--window", window, "400", "10"});
+    }
 };
 } // namespace
 
@@ -84,21 +161,10 @@ TEST_F (HostSettingsFileTest, TheFirstStartMakesTheSettingsFolderWithAnEmptyTemp
 
 TEST_F (HostSettingsFileTest, ASavedSessionLoadsBackAfterARestart)
 {
-    // A current file to save over, so that Save writes without asking for a name.
-    settingsFolder().createDirectory();
-    const auto file = settingsFolder().getChildFile ("session.ozr");
-    file.create();
-    ASSERT_TRUE (lumox::writeRegistryString (hostKey, "SettingsFile_0", file.getFullPathName()));
-
+    const auto file = makeCurrentFile ("session.ozr");
     auto window = startBuiltHost();
     ASSERT_TRUE (window.isNotEmpty());
-    ASSERT_TRUE (rig.waitForJackPort ("JUCEJack:in_2"));
-    juce::ChildProcess client;
-    ASSERT_TRUE (client.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23", "8"}));
-    const auto report = client.readAllProcessOutput();
-    client.waitForProcessToFinish (30000);
-    // 8 s of 512-sample blocks at 48 kHz went into the meter.
-    ASSERT_GT (report.fromFirstOccurrenceOf ("blocks=", false, false).getIntValue(), 600) << report;
+    playTone();
 
     HostTestRig::pressKeys (window, "ctrl+s");
     ASSERT_TRUE (waitUntil ([&] { return file.getSize() > 72; }));
@@ -115,31 +181,8 @@ TEST_F (HostSettingsFileTest, ASavedSessionLoadsBackAfterARestart)
 
     // A new run on silence shows an empty history until the session is loaded; then the tone's
     // traces are back.
-    window = startBuiltHost();
-    ASSERT_TRUE (window.isNotEmpty());
-    // Once the editor is drawn, the history graph and its overview strip are dark.
-    juce::Rectangle<int> graph;
-    juce::File before;
-    ASSERT_TRUE (waitUntil (
-        [&]
-        {
-            const auto hostArea = HostTestRig::geometry (window).client;
-            graph = juce::Rectangle<int> (27, 20, 490, 360) + hostArea.getPosition();
-            before = HostTestRig::screenshot ("settings-file-before-load");
-            const auto brightness = meanBrightness (before, graph);
-            return brightness > 0.0f && brightness < 0.3f;
-        }));
-    HostTestRig::pressKeys (window, "ctrl+o");
-    const auto chooser = HostTestRig::waitForWindow ("Please select preset file");
-    ASSERT_TRUE (chooser.isNotEmpty());
-    // The chooser's file name box lies above its buttons, across its middle.
-    const auto area = HostTestRig::geometry (chooser).client;
-    HostTestRig::click (chooser, area.getWidth() / 2, area.getHeight() - 64);
-    runCommand ({"xdotool", "type", "--delay", "20", "session.ozr"});
-    HostTestRig::screenshot ("settings-file-chooser");
-    runCommand ({"xdotool", "key", "Return"});
-    EXPECT_TRUE (waitUntil (
-        [] { return HostTestRig::findWindows ("Please select preset file").isEmpty(); }));
+    const auto before = startWithEmptyHistory (window);
+    loadWithChooser (window, "session.ozr");
     juce::File after;
     EXPECT_TRUE (waitUntil (
         [&]
@@ -147,9 +190,60 @@ TEST_F (HostSettingsFileTest, ASavedSessionLoadsBackAfterARestart)
             // An error box would cover the graph.
             after = HostTestRig::screenshot ("settings-file-loaded");
             return HostTestRig::findWindows ("Error").isEmpty() &&
-                   differingPixels (before, after, graph) > 300;
+                   differingPixels (before, after, graphArea (window)) > 300;
         }))
-        << differingPixels (before, after, graph);
+        << differingPixels (before, after, graphArea (window));
     EXPECT_TRUE (HostTestRig::findWindows ("Error").isEmpty());
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostSettingsFileTest, AFileTheMeterRefusesSaysSoAndBytesAfterTheChunkAreLeftOut)
+{
+    const auto file = makeCurrentFile ("session.ozr");
+    auto window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    playTone();
+    HostTestRig::pressKeys (window, "ctrl+s");
+    ASSERT_TRUE (waitUntil ([&] { return file.getSize() > 76; }));
+    EXPECT_EQ (rig.quitHost (window), 0);
+
+    juce::MemoryBlock session;
+    file.loadFileAsData (session);
+    // Well-formed headers around a state block of another version, which the meter refuses.
+    auto refused = session;
+    refused[72] = 10;
+    settingsFolder()
+        .getChildFile ("refused.ozr")
+        .replaceWithData (refused.getData(), refused.getSize());
+    // What another writer may leave after the chunk.
+    auto trailing = session;
+    trailing.append ("left by another writer", 22);
+    settingsFolder()
+        .getChildFile ("trailing.ozr")
+        .replaceWithData (trailing.getData(), trailing.getSize());
+
+    const auto before = startWithEmptyHistory (window);
+    loadWithChooser (window, "refused.ozr");
+    const auto box = HostTestRig::waitForWindow ("Error");
+    ASSERT_TRUE (box.isNotEmpty()) << "a refused file gave no word";
+    HostTestRig::screenshot ("settings-file-refused");
+    EXPECT_TRUE (HostTestRig::closeWithKey (box, "Error", "Return"));
+    // Nothing was loaded: the history is as empty as before.
+    runCommand ({"xdotool", "mousemove", "--window", window, "400", "10"});
+    juce::Thread::sleep (500);
+    const auto afterRefused = HostTestRig::screenshot ("settings-file-after-refused");
+    EXPECT_LT (meanBrightness (afterRefused, graphArea (window)), 0.3f);
+    EXPECT_LT (differingPixels (before, afterRefused, graphArea (window)), 300);
+
+    loadWithChooser (window, "trailing.ozr");
+    juce::File after;
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            after = HostTestRig::screenshot ("settings-file-trailing-loaded");
+            return HostTestRig::findWindows ("Error").isEmpty() &&
+                   differingPixels (before, after, graphArea (window)) > 300;
+        }))
+        << differingPixels (before, after, graphArea (window));
     EXPECT_EQ (rig.quitHost (window), 0);
 }

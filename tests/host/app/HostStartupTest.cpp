@@ -1,6 +1,7 @@
 // The host program started as a user starts it: which plug-in copy it loads, the error box of a
-// missing copy, one instance per user, the plug-in learning that it runs in the host, and a
-// plug-in that refuses the host.
+// missing copy, one instance per user and the error box when its lock cannot be made, the
+// notice of a settings folder that cannot be used, the plug-in learning that it runs in the
+// host, and a plug-in that refuses the host.
 
 #include "host/app/HostTestRig.h"
 
@@ -127,5 +128,50 @@ TEST_F (HostStartupTest, ShowsItsSplashScreenWhileItStarts)
     EXPECT_TRUE (
         waitUntil ([] { return HostTestRig::findWindows ("welcome to my app").isEmpty(); }));
     const auto window = HostTestRig::waitForWindow (hostWindow);
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostStartupTest, ALockThatCannotBeMadeIsAnErrorTheUserSees)
+{
+    // A file where the per-user folder of the lock (and of the logs) belongs.
+    rig.home().getChildFile (".config").createDirectory();
+    rig.home().getChildFile (".config/ORVEX Audio").replaceWithText ("not a folder");
+    auto& host = rig.startHost (HostTestRig::builtPluginFolder());
+    const auto box = HostTestRig::waitForWindow ("ERROR");
+    ASSERT_TRUE (box.isNotEmpty()) << "the start ended without a word";
+    HostTestRig::screenshot ("host-lock-error");
+    EXPECT_TRUE (HostTestRig::findWindows (hostWindow).isEmpty());
+    int code = -1;
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            HostTestRig::pressKeys (box, "Return");
+            code = host.waitForExit (1000);
+            return code != -1;
+        }));
+    EXPECT_EQ (code, 1);
+    EXPECT_TRUE (rig.hostOutput().contains ("its lock against a second start cannot be made"))
+        << rig.hostOutput();
+    EXPECT_TRUE (rig.hostOutput().contains (".config/ORVEX Audio")) << rig.hostOutput();
+}
+
+TEST_F (HostStartupTest, AnUnusableSettingsFolderIsToldOnceAndTheProgramRunsOn)
+{
+    rig.home().getChildFile (".ORVEX Lumox2 Host").replaceWithText ("not a folder");
+    const auto window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto notice = HostTestRig::waitForWindow ("Settings cannot be saved");
+    ASSERT_TRUE (notice.isNotEmpty()) << "the settings would be lost without a word";
+    HostTestRig::screenshot ("host-settings-folder-notice");
+    EXPECT_TRUE (HostTestRig::closeWithKey (notice, "Settings cannot be saved", "Return"));
+    // Told once: the program runs on without another word.
+    juce::Thread::sleep (2000);
+    EXPECT_TRUE (HostTestRig::findWindows ("Settings cannot be saved").isEmpty());
+    EXPECT_TRUE (rig.host()->isRunning());
+    // Said once in the log as well.
+    const auto log = rig.hostLog();
+    const juce::String line = "cannot be saved in their folder";
+    EXPECT_GE (log.indexOf (line), 0) << log;
+    EXPECT_EQ (log.indexOf (line), log.lastIndexOf (line)) << log;
     EXPECT_EQ (rig.quitHost (window), 0);
 }

@@ -94,6 +94,28 @@ public:
         return true;
     }
 
+    /** Ends the JACK server while the host may still use it. */
+    void stopJack() { m_jack.stop(); }
+
+    /** Points the host at no sound card at all: no JACK server of this name, and an ALSA
+        configuration that names no device (a machine without cards has none anyway). */
+    void hideAllAudioDevices()
+    {
+        const auto alsa = m_root.getChildFile ("alsa-none.conf");
+        alsa.replaceWithText ({});
+        setenv ("ALSA_CONFIG_PATH", alsa.getFullPathName().toRawUTF8(), 1);
+        setenv ("JACK_DEFAULT_SERVER", ("lumox-none-" + m_root.getFileName()).toRawUTF8(), 1);
+    }
+
+    /** What the host program wrote to its standard output and error. */
+    juce::String hostOutput() const { return m_root.getChildFile ("host.log").loadFileAsString(); }
+
+    /** The host's own log file. */
+    juce::String hostLog() const
+    {
+        return m_home.getChildFile (".config/ORVEX Audio/OxLog_standalone.log").loadFileAsString();
+    }
+
     /** What the JACK server wrote, for a failed test's message. */
     juce::String jackLog() const { return m_jack.log(); }
 
@@ -207,6 +229,32 @@ public:
         return g;
     }
 
+    /** The first native child of the window as the X window tree has it: the embedded editor's
+        own window, relative to the window's client area; empty when there is none. */
+    static juce::Rectangle<int> childWindowBounds (const juce::String& window)
+    {
+        juce::StringArray lines;
+        lines.addLines (runCommand ({"xwininfo", "-tree", "-id", window}));
+        for (const auto& line : lines)
+        {
+            // "     0x600015 (has no name): ()  800x453+0+20  +479+472"
+            if (!line.trim().startsWith ("0x"))
+                continue;
+            juce::StringArray parts;
+            parts.addTokens (line.fromLastOccurrenceOf (")", false, false), " ", {});
+            parts.removeEmptyStrings();
+            if (parts.isEmpty())
+                return {};
+            juce::StringArray numbers;
+            numbers.addTokens (parts[0].replaceCharacters ("x+", "  "), " ", {});
+            if (numbers.size() != 4)
+                return {};
+            return {numbers[2].getIntValue(), numbers[3].getIntValue(), numbers[0].getIntValue(),
+                    numbers[1].getIntValue()};
+        }
+        return {};
+    }
+
     static juce::String windowState (const juce::String& window)
     {
         return runCommand ({"xprop", "-id", window, "_NET_WM_STATE"});
@@ -238,6 +286,43 @@ public:
     {
         pressKeys (window, "ctrl+q");
         return m_host->waitForExit (60000);
+    }
+
+    /** A press held a while at a point of the window's client area, as a hand makes it. */
+    static void press (const juce::String& window, int x, int y, int holdMs = 200)
+    {
+        runCommand ({"xdotool", "mousemove", "--window", window, juce::String (x), juce::String (y),
+                     "mousedown", "1", "sleep", juce::String (holdMs / 1000.0), "mouseup", "1"});
+    }
+
+    /** A drag by hand between points of the window's client area, in three steps. */
+    static void drag (const juce::String& window, juce::Point<int> from, juce::Point<int> to)
+    {
+        juce::StringArray command{"xdotool"};
+        const auto moveTo = [&] (juce::Point<int> p)
+        {
+            command.addArray ({"mousemove", "--window", window, juce::String (p.x),
+                               juce::String (p.y), "sleep", "0.3"});
+        };
+        moveTo (from);
+        command.addArray ({"mousedown", "1"});
+        for (int step = 1; step <= 3; ++step)
+            moveTo (from + (to - from) * step / 3);
+        command.addArray ({"mouseup", "1"});
+        runCommand (command);
+    }
+
+    /** Presses the key on the window titled so until no window of that title is left (a
+        window takes keys once the window manager has given it the focus). */
+    static bool closeWithKey (const juce::String& window, const juce::String& title,
+                              const juce::String& key)
+    {
+        return waitUntil (
+            [&]
+            {
+                pressKeys (window, key);
+                return waitUntil ([&] { return findWindows (title).isEmpty(); }, 2000);
+            });
     }
 
     /** A click at a point of the window's client area. */

@@ -1,6 +1,8 @@
-// The host's window around a plug-in editor whose size the test chooses: it follows the
+// The host's window around a stand-in editor whose size the test chooses: it follows the
 // editor, ignores a 0 x 0 editor, keeps its minimum size, settles in one step when the editor
-// is larger than the display, and restores a saved full-screen state.
+// is larger than the display, and restores a saved full-screen state. Around the meter's own
+// copy: the meter's native window lies under the menu bar on every start, in and after full
+// screen and when the meter resizes itself, and the window lies wholly on the display.
 
 #include "host/app/HostTestRig.h"
 
@@ -178,5 +180,120 @@ TEST_F (HostWindowTest, AlwaysOnTopFollowsThePlugIn)
     // again while it restacks it).
     EXPECT_TRUE (waitUntil ([&] { return HostTestRig::findWindows (hostWindow).size() > 0; }));
     EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+namespace
+{
+/** The meter's own copies, as a user runs them. */
+struct HostMeterWindowTest : HostWindowTest
+{
+    static constexpr int meterWidth = 800, meterHeight = 453;
+
+    juce::String startBuiltHost()
+    {
+        rig.startHost (HostTestRig::builtPluginFolder());
+        return HostTestRig::waitForWindow (hostWindow);
+    }
+
+    /** Waits until the meter's native window lies under the menu bar and fills the rest of the
+        window's client area; answers the last bounds seen. */
+    static juce::Rectangle<int> waitForMeterUnderTheBar (const juce::String& window)
+    {
+        juce::Rectangle<int> meter;
+        waitUntil (
+            [&]
+            {
+                meter = HostTestRig::childWindowBounds (window);
+                const auto client = HostTestRig::geometry (window).client;
+                return meter.getPosition() == juce::Point<int> (0, menuBarHeight) &&
+                       meter.getWidth() == client.getWidth() &&
+                       meter.getBottom() == client.getHeight();
+            });
+        return meter;
+    }
+
+    /** Whether the screenshot shows the bar's grey right of its menu names. */
+    static bool showsTheMenuBar (const juce::File& shot, const juce::String& window)
+    {
+        const auto client = HostTestRig::geometry (window).client;
+        return HostTestRig::pixel (shot, client.getX() + 300, client.getY() + 10) ==
+               "srgb(80,80,80)";
+    }
+};
+} // namespace
+
+TEST_F (HostMeterWindowTest, TheMeterSitsUnderTheMenuBarAndTheWindowOnTheDisplayOnEveryStart)
+{
+    const struct
+    {
+        const char* what;
+        const char* savedPosition; // null: none saved, the window grows from the centred one
+    } cases[] = {
+        {"first start", nullptr},
+        {"saved past the right and bottom edges", "900 700 800 473"},
+        {"saved above and left of the display", "-300 -200 800 473"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        rig.propertiesFile().deleteFile();
+        std::vector<std::pair<juce::String, juce::String>> saved{
+            {"audioDeviceState", HostTestRig::deviceState (2)}};
+        if (c.savedPosition != nullptr)
+            saved.push_back ({"mainWindowPos", c.savedPosition});
+        rig.writeProperties (saved);
+        const auto window = startBuiltHost();
+        ASSERT_TRUE (window.isNotEmpty());
+        EXPECT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight));
+        EXPECT_EQ (waitForMeterUnderTheBar (window),
+                   juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight));
+        // The title bar too: the frame's extents come from the window manager.
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                const auto g = HostTestRig::geometry (window);
+                return g.frame.getTop() > 0 && display.contains (g.outer());
+            }))
+            << HostTestRig::geometry (window).outer().toString();
+        const auto shot = HostTestRig::screenshot (
+            "host-start-" + juce::String (c.what).replaceCharacter (' ', '-'));
+        EXPECT_TRUE (showsTheMenuBar (shot, window));
+        EXPECT_EQ (rig.quitHost (window), 0);
+    }
+}
+
+TEST_F (HostMeterWindowTest, TheMeterStaysUnderTheMenuBarInFullScreenAfterItAndWhenItResizes)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)},
+                          {"mainWindowPos", "fs 10 10 900 700"}});
+    const auto window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }));
+    // In full screen the bar shows with its restore and quit buttons; the meter keeps its size.
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            return HostTestRig::childWindowBounds (window) ==
+                   juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight);
+        }))
+        << HostTestRig::childWindowBounds (window).toString();
+    const auto full = HostTestRig::screenshot ("host-meter-full-screen");
+    EXPECT_TRUE (showsTheMenuBar (full, window));
+
+    HostTestRig::pressKeys (window, "Escape");
+    EXPECT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight));
+    EXPECT_EQ (waitForMeterUnderTheBar (window),
+               juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight));
+
+    // The meter's corner resizer, dragged by hand: the meter grows and the window follows.
+    const auto corner = juce::Point<int> (meterWidth - 5, menuBarHeight + meterHeight - 5);
+    HostTestRig::drag (window, corner, corner + juce::Point<int> (80, 100));
+    EXPECT_TRUE (waitUntil (
+        [&] { return HostTestRig::geometry (window).client.getHeight() > meterHeight + 60; }));
+    const auto grown = waitForMeterUnderTheBar (window);
+    EXPECT_GT (grown.getHeight(), meterHeight + 40) << grown.toString();
+    const auto shot = HostTestRig::screenshot ("host-meter-resized");
+    EXPECT_TRUE (showsTheMenuBar (shot, window));
     EXPECT_EQ (rig.quitHost (window), 0);
 }

@@ -7,6 +7,7 @@
 
 #include "widgets/OxJuceDragControl.h"
 
+#include <functional>
 #include <limits>
 
 namespace lumox::testing::dragcontrol
@@ -39,11 +40,18 @@ inline float numberFromText (const juce::String& text)
     return text.getFloatValue();
 }
 
-/** A drag control whose main texture a test may look at. */
+/** A drag control whose main texture a test may look at, and that calls onFocus from its
+    focusGained. */
 struct InspectableDragControl : OxJuceDragControl
 {
     using OxJuceDragControl::OxJuceDragControl;
     juce::Colour shownColour() { return getMainTexture().getImage().getPixelAt (0, 0); }
+    void focusGained (FocusChangeType) override
+    {
+        if (onFocus)
+            onFocus();
+    }
+    std::function<void()> onFocus;
 };
 
 /** Presses at a local point, drags through the offsets from it in turn, and releases. */

@@ -178,6 +178,18 @@ bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance)
            std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
 }
 
+int differingPixels (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
+                     juce::Point<int> placeInB)
+{
+    const auto offset = placeInB - area.getPosition();
+    int n = 0;
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            n +=
+                closeTo (a.getPixelAt (x, y), b.getPixelAt (x + offset.x, y + offset.y), 8) ? 0 : 1;
+    return n;
+}
+
 juce::Colour blendOver (juce::Colour background, juce::Colour source)
 {
     const float a = source.getFloatAlpha();

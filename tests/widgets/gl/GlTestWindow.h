@@ -192,6 +192,11 @@ juce::Component* findComponent (juce::Component& root, const juce::String& name)
 /** True when every channel lies within tolerance. */
 bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance);
 
+/** Pixels of an area of one screenshot that differ by more than a trace (8 in a channel) from
+    the area of the same size at another place of a second one. */
+int differingPixels (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
+                     juce::Point<int> placeInB);
+
 /** The colour a source drawn with alpha blending over a background gives. */
 juce::Colour blendOver (juce::Colour background, juce::Colour source);
 

@@ -320,6 +320,39 @@ TEST_F (OxJuceControlRules, TheHoverHighlightTakesTenFramesEachWay)
     EXPECT_FALSE (plain.isHovered());
 }
 
+TEST_F (OxJuceControlRules, EachControlFadesByItsOwnSteps)
+{
+    OxJuceButton untouched ("untouched");
+    struct Case
+    {
+        float fadeIn, fadeOut;
+        int framesIn, framesOut;
+    };
+    for (const Case& c : {Case{0.25f, 0.5f, 4, 2}, Case{1.0f, 0.125f, 1, 8}})
+    {
+        OxJuceButton button ("hover");
+        EXPECT_EQ (button.getDefaultFadeStep(), 0.1f);
+        EXPECT_EQ (button.getFadeInStep(), 0.1f);
+        EXPECT_EQ (button.getFadeOutStep(), 0.1f);
+        button.setFadeSteps (c.fadeIn, c.fadeOut);
+        // The level reaches the end exactly at the last of that many frames.
+        const auto fadeTo = [&button] (float end, int frames)
+        {
+            for (int frame = 1; frame < frames; ++frame)
+                button.renderHighlight (true);
+            EXPECT_NE (button.getHighlightLevel(), end) << "after " << frames - 1;
+            button.renderHighlight (true);
+            EXPECT_EQ (button.getHighlightLevel(), end) << "after " << frames;
+        };
+        button.mouseEnter (mouseEventFor (button));
+        fadeTo (1.0f, c.framesIn);
+        button.mouseExit (mouseEventFor (button));
+        fadeTo (0.0f, c.framesOut);
+    }
+    EXPECT_EQ (untouched.getFadeInStep(), 0.1f) << "the steps are each control's own";
+    EXPECT_EQ (untouched.getFadeOutStep(), 0.1f);
+}
+
 TEST_F (OxJuceControlRules, DisabledControlsDrawAtHalfOpacityUnlessDimmingIsOff)
 {
     struct Case

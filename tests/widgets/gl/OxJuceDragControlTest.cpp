@@ -1,6 +1,7 @@
 // The drag control: values from drags (the larger movement, the fine key, stepped and wrapping
 // controls), the frame shown for a value, the reset click, and typed values handed to the
-// listeners as one gesture of their own, never a value that is not finite.
+// listeners as one gesture of their own, never a value that is not finite, with the control's
+// focusGained after them.
 
 #include "DragControlTestSupport.h"
 
@@ -173,22 +174,24 @@ TEST_F (DragControls, TypedTextBecomesOneGestureOfAFiniteValue)
         bool continuous;
         juce::StringArray events;
     };
+    // Whatever the text, the control's focusGained follows, as the entry gives the focus back.
     const Case cases[] = {
-        {"0.25", true, {"begin", "0.250", "end"}},
-        {"7", true, {"begin", "1.000", "end"}},
-        {"-3", true, {"begin", "0.000", "end"}},
-        {"0.5", true, {}},
-        {"", true, {}},
-        {"inf", true, {}},
-        {"nan", true, {}},
-        {"0.003", false, {"begin", "0.003", "end"}},
-        {"0.9", false, {"begin", "0.004", "end"}},
+        {"0.25", true, {"begin", "0.250", "end", "focus"}},
+        {"7", true, {"begin", "1.000", "end", "focus"}},
+        {"-3", true, {"begin", "0.000", "end", "focus"}},
+        {"0.5", true, {"focus"}},
+        {"", true, {"focus"}},
+        {"inf", true, {"focus"}},
+        {"nan", true, {"focus"}},
+        {"0.003", false, {"begin", "0.003", "end", "focus"}},
+        {"0.9", false, {"begin", "0.004", "end", "focus"}},
     };
     for (const Case& c : cases)
     {
         auto& drag = control (5, c.continuous);
         drag.setConvertStringToParam (numberFromText);
         drag.setValue (c.continuous ? 0.5f : 0.0f, false);
+        drag.onFocus = [this] { recorder.events.add ("focus"); };
         recorder.events.clear();
         drag.modalTextEditorFinished (c.text);
         EXPECT_EQ (recorder.events.joinIntoString (" "), c.events.joinIntoString (" "))
@@ -197,10 +200,29 @@ TEST_F (DragControls, TypedTextBecomesOneGestureOfAFiniteValue)
     }
 
     auto& withoutConverter = control (5, true);
+    withoutConverter.onFocus = [this] { recorder.events.add ("focus"); };
     recorder.events.clear();
     withoutConverter.modalTextEditorFinished ("0.25");
-    EXPECT_TRUE (recorder.events.isEmpty());
+    EXPECT_EQ (recorder.events, juce::StringArray ({"focus"}));
     EXPECT_EQ (withoutConverter.getValue(), 0.0f);
+
+    // A listener that deletes the control on the typed value: nothing runs on it afterwards.
+    struct Deleter : OxJuceControl::Listener
+    {
+        void controlValueChanged (OxJuceControl*) override { owned.reset(); }
+        void controlGestureBegin (OxJuceControl*) override {}
+        void controlGestureEnd (OxJuceControl*) override {}
+        std::unique_ptr<InspectableDragControl> owned;
+    };
+    Deleter deleter;
+    bool focused = false;
+    deleter.owned = std::make_unique<InspectableDragControl> ("doomed");
+    deleter.owned->setConvertStringToParam (numberFromText);
+    deleter.owned->onFocus = [&focused] { focused = true; };
+    deleter.owned->addListener (&deleter);
+    deleter.owned->modalTextEditorFinished ("0.5");
+    EXPECT_EQ (deleter.owned, nullptr);
+    EXPECT_FALSE (focused);
 }
 
 TEST_F (DragControls, ATypedValueIsOneUndoStepOfItsOwn)

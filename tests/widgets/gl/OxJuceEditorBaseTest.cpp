@@ -1,6 +1,6 @@
 // The editor base on the real meter processor: real clicks turned into one undo step and one
-// host gesture, host changes shown at the next tick, the cover, the registry, the profiler
-// overlay, the old-driver warning and the session-version check.
+// host gesture, host changes shown at the next tick, the cover, the registry, the profiling
+// switch, the profiler overlay, the old-driver warning and the session-version check.
 
 #include "GlWindowTest.h"
 
@@ -215,6 +215,41 @@ TEST_F (OxJuceEditorBaseTest, TheRegistryAndTheListenerSideKeepTheirRules)
     EXPECT_TRUE (host.changes.empty());
     EXPECT_EQ (undoSteps (*processor), stepsNow);
     processor->setParameterWithUndo (levelId, levelBefore, false, false, false);
+}
+
+TEST_F (OxJuceEditorBaseTest, TheProfilingSwitchSetsTheProfilerAndClosesTheMenuEvenUnchanged)
+{
+    editor = std::make_unique<TestEditor> (*processor, 300, 200);
+    const int profilingId = processor->getProfilingParamId();
+    const int menuId = processor->getShowMenuParamId();
+    OxJuceButton toggle ("profiling");
+    toggle.bindToParameter (profilingId, editor.get());
+    struct Case
+    {
+        const char* what;
+        float stored;
+        bool profilerBefore;
+        float sent;
+    };
+    const Case cases[] = {
+        {"switched on", 0.0f, false, 1.0f},
+        {"switched off", 1.0f, true, 0.0f},
+        {"on already, the profiler off", 1.0f, false, 1.0f},
+        {"off already, the profiler on", 0.0f, true, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        processor->setParameterWithUndo (profilingId, c.stored, false, false, false);
+        processor->setParameterWithUndo (menuId, 1.0f, false, false, false);
+        processor->getProfiler().setEnabled (c.profilerBefore);
+        toggle.setValue (c.sent, false);
+        editor->controlValueChanged (&toggle);
+        EXPECT_EQ (processor->getParameterValue (profilingId), c.sent) << c.what;
+        EXPECT_EQ (processor->getProfiler().isEnabled(), c.sent != 0.0f) << c.what;
+        EXPECT_EQ (processor->getParameterValue (menuId), 0.0f) << c.what << ": the menu closes";
+    }
+    processor->getProfiler().setEnabled (false);
+    toggle.bindToParameter (OxJuceControl::unboundId, editor.get());
 }
 
 TEST_F (OxJuceEditorBaseTest, TheProfilerOverlayDrawsItsLinesOverTheWindow)

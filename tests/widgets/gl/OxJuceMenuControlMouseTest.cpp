@@ -1,6 +1,7 @@
 // The drop-down menu under the real pointer: xdotool's clicks, rests and drags go through the X
 // server and JUCE's own mouse path. Levels open, choose, close and flip; the screenshots show
-// the control, the levels, the highlight, the ">" marks and the grey of a disabled entry.
+// the control, the levels, the highlight, the ">" marks, the grey of a disabled entry and a
+// separator's line.
 
 #include "MenuTestSupport.h"
 
@@ -297,4 +298,49 @@ TEST_F (OxJuceMenuControlMouse, ARealDragOnTheClosedControlStepsThroughTheChoice
     ASSERT_TRUE (clickAt (menu, {60, 10}));
     runUntil ([] { return false; }, 300);
     EXPECT_TRUE (menu.getOpenPopups().isEmpty());
+}
+
+TEST_F (OxJuceMenuControlMouse, ASeparatorIsALineAtItsRowThatNoClickChooses)
+{
+    open (400, 300, {60, 50, 440, 340}, {20, 20});
+    auto& menu = make<OxJuceMenuControl> ("Momentary");
+    menu.setBounds (20, 20, 120, 20);
+    menu.addItem ("Momentary", 3);
+    menu.addItem ("Short-term", 4);
+    menu.addSeparator ("");
+    menu.addItem ("Integrated", 5);
+    menu.setCurrentId (3);
+    menu.addListener (&recorder);
+    addWidget (*editor, ogl(), menu);
+    start();
+
+    OxJuceMenuPopup* const top = clickOpen (menu, {60, 10});
+    ASSERT_NE (top, nullptr);
+    const int g = rowHeight();
+    EXPECT_EQ (top->getHeight(), 4 * (g + 2) + 6) << "the separator takes a row";
+    // The pointer rests on the separator's row and clicks it: nothing is chosen, the level
+    // stays open and the row lights up nowhere.
+    ASSERT_TRUE (clickAt (*top, rowCentre (*top, 2)));
+    runUntil ([] { return false; }, 400);
+    EXPECT_TRUE (recorder.choices.empty());
+    EXPECT_EQ (menu.getOpenPopups().size(), 1);
+    EXPECT_EQ (top->getHoverRow(), 2);
+    ASSERT_TRUE (waitForFrames (ogl(), 5));
+    const juce::Image shot = takeScreenshot ("menu-separator");
+
+    const auto p = top->getBounds();
+    const int lineY = p.getY() + top->getRowTop (2);
+    for (const int x : {p.getX() + 4, p.getCentreX(), p.getRight() - 5})
+        expectColour (shot, {x, lineY}, juce::Colour (108, 108, 108), "the separator line");
+    expectColour (shot, {p.getX() + 3, lineY}, popupFill, "the line keeps the row's inset");
+    const juce::Rectangle<int> belowLine (p.getX() + 1, lineY + 1, p.getWidth() - 2, g - 1);
+    EXPECT_LE (brightest (shot, belowLine), 82) << "no text and no highlight on its row";
+    EXPECT_GT (brightest (shot, {p.getX() + 4, p.getY() + 4 + 3 * (g + 2), p.getWidth() - 8, g}),
+               200)
+        << "the text of the row under it";
+
+    ASSERT_TRUE (clickAt (*top, rowCentre (*top, 3)));
+    ASSERT_TRUE (runUntil ([&] { return menu.getOpenPopups().isEmpty(); }, 5000));
+    ASSERT_EQ (recorder.choices.size(), 1u);
+    EXPECT_EQ (recorder.choices[0].second, 5);
 }

@@ -1,6 +1,7 @@
 // The drop-down menu's rules: the entry tree and id texts built from "|" paths, drag steps on
-// the closed control, where levels open, their sizes and rows, the submenu delay, and entries
-// that keep one owner per popup while levels are open, grow and go.
+// the closed control, where levels open, their sizes and rows, the submenu delay, entries that
+// keep one owner per popup while levels are open, grow and go, and separators that are never
+// chosen.
 
 #include "MenuTestSupport.h"
 
@@ -386,4 +387,54 @@ TEST_F (OxJuceMenuControlRules, EntriesAddedWhileLevelsAreOpenKeepOnePopupEachAn
     EXPECT_EQ (ogl().getNumChildComponents(), childrenBefore);
     ASSERT_TRUE (waitForFrames (ogl(), 3));
     EXPECT_EQ (ogl().getGlErrorCount(), 0);
+}
+
+TEST_F (OxJuceMenuControlRules, SeparatorsTakeARowButNoIdTextAndAreNeverChosen)
+{
+    auto& menu = openWindowWithMenu();
+    menu.addSeparator ("");
+    menu.addItem ("Integrated", 9);
+    menu.addSeparator ("Seconds");
+    menu.addItem ("Seconds|60", 10);
+    menu.addSeparator ("No such submenu");
+    ChoiceRecorder recorder;
+    menu.addListener (&recorder);
+
+    // A row of its own in each level, without text or id text; no path names it.
+    const auto* root = menu.findItem ("");
+    ASSERT_NE (root, nullptr);
+    EXPECT_EQ (childTexts (*root),
+               juce::StringArray ({"Seconds", "Minutes", "Hours", "All", "", "Integrated"}));
+    EXPECT_TRUE (root->children[4]->notSelectable);
+    EXPECT_FALSE (root->children[5]->notSelectable);
+    EXPECT_EQ (childTexts (*menu.findItem ("Seconds")), juce::StringArray ({"10", "30", "", "60"}));
+    EXPECT_EQ (menu.indexOfItemText (-1), -1);
+    EXPECT_EQ (menu.addItem ("|", 11), 11) << "an empty segment is an entry, not the separator";
+
+    // A drag from "All" steps to "Integrated": the separator is no step.
+    menu.setCurrentId (8);
+    const juce::Point<int> down{50, 10};
+    menu.mouseDown (mouseEventOn (menu, down, down, false));
+    menu.mouseDrag (mouseEventOn (menu, down + juce::Point<int> (0, -10), down, true));
+    menu.mouseUp (mouseEventOn (menu, down, down, true));
+    EXPECT_EQ (menu.getCurrentId(), 9);
+
+    // A click on the separator's row chooses nothing and leaves the level open; resting on it
+    // opens nothing.
+    recorder.choices.clear();
+    menu.showSubmenu ("");
+    OxJuceMenuPopup& top = *menu.getOpenPopups()[0];
+    const juce::Point<int> onSeparator (10, top.getRowTop (4) + 2);
+    top.mouseMove (mouseEventOn (top, onSeparator, onSeparator, false));
+    ASSERT_EQ (top.getHoverRow(), 4);
+    top.mouseUp (mouseEventOn (top, onSeparator, onSeparator, false));
+    EXPECT_TRUE (recorder.choices.empty());
+    EXPECT_EQ (menu.getOpenPopups().size(), 1);
+    EXPECT_FALSE (
+        top.isSubmenuDue (juce::Time::getCurrentTime() + juce::RelativeTime::seconds (1)));
+    const juce::Point<int> onIntegrated (10, top.getRowTop (5) + 2);
+    top.mouseMove (mouseEventOn (top, onIntegrated, onIntegrated, false));
+    top.mouseUp (mouseEventOn (top, onIntegrated, onIntegrated, false));
+    ASSERT_EQ (recorder.choices.size(), 1u);
+    EXPECT_EQ (recorder.choices[0].second, 9);
 }

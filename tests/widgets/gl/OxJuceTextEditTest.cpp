@@ -1,6 +1,6 @@
 // The OpenGL text field: its text drawn over its fill; a real click opens typed entry over it,
-// real keys and Return make the typed text the field's and tell the listeners; a disabled
-// field opens its entry read-only, ended by a click elsewhere.
+// real keys and Return make the typed text the field's, tell the listeners and then run the
+// field's focusGained; a disabled field opens its entry read-only, ended by a click elsewhere.
 
 #include "DragControlTestSupport.h"
 #include "MenuTestSupport.h"
@@ -12,13 +12,27 @@ using namespace lumox;
 using namespace lumox::testing;
 using namespace lumox::testing::editorwidgets;
 
+namespace
+{
+/** A field whose focusGained adds "focus" to the recorder's events. */
+struct FocusRecordingTextEdit : OxJuceTextEdit
+{
+    FocusRecordingTextEdit (const juce::String& name, ControlRecorder& recorder)
+        : OxJuceTextEdit (name), m_recorder (recorder)
+    {
+    }
+    void focusGained (FocusChangeType) override { m_recorder.events.add ("focus"); }
+    ControlRecorder& m_recorder;
+};
+} // namespace
+
 class TextEditWindow : public GlWindowTest
 {
 protected:
     TextEditWindow()
     {
         open (300, 100, {60, 60, 300, 100}, {0, 0});
-        field = &make<OxJuceTextEdit> ("logFileDir");
+        field = &make<FocusRecordingTextEdit> ("logFileDir", recorder);
         field->setBounds (20, 20, 200, 24);
         field->setFont (ogl().getTextFont (14));
         field->setFontColour (juce::Colours::white);
@@ -67,7 +81,8 @@ TEST_F (TextEditWindow, RealKeysReplaceTheTextAndTellTheListeners)
     ASSERT_TRUE (xdotool ({"key", "Return"}));
     ASSERT_TRUE (runUntil ([&] { return !entry.isOnDesktop(); }, 5000));
     EXPECT_EQ (field->getText(), "Logs");
-    EXPECT_EQ (recorder.events, juce::StringArray ({"0.000"})) << "told, the value unchanged";
+    EXPECT_EQ (recorder.events, juce::StringArray ({"0.000", "focus"}))
+        << "told, the value unchanged, then the focus back";
 
     field->setDisabled (true);
     ASSERT_TRUE (openEntry());

@@ -1,6 +1,7 @@
 // The render thread against the message and audio threads: texture registration and name
-// deletion, the state cache after foreign OpenGL calls, destruction while a frame runs, audio
-// while a frame is held, and whole texts under the widget lock.
+// deletion, the state cache after foreign OpenGL calls and after sizes OpenGL refuses,
+// destruction while a frame runs, audio while a frame is held, and whole texts under the widget
+// lock.
 
 #include "GlAudioThread.h"
 #include "GlWindowTest.h"
@@ -171,6 +172,53 @@ TEST_F (OxOglComponentThreads, ForcingTheStateSendsTheDefaultWhateverOpenGlHeld)
     EXPECT_EQ (seen.lineWidth, 1.0f);
     EXPECT_EQ (seen.pointSize, 1.0f);
     ASSERT_TRUE (waitForFrames (ogl(), 50));
+    EXPECT_EQ (ogl().getGlErrorCount(), 0);
+}
+
+TEST_F (OxOglComponentThreads, SizesOpenGlRefusesLeaveTheAppliedStateAsOpenGlHoldsIt)
+{
+    open (120, 80, {40, 40, 160, 120}, {20, 20});
+    struct Step
+    {
+        float lineWidth, pointSize;
+    };
+    const Step steps[] = {{2.0f, 3.0f}, {0.0f, 0.0f}, {-1.0f, -2.0f}, {2.0f, 3.0f},
+                          {1.0f, 1.0f}, {0.0f, 4.0f}, {5.0f, -1.0f}};
+    struct Seen
+    {
+        float appliedLine, appliedPoint;
+        GLfloat line, point;
+    };
+    std::vector<Seen> seen;
+    std::atomic<bool> done{false};
+    editor->overlay = [&]
+    {
+        if (done.load())
+            return;
+        auto& requested = ogl().getRequestedState();
+        for (const Step& step : steps)
+        {
+            requested.lineWidth = step.lineWidth;
+            requested.pointSize = step.pointSize;
+            ogl().applyGlState();
+            Seen s{ogl().getAppliedState().lineWidth, ogl().getAppliedState().pointSize, 0, 0};
+            glGetFloatv (GL_LINE_WIDTH, &s.line);
+            glGetFloatv (GL_POINT_SIZE, &s.point);
+            seen.push_back (s);
+        }
+        done = true;
+    };
+    start();
+    ASSERT_TRUE (runUntil ([&] { return done.load(); }));
+    ASSERT_EQ (seen.size(), std::size (steps));
+    for (size_t i = 0; i < seen.size(); ++i)
+    {
+        EXPECT_EQ (seen[i].appliedLine, seen[i].line) << "step " << i;
+        EXPECT_EQ (seen[i].appliedPoint, seen[i].point) << "step " << i;
+    }
+    EXPECT_EQ (seen.back().line, 5.0f) << "the last valid requests reached OpenGL";
+    EXPECT_EQ (seen.back().point, 4.0f);
+    ASSERT_TRUE (waitForFrames (ogl(), 5));
     EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
 

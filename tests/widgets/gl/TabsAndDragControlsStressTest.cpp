@@ -2,13 +2,15 @@
 // switched, renamed, cleared and added again, the bar re-sized, re-aligned and re-indented,
 // pages shown and hidden; drag controls dragged, typed into (their entry windows opened, ended
 // and left open), re-stripped and switched between film strip and text mode while the
-// parameters whose texts they draw change, as an audio thread plays into the processor. Meant
-// to run under the address sanitizer as well.
+// parameters whose texts they draw change, as an audio thread plays into the processor; and
+// tabbed components and bars deleted plainly, with the pages they own and their tabs' extra
+// components, while frames draw them. Meant to run under the address sanitizer as well.
 
 #include "DragControlTestSupport.h"
 #include "GlAudioThread.h"
 #include "TabsTestSupport.h"
 
+#include "widgets/OxJuceSharedConstants.h"
 #include "widgets/OxJuceTabbedComponent.h"
 
 #include <array>
@@ -195,4 +197,53 @@ TEST_F (TabsAndDragControlsStress, FramesNeverSeeATabOrDragControlMidChangeWhile
     }
     EXPECT_GT (audio.blocks.load(), 0);
     EXPECT_EQ (errors, 0);
+}
+
+TEST_F (TabsAndDragControlsStress, TabsDeletedWhileFramesDrawThemTakeTheirPagesAndTabsAlong)
+{
+    open (400, 300, {40, 40, 400, 300}, {0, 0});
+    start();
+    ColourBox kept ("kept page", juce::Colour (0, 0, 140));
+    std::unique_ptr<OxJuceTabbedComponent> tabbed;
+    std::unique_ptr<OxJuceTabbedButtonBar> bar;
+    int built = 0;
+    const auto rebuild = [&]
+    {
+        // Plain deletes: each destructor takes the tree lock itself.
+        tabbed.reset();
+        bar.reset();
+        tabbed = std::make_unique<OxJuceTabbedComponent> ("tabs", random.nextInt (4));
+        tabbed->setBounds (0, 0, 360, 200);
+        editor->addOglChild (*tabbed);
+        tabbed->setTabImages ("", "tab_title_bar_png", "tab_bg_png");
+        for (int i = 0; i < 3; ++i)
+        {
+            auto* page = new ColourBox ("owned page", juce::Colour (60 * i, 80, 60));
+            page->getProperties().set (tabComponentIdPrefix, true);
+            tabbed->addTab ("Tab " + juce::String (i), page);
+        }
+        tabbed->addTab ("Kept", &kept);
+        auto& tabs = tabbed->getTabbedButtonBar();
+        tabs.setCurrentTabIndex (random.nextInt (4));
+        auto light = std::make_unique<ColourBox> ("light", juce::Colours::yellow);
+        light->setSize (10, 10);
+        tabs.getTabButton (random.nextInt (4))->setExtraComponent (std::move (light));
+
+        bar = std::make_unique<OxJuceTabbedButtonBar> ("bare", 0);
+        bar->setBounds (0, 220, 300, 24);
+        editor->addOglChild (*bar);
+        for (const char* name : {"M", "S", "I"})
+            bar->addTab (name, "tab_bg_png");
+        ++built;
+    };
+    // The first build loads the tab pictures and fonts, which takes seconds under the
+    // sanitizers; the timed builds come after it.
+    rebuild();
+    EXPECT_GT (changeWhileFramesRun (ogl(), 1500, 30, rebuild), 10);
+    tabbed.reset();
+    bar.reset();
+    EXPECT_GT (built, 20);
+    EXPECT_EQ (kept.getParentComponent(), nullptr);
+    EXPECT_TRUE (waitForFrames (ogl(), 5));
+    EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }

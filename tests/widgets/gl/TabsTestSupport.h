@@ -1,7 +1,8 @@
 #pragma once
 
-// Tab tests: a bar whose tabs have best lengths given by the test, and a page that counts its
-// frames.
+// Tab tests: a bar whose tabs have best lengths given by the test and that records what it is
+// told, pages that count their frames and the new looks they hear of, and an extra component
+// that counts its presses.
 
 #include "GlWindowTest.h"
 
@@ -45,8 +46,14 @@ struct FixedLengthBar : OxJuceTabbedButtonBar
         changes.add (juce::String (index) + " " + name);
     }
 
+    void popupMenuClickOnTab (int index, const juce::String& name) override
+    {
+        popupClicks.add (juce::String (index) + " " + name);
+    }
+
     std::vector<int> lengths;
     juce::StringArray changes;
+    juce::StringArray popupClicks;
 };
 
 /** A page that fills itself with a colour and counts the frames that drew it. */
@@ -61,6 +68,26 @@ struct CountingPage : ColourBox
     }
 
     std::atomic<int> frames{0};
+};
+
+/** A page that counts the new looks it hears of. */
+struct LookCountingPage : ColourBox
+{
+    using ColourBox::ColourBox;
+
+    void lookAndFeelChanged() override { ++looks; }
+
+    int looks = 0;
+};
+
+/** An extra component of a tab: a coloured box that counts the presses it gets. */
+struct PressCountingBox : ColourBox
+{
+    using ColourBox::ColourBox;
+
+    void mouseDown (const juce::MouseEvent&) override { ++presses; }
+
+    std::atomic<int> presses{0};
 };
 
 } // namespace lumox::testing::tabs

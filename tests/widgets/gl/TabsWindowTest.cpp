@@ -1,8 +1,10 @@
 // Tabs in a window on the meter processor, driven by real clicks through the X server: a
 // tabbed component whose pages each hold a drag control bound to a parameter, and a bare bar
 // of three tabs centred in 300 px. Clicks switch the pages (a switch is no parameter change);
-// a drag on the shown page is one undo step. Checked on screenshots: the pictures of current
-// and other tabs, the black tab texts, the shown page and the orange indicator.
+// a drag on the shown page is one undo step; a tab whose clicks do not select asks instead, and
+// a tab's extra component takes its own clicks. Checked on screenshots: the pictures of current
+// and other tabs, the black tab texts, the shown page, the extra component and the orange
+// indicator.
 
 #include "DragControlTestSupport.h"
 #include "MenuTestSupport.h"
@@ -157,4 +159,51 @@ TEST_F (TabsWindow, ABareBarCentresItsTabsOverTheIndicator)
     EXPECT_GT (at (shot, *bare, {30 + 160 + 40, 4}).getBrightness(),
                at (shot, *bare, {30 + 40, 4}).getBrightness() + 0.2f)
         << "the current tab in its bright frame";
+}
+
+TEST_F (TabsWindow, ATabThatAsksInsteadOfSelectingAndATabWithAnExtraComponent)
+{
+    auto* asking = bare->getTabButton (1);
+    asking->setClickSelectsTab (false);
+    auto box = std::make_unique<PressCountingBox> ("light", juce::Colours::yellow);
+    box->setSize (14, 14);
+    auto* light = box.get();
+    auto* lit = bare->getTabButton (2);
+    lit->setExtraComponent (std::move (box));
+    start();
+
+    // 70 + 14 makes every tab 84 px, centred in 300 px from x 24; the light sits at the end of
+    // the last tab, centred across it.
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (bare->getTabButton (i)->getBounds(),
+                   juce::Rectangle<int> (24 + 84 * i, 0, 84, 24));
+    EXPECT_EQ (light->getBounds(), juce::Rectangle<int> (70, 5, 14, 14));
+    EXPECT_EQ (light->getEditor(), editor.get());
+
+    ASSERT_TRUE (clickTab (*bare, 1));
+    ASSERT_TRUE (runUntil ([&] { return bare->popupClicks.size() == 1; }, 5000));
+    EXPECT_EQ (bare->popupClicks, juce::StringArray ({"1 S"}));
+    ASSERT_TRUE (menu::clickAt (*light, {7, 7}));
+    ASSERT_TRUE (runUntil ([&] { return light->presses.load() == 1; }, 5000));
+    EXPECT_EQ (bare->getCurrentTabIndex(), 0) << "neither press changed the tab";
+    EXPECT_EQ (bare->changes, juce::StringArray ({"0 M"}));
+
+    ASSERT_TRUE (menu::clickAt (*lit, {30, 12}));
+    ASSERT_TRUE (runUntil ([&] { return bare->getCurrentTabIndex() == 2; }, 5000));
+    EXPECT_EQ (light->presses.load(), 1);
+    EXPECT_EQ (bare->popupClicks.size(), 1);
+    ASSERT_TRUE (waitForFrames (ogl(), 5));
+    const juce::Image shot = takeScreenshot ("tabs-extra-component");
+
+    // The light over the current tab's bright frame, the tab's text left of it, and the
+    // indicator's last row under all three tabs.
+    EXPECT_TRUE (closeTo (at (shot, *light, {7, 7}), juce::Colours::yellow, 6));
+    EXPECT_FALSE (closeTo (at (shot, *lit, {60, 3}), juce::Colours::yellow, 60));
+    EXPECT_GT (at (shot, *lit, {60, 3}).getBrightness(), 0.8f) << "the bright frame";
+    const auto textArea = lit->getTabArea() + lit->getPosition() + bare->getPosition();
+    EXPECT_GT (countPixels (*this, shot, textArea, juce::Colours::black, 40), 8);
+    for (int x : {1, 125, 250})
+        EXPECT_TRUE (closeTo (at (shot, *bare, {x, 24}), orange, 6)) << x;
+    EXPECT_FALSE (closeTo (at (shot, *bare, {251, 24}), orange, 40));
+    EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
