@@ -314,7 +314,7 @@ public:
     std::atomic<bool> globalResetRequested{false};
     /** One bit per alert waiting to be acknowledged. */
     std::atomic<juce::uint32> alertAcknowledgeRequests{0};
-    bool parameterSetModified = false;
+    std::atomic<bool> parameterSetModified{false}; // set by a change on any thread
 
     /** Analysed audio in samples: the clock of the alert periods, so that they hold in offline
         passes that run faster than real time. */
