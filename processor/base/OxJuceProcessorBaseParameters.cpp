@@ -457,7 +457,7 @@ void OxJuceProcessorBase::loadReadOnlyParameterSet (int setIndex, int firstId, i
 void OxJuceProcessorBase::storeCurrentValues (ParameterSet& set)
 {
     for (int id = 0; id < m_automatableCount; ++id)
-        set.values[id] = m_automatableRecords[id].value;
+        set.values[id] = m_automatableRecords[id].value.load();
 }
 
 void OxJuceProcessorBase::addFactoryPreset (const FactoryPresetDefinition& definition,

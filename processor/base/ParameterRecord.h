@@ -22,20 +22,22 @@ struct ParameterRecord
 };
 
 /** A named set of values for every automatable id: a user set (the host's program), a read-only
-    factory set, or the alternate side of the A/B comparison. */
+    factory set, or the alternate side of the A/B comparison. The values are single atomic values:
+    a change on any thread writes the current set's value while others read or copy it. */
 struct ParameterSet
 {
     static constexpr int maxValues = 3000;
 
     juce::String name;
-    float values[maxValues] = {};
+    std::atomic<float> values[maxValues] = {};
     juce::uint32 category = 0;
 
     /** Copies the name and the values; the category stays. */
     void assign (const ParameterSet& other)
     {
         name = other.name;
-        std::copy (std::begin (other.values), std::end (other.values), std::begin (values));
+        for (int i = 0; i < maxValues; ++i)
+            values[i].store (other.values[i].load());
     }
 };
 
