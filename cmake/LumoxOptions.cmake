@@ -3,9 +3,16 @@
 add_library(lumox_warnings INTERFACE)
 target_compile_options(lumox_warnings INTERFACE -Wall -Wextra)
 
-# Sanitizers instrument the project's own code and tests; JUCE's modules are compiled once without
-# them (instrumenting them would multiply the build time and they are not under test here).
-if(LUMOX_SANITIZE)
+# ThreadSanitizer must see every access and every synchronisation of the threads it watches, so it
+# instruments everything compiled here, JUCE's modules included. -O1 keeps the reports' stacks
+# readable (it comes after the build type's own optimisation flag).
+if(LUMOX_SANITIZE STREQUAL "thread")
+    add_compile_options(-fsanitize=thread -O1 -g -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=thread)
+# The address and undefined-behaviour sanitizers instrument the project's own code and tests;
+# JUCE's modules are compiled once without them (instrumenting them would multiply the build time
+# and they are not under test here).
+elseif(LUMOX_SANITIZE)
     set(lumox_sanitize_flags -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
     target_compile_options(lumox_warnings INTERFACE ${lumox_sanitize_flags})
     add_link_options(${lumox_sanitize_flags})

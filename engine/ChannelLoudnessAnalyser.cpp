@@ -30,6 +30,7 @@ ChannelLoudnessAnalyser::ChannelLoudnessAnalyser()
         m_readerClipFlags[r] = false;
     }
     m_truePeakHolder.setFallTime (0.0f);
+    m_analysisTruePeak.setFallTime (0.0f);
     configure (44100.0f, 10.0f);
 }
 
@@ -66,6 +67,7 @@ void ChannelLoudnessAnalyser::reset()
     m_kStage2.clear();
     m_truePeak.resetHistory();
     m_truePeakHolder.reset();
+    m_analysisTruePeak.reset();
 }
 
 void ChannelLoudnessAnalyser::BiquadState::toLane (
@@ -141,6 +143,7 @@ void ChannelLoudnessAnalyser::publishTruePeak (float running)
 {
     // The running maximum only grows, so writing it once equals writing it every sample.
     m_truePeakHolder.writePeak (running);
+    m_analysisTruePeak.writePeak (running);
     for (int r = 0; r < numReaders; ++r)
         if (running > m_readerTruePeak[r].load (std::memory_order_relaxed))
             m_readerTruePeak[r].store (running, std::memory_order_relaxed);

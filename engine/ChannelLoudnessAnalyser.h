@@ -78,8 +78,13 @@ public:
     /** Highest true peak in dBTP since the last reset, -100 after it. Any thread. */
     float getTruePeakMax() const { return m_truePeakMax; }
 
-    /** The holder whose peak field receives the linear true peak. */
+    /** The holder whose peak field receives the linear true peak; the meters read it. */
     OxJuceObserverLevelMeter& getTruePeakHolder() { return m_truePeakHolder; }
+
+    /** The true peak in dB since the previous call (the last one when nothing came since),
+        -1e10 when silent: the analysis step's own reading, which leaves the meters' holder
+        alone. Audio thread. */
+    float readAnalysisTruePeakDb() { return m_analysisTruePeak.getLevelDb(); }
 
     /** Linear true-peak maximum since the reader's register was last taken. Any thread. */
     float getReaderTruePeak (int reader) const;
@@ -132,6 +137,7 @@ private:
     BiquadState m_kStage2;
     TruePeakOversampler m_truePeak;
     OxJuceObserverLevelMeter m_truePeakHolder;
+    OxJuceObserverLevelMeter m_analysisTruePeak;
     std::atomic<float> m_readerTruePeak[numReaders];
     float m_truePeakMax = -100.0f;
     std::atomic<bool> m_clipFlag{false};

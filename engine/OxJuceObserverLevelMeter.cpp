@@ -37,14 +37,21 @@ float OxJuceObserverLevelMeter::getLevelDb()
 
 float OxJuceObserverLevelMeter::getLevelDbAt (juce::Time now)
 {
-    float p = m_peak.load (std::memory_order_relaxed);
+    const juce::SpinLock::ScopedLockType lock (m_readLock);
+    if (m_resetPending.exchange (false))
+    {
+        m_displayedLevel = -1000.0f;
+        m_latchedPeak.store (m_resetPeak);
+    }
+    float p = m_peak.exchange (nothingNewMarker);
     if (p == nothingNewMarker)
-        p = m_latchedPeak;
+        p = m_latchedPeak.load();
     else
-        m_latchedPeak = p;
+        m_latchedPeak.store (p);
 
     const float level = (float)amplitudeToDb (p);
-    if (m_fallRate == instantRate)
+    const float fallRate = m_fallRate.load();
+    if (fallRate == instantRate)
     {
         m_displayedLevel = level;
     }
@@ -53,27 +60,28 @@ float OxJuceObserverLevelMeter::getLevelDbAt (juce::Time now)
         // A wall clock set backwards must not make the level jump up.
         const double elapsedMs = juce::jmax (0.0, (double)(now - m_lastReadTime).inMilliseconds());
         const float fallen =
-            (float)(m_displayedLevel - elapsedMs * m_direction * m_fallRate / 1000.0);
+            (float)(m_displayedLevel - elapsedMs * m_direction * fallRate / 1000.0);
         m_displayedLevel = m_direction * fallen > m_direction * level ? fallen : level;
     }
 
     m_lastReadTime = now;
-    m_peak.store (nothingNewMarker, std::memory_order_relaxed);
     return m_displayedLevel + m_levelOffset;
 }
 
 void OxJuceObserverLevelMeter::reset()
 {
-    m_displayedLevel = -1000.0f;
-    m_peak.store (m_resetPeak, std::memory_order_relaxed);
-    m_latchedPeak = m_resetPeak;
+    // The peak first: a read that finds the reset request also finds this peak or a newer one.
+    m_peak.store (m_resetPeak);
+    m_latchedPeak.store (m_resetPeak);
+    m_resetPending.store (true);
 }
 
 float OxJuceObserverLevelMeter::getPeakDb()
 {
-    if (m_latchedPeak < (float)silentAmplitude)
+    const float latched = m_latchedPeak.load();
+    if (latched < (float)silentAmplitude)
         return silentDb + m_levelOffset;
-    return 20.0f * std::log10 (m_latchedPeak) + m_levelOffset;
+    return 20.0f * std::log10 (latched) + m_levelOffset;
 }
 
 void OxJuceObserverLevelMeter::setBallistics (int type)
@@ -86,17 +94,17 @@ void OxJuceObserverLevelMeter::setBallistics (int type)
     else if (type == 4)
         seconds = 2.3f;
     setFallTime (seconds);
-    m_ballisticsType = type;
+    m_ballisticsType.store (type);
 }
 
 void OxJuceObserverLevelMeter::setFallTime (float seconds)
 {
     if (seconds == 1.0e6f)
-        m_fallRate = 0.0f;
+        m_fallRate.store (0.0f);
     else if (seconds == 0.0f)
-        m_fallRate = instantRate;
+        m_fallRate.store (instantRate);
     else
-        m_fallRate = 20.0f / seconds;
+        m_fallRate.store (20.0f / seconds);
 }
 
 } // namespace lumox

@@ -17,8 +17,10 @@ namespace lumox
     or, when nothing new came, the level falling from its previous value towards the last latched
     peak, never below it. Two readers of one holder share the fall-off.
 
-    The producer writes on the audio thread without a lock; a peak written between a reader's load
-    and its reset can be lost, and the next block's peak replaces it.
+    The producer writes on the audio thread without a lock, and a read takes the peak in one
+    atomic step, so no peak is lost. The reading state (displayed level, last read time) belongs
+    to the readers, which take turns on a spin lock; a reset from any thread is handed to the next
+    read, which applies it before anything else, so no reset is lost either.
 */
 class OxJuceObserverLevelMeter : public OxJuceObserverTimeDomainLevelSingleChannel
 {
@@ -36,7 +38,8 @@ public:
     /** The same, with the current time given by the caller. Message or render thread. */
     float getLevelDbAt (juce::Time now);
 
-    /** Displayed level -1000, peak and latched peak 0. Any reader's thread. */
+    /** Displayed level -1000, peak and latched peak 0; the next read starts from there. Any
+        thread; lock-free. */
     virtual void reset();
 
     /** The latched peak in dB plus the offset, -1e10 (plus offset) below 1e-10; no side effects.
@@ -44,11 +47,11 @@ public:
     virtual float getPeakDb();
 
     /** Fall time by ballistics type: 1 → 1.5 s, 2 and 3 → 1.7 s, 4 → 2.3 s, others 0.2 s.
-        Message thread. */
+        Any thread. */
     void setBallistics (int type);
-    int getBallistics() const { return m_ballisticsType; }
+    int getBallistics() const { return m_ballisticsType.load(); }
 
-    /** 0 s: instant; 1e6 s: hold; otherwise 20 dB in the given time. Message thread. */
+    /** 0 s: instant; 1e6 s: hold; otherwise 20 dB in the given time. Any thread. */
     void setFallTime (float seconds);
 
     /** peak := max(peak, amplitude). Audio thread. */
@@ -66,13 +69,15 @@ public:
 
 private:
     std::atomic<float> m_peak{0.0f};
+    std::atomic<bool> m_resetPending{false};
+    juce::SpinLock m_readLock; // the readers' turns on the reading state
     juce::Time m_lastReadTime;
     float m_displayedLevel = -1000.0f;
-    float m_resetPeak = 0.0f;
-    float m_latchedPeak = 0.0f;
-    float m_fallRate = 0.0f;
-    float m_direction = 1.0f;
-    int m_ballisticsType = 1;
+    const float m_resetPeak = 0.0f;
+    std::atomic<float> m_latchedPeak{0.0f};
+    std::atomic<float> m_fallRate{0.0f};
+    const float m_direction = 1.0f;
+    std::atomic<int> m_ballisticsType{1};
 };
 
 } // namespace lumox

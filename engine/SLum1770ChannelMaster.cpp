@@ -617,16 +617,19 @@ float SLum1770ChannelMaster::readLoudness (const CRunningAverage& window,
 
 float SLum1770ChannelMaster::getMomentaryLoudness()
 {
+    const ScopedRead read (*this);
     return readLoudness (*m_momentaryAverage, m_momentaryMax, momentaryMaxSlot, momentaryMinSlot);
 }
 
 float SLum1770ChannelMaster::getShortTermLoudness()
 {
+    const ScopedRead read (*this);
     return readLoudness (*m_shortTermAverage, m_shortTermMax, shortTermMaxSlot, shortTermMinSlot);
 }
 
 void SLum1770ChannelMaster::getShortTermWindowMinMax (float* min, float* max) const
 {
+    const ScopedRead read (*this);
     if (m_blockMs <= 0.0f)
     {
         *min = floorLufs;
@@ -655,7 +658,7 @@ float SLum1770ChannelMaster::getTruePeakLevel()
 {
     float level = floorLufs;
     for (auto& analyser : m_analysers)
-        level = std::max (level, analyser.getTruePeakHolder().getLevelDb());
+        level = std::max (level, analyser.readAnalysisTruePeakDb());
     return level;
 }
 
@@ -698,11 +701,13 @@ float SLum1770ChannelMaster::takeReaderSlot (ReaderSlot slot, int reader)
 
 double SLum1770ChannelMaster::getLastBlockEnergy() const
 {
+    const ScopedRead read (*this);
     return m_blockMs > 0.0f ? m_momentaryAverage->getLastValue() : -1000.0;
 }
 
 double SLum1770ChannelMaster::getLastMomentaryEnergy() const
 {
+    const ScopedRead read (*this);
     return m_blockMs > 0.0f ? m_shortTermAverage->getLastValue() : -1000.0;
 }
 

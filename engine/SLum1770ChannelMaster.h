@@ -34,8 +34,10 @@ namespace lumox
     long (new windows, priming the dialogue detectors, log lines) happens before or after the
     engine is held, never while. The audio thread never allocates or logs in here. Threads that
     must not wait at all (the audio thread between blocks) use the request operations, which
-    `process` serves before its first sample. Readers read single values without locks; a reader's
-    read-and-reset of its slots can lose one update, which is accepted.
+    `process` serves before its first sample. Readers of the windows wait out a configuration in
+    progress and hold off new ones while they read (a configuration waits for them), never a
+    block; other readers read single values without locks. A reader's read-and-reset of its slots
+    can lose one update, which is accepted.
 */
 class SLum1770ChannelMaster : public OxJuceChannelUser, public juce::ReferenceCountedObject
 {
@@ -183,7 +185,8 @@ public:
     /** Loudness range, LU. */
     float getLoudnessRange() const;
 
-    /** Highest level of the eight true-peak holders, at least -100 (consumes their peaks). */
+    /** Highest true peak of the eight channels since the previous call, in dB, at least -100;
+        the meters' holders keep their peaks. Audio thread (the analysis step). */
     float getTruePeakLevel();
 
     /** Highest reader-0 true-peak register in dBTP (registers of at least 1e-4), -100 when none;
@@ -259,6 +262,7 @@ public:
 private:
     class ScopedConfiguration;
     class ScopedBlock;
+    class ScopedRead;
     struct DialogueDetectorSlot;
     struct Preparation;
 
@@ -316,19 +320,20 @@ private:
     std::atomic<int> m_state{idle};
     std::atomic<bool> m_blockWaiting{false};
     std::atomic<std::thread::id> m_claimOwner{};
+    mutable std::atomic<int> m_readers{0}; // readers of the windows on other threads
     int m_claimDepth = 0;
     std::atomic<juce::uint32> m_requests{0};
 
     ChannelLoudnessAnalyser m_analysers[numChannels];
     int m_channelCapacity = numChannels;
-    float m_sampleRate = 0.0f;
+    std::atomic<float> m_sampleRate{0.0f};
     std::atomic<float> m_detectorRate{0.0f};
-    float m_blockMs = 0.0f;
-    int m_blockLength = 0;
+    std::atomic<float> m_blockMs{0.0f};
+    std::atomic<int> m_blockLength{0};
     std::atomic<float> m_blockEnergy{0.0f};
-    float m_momentarySeconds = -1.0f;
+    std::atomic<float> m_momentarySeconds{-1.0f};
     std::unique_ptr<CRunningAverage> m_momentaryAverage;
-    float m_shortTermSeconds = -1.0f;
+    std::atomic<float> m_shortTermSeconds{-1.0f};
     std::unique_ptr<CRunningAverage> m_shortTermAverage;
     std::unique_ptr<CRunningAverage> m_shortTermMomentaryMeans;
     std::atomic<bool> m_silent{false};
@@ -346,7 +351,7 @@ private:
     int m_integratedStepCounter = 0;
     LoudnessHistogram m_rangeHistogram;
     int m_rangeStepCounter = 0;
-    int m_blocksMeasured = 0;
+    std::atomic<int> m_blocksMeasured{0};
     int m_momentaryBlocksHeld = 0; // blocks of audio in the momentary window since its reset
     bool m_includeLeadingSilence = false;
     bool m_awaitingSound = true;
@@ -355,7 +360,7 @@ private:
     int m_heldRangeCount = 0;
     float m_heldRangeValues[maxHeldRangeValues];
     int m_heldRangeSilentSteps = 0;
-    int m_routingOption = 1;
+    std::atomic<int> m_routingOption{1};
     std::atomic<bool> m_rangeBufferFilled{false};
 
     // Dialogue gating.

@@ -110,7 +110,7 @@ void SLum1770ChannelMaster::installDialogueDetectors (Preparation& prepared)
     if (prepared.detectors != nullptr && prepared.detectorRate == m_sampleRate)
     {
         std::swap (m_detectors, prepared.detectors);
-        m_detectorRate = m_sampleRate;
+        m_detectorRate = m_sampleRate.load();
         return;
     }
     // Primed for this rate before: a primed detector is its snapshot.

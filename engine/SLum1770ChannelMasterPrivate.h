@@ -29,13 +29,15 @@ public:
             // A waiting block goes first, so that a stream of settings cannot hold it up.
             int expected = idle;
             if (!m_master.m_blockWaiting.load (std::memory_order_acquire) &&
-                m_master.m_state.compare_exchange_weak (expected, configuring,
-                                                        std::memory_order_acquire))
+                m_master.m_state.compare_exchange_weak (expected, configuring))
                 break;
             std::this_thread::yield();
         }
         m_master.m_claimOwner.store (self);
         m_master.m_claimDepth = 1;
+        // Readers that came in before are let finish; later ones wait for this configuration.
+        while (m_master.m_readers.load() > 0)
+            std::this_thread::yield();
     }
 
     ~ScopedConfiguration()
@@ -79,6 +81,42 @@ public:
 private:
     SLum1770ChannelMaster& m_master;
     JUCE_DECLARE_NON_COPYABLE (ScopedBlock)
+};
+
+/** Holds the engine for a reader of the windows: waits out a configuration in progress and
+    keeps new ones out while it reads; blocks go on meanwhile. Nothing for the thread that holds
+    a configuration, which reads its own work. */
+class SLum1770ChannelMaster::ScopedRead
+{
+public:
+    explicit ScopedRead (const SLum1770ChannelMaster& master) : m_master (master)
+    {
+        if (m_master.m_claimOwner.load() == std::this_thread::get_id())
+            return;
+        for (;;)
+        {
+            // Counted first, then the state looked at; a configuration takes the state first,
+            // then looks at the count: one of the two always sees the other.
+            m_master.m_readers.fetch_add (1);
+            if (m_master.m_state.load() != configuring)
+                break;
+            m_master.m_readers.fetch_sub (1);
+            while (m_master.m_state.load() == configuring)
+                std::this_thread::yield();
+        }
+        m_counted = true;
+    }
+
+    ~ScopedRead()
+    {
+        if (m_counted)
+            m_master.m_readers.fetch_sub (1);
+    }
+
+private:
+    const SLum1770ChannelMaster& m_master;
+    bool m_counted = false;
+    JUCE_DECLARE_NON_COPYABLE (ScopedRead)
 };
 
 /** One dialogue detector's working state and its snapshot taken right after priming. */

@@ -50,7 +50,7 @@ Lum1770Processor::Lum1770Processor (int wrapperType)
     {
         auto& record = getParameterRecord (id);
         record.defaultValue = record.value;
-        record.previous = record.value;
+        record.previous = record.value.load();
         record.inGesture = false;
     }
     for (int i = m_productSetCount; i < numUserSets; ++i)
@@ -149,11 +149,11 @@ juce::AudioProcessorEditor* Lum1770Processor::createEditor()
 {
     guiNeedsUpdate = true;
     for (int id = 0; id < maxAutomatable; ++id)
-        getParameterRecord (id).changed = true;
+        getParameterRecord (id).changed.set();
     for (int i = 0; i < maxGlobalSettings; ++i)
-        getParameterRecord (firstGlobalSettingId + i).changed = true;
+        getParameterRecord (firstGlobalSettingId + i).changed.set();
     for (int i = 0; i < maxUiParameters; ++i)
-        getParameterRecord (firstUiParameterId + i).changed = true;
+        getParameterRecord (firstUiParameterId + i).changed.set();
     if (editorFactory == nullptr)
         return nullptr;
     auto* editor = editorFactory (*this);

@@ -260,6 +260,10 @@ public:
     bool getIntegratedAlertState() override { return isAlertRaised (integratedAlert); }
     bool getRangeAlertState() override { return isAlertRaised (rangeAlert); }
 
+    /** The analysed samples since the previous take, which starts the count again. Any
+        thread (the timer's row work). */
+    juce::int64 takeCsvSampleCount() { return csvSampleCounter.exchange (0); }
+
     /** The row writer; null before start-up. */
     CsvRowWriter* getCsvWriter() const { return m_csvWriter.get(); }
 
@@ -290,7 +294,9 @@ public:
     std::atomic<bool> lastTransportPlaying{false};
     juce::int64 playedSamples = 0;
     juce::int64 automationSampleCounter = 0;
-    juce::int64 csvSampleCounter = 0;
+    /** Analysed samples since the row work last took them: the audio thread adds, the timer
+        takes (takeCsvSampleCount), each in one atomic step, so no count is lost. */
+    std::atomic<juce::int64> csvSampleCounter{0};
     juce::int64 elapsedSamples = 0;
     juce::int64 lastBlockIndex = -1;
     int lastTimeMode = timeModeInvalid;
@@ -308,7 +314,7 @@ public:
     std::atomic<bool> globalResetRequested{false};
     /** One bit per alert waiting to be acknowledged. */
     std::atomic<juce::uint32> alertAcknowledgeRequests{0};
-    bool parameterSetModified = false;
+    std::atomic<bool> parameterSetModified{false}; // set by a change on any thread
 
     /** Analysed audio in samples: the clock of the alert periods, so that they hold in offline
         passes that run faster than real time. */

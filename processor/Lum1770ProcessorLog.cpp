@@ -134,8 +134,7 @@ void Lum1770Processor::writeCsvRow()
     const double rate = getSampleRate();
     if (rate <= 0.0)
         return;
-    m_csvWriter->writeRow ((float)((double)csvSampleCounter / rate));
-    csvSampleCounter = 0;
+    m_csvWriter->writeRow ((float)((double)takeCsvSampleCount() / rate));
 }
 
 bool Lum1770Processor::isAlertRaised (int index) const

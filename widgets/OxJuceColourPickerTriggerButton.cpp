@@ -70,10 +70,10 @@ void OxJuceColourPickerTriggerButton::updatePopupPlacement()
     auto* editor = getEditor();
     if (editor == nullptr)
         return;
-    getFrame().setBounds (getPopupBounds (editor->getWidth()));
+    OxOglTree::setBounds (getFrame(), getPopupBounds (editor->getWidth()));
     if (m_picker == nullptr)
         return;
-    m_picker->setBounds (getFrame().getBounds());
+    OxOglTree::setBounds (*m_picker, getFrame().getBounds());
     placeCloseButton();
     if (m_open && m_opacityEnabled)
         placeOpacityControl();
@@ -82,7 +82,8 @@ void OxJuceColourPickerTriggerButton::updatePopupPlacement()
 void OxJuceColourPickerTriggerButton::placeCloseButton()
 {
     const auto picker = m_picker->getBounds();
-    getCloseButton().setBounds (picker.getRight() - 55, picker.getBottom() - 20, 50, 20);
+    OxOglTree::setBounds (getCloseButton(),
+                          {picker.getRight() - 55, picker.getBottom() - 20, 50, 20});
 }
 
 void OxJuceColourPickerTriggerButton::moved()
@@ -102,8 +103,9 @@ void OxJuceColourPickerTriggerButton::setOpacityParameter (int id)
 void OxJuceColourPickerTriggerButton::placeOpacityControl()
 {
     const auto frame = getFrame().getBounds();
-    m_opacityLabel.setBounds (frame.getX() + 10, frame.getBottom() - 25, 50, 20);
-    m_opacityControl.setBounds (m_opacityLabel.getRight() + 5, m_opacityLabel.getY(), 60, 20);
+    OxOglTree::setBounds (m_opacityLabel, {frame.getX() + 10, frame.getBottom() - 25, 50, 20});
+    OxOglTree::setBounds (m_opacityControl,
+                          {m_opacityLabel.getRight() + 5, m_opacityLabel.getY(), 60, 20});
 }
 
 void OxJuceColourPickerTriggerButton::showOpacityControl()

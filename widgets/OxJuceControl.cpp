@@ -53,7 +53,8 @@ void OxJuceControl::bindToParameter (int id, OxJuceEditorBase* editor)
     if (id == unboundId || processor == nullptr)
         return;
     const ParameterRecord& record = processor->getParameterRecord (id);
-    setValue (m_inverted ? 1.0f - record.value : record.value, false);
+    const float value = record.value;
+    setValue (m_inverted ? 1.0f - value : value, false);
     m_defaultValue = clampToUnit (m_inverted ? 1.0f - record.defaultValue : record.defaultValue);
 }
 

@@ -112,9 +112,12 @@ void OxJuceEditorBase::startGuiTimer()
 
 void OxJuceEditorBase::showDisableScreen (bool cover)
 {
-    m_btnScreenDisablePlugin.setBounds (getLocalBounds());
+    // Every tick comes here: what is already so is left alone, so frames see no change.
+    OxOglTree::setBounds (m_btnScreenDisablePlugin, getLocalBounds());
     m_btnScreenDisablePlugin.setButtonColour (clearColour, OxJuceButton::allStates);
-    if (cover && !m_btnScreenDisablePlugin.isVisible())
+    if (cover == m_btnScreenDisablePlugin.isVisible())
+        return;
+    if (cover)
         addOglChild (m_btnScreenDisablePlugin);
     else
         m_btnScreenDisablePlugin.setVisible (cover);
@@ -123,7 +126,7 @@ void OxJuceEditorBase::showDisableScreen (bool cover)
 void OxJuceEditorBase::resized()
 {
     // Local bounds: the editor's position in its host window is no concern of the drawing.
-    m_oglComponent.setBounds (getLocalBounds());
+    OxOglTree::setBounds (m_oglComponent, getLocalBounds());
     m_oglComponent.setViewportDirty();
     m_menu.refreshLayout();
 }
@@ -155,6 +158,8 @@ void OxJuceEditorBase::updateGui()
         m_processor->guiNeedsUpdate = true;
         return;
     }
+    // A change made while this refresh runs keeps its mark for the next one.
+    m_processor->beginParameterRefresh();
     {
         const OxJuceProfilerScope profile (
             m_processor->getProfiler().getItem (OxJuceProfiler::editorUpdateGuiItem), 0.0);

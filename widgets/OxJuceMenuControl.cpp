@@ -258,12 +258,13 @@ void OxJuceMenuControl::showSubmenu (const juce::String& path)
     OxOglComponent* window = OxOglTree::findOxOglComponent (*this);
     if (window == nullptr)
         return;
-    const juce::ScopedLock popups (m_popupLock);
-    // One tree change for the frames: no level is ever drawn half placed.
+    // One tree change for the frames: no level is ever drawn half placed. The tree lock always
+    // comes before the popup lock (a destruction of the control takes them in that order).
     const OxOglTree::ScopedLock tree (*window);
+    const juce::ScopedLock popups (m_popupLock);
     closeAllPopups();
     m_clickHider.setEditor (getEditor());
-    m_clickHider.setBounds (window->getLocalBounds());
+    OxOglTree::setBounds (m_clickHider, window->getLocalBounds());
     OxOglTree::addChild (*window, m_clickHider);
     OxOglTree::toFront (m_clickHider);
 
@@ -289,12 +290,12 @@ void OxJuceMenuControl::showSubmenu (const juce::String& path)
 
 bool OxJuceMenuControl::openSubmenu (OxJuceMenuPopup& popup, int row)
 {
+    const OxOglTree::ScopedLock tree (m_clickHider);
     const juce::ScopedLock popups (m_popupLock);
     const int at = m_openPopups.indexOf (&popup);
     auto& children = popup.getEntry().children;
     if (at < 0 || row < 0 || row >= (int)children.size() || children[(size_t)row]->children.empty())
         return false;
-    const OxOglTree::ScopedLock tree (m_clickHider);
     closePopupsAfter (at);
     int direction = popup.getDirection();
     if (direction == OxJuceMenuPopup::up || direction == OxJuceMenuPopup::down)
@@ -311,8 +312,8 @@ void OxJuceMenuControl::closePopupsAfter (int index)
 
 void OxJuceMenuControl::closeAllPopups()
 {
-    const juce::ScopedLock popups (m_popupLock);
     const OxOglTree::ScopedLock tree (m_clickHider);
+    const juce::ScopedLock popups (m_popupLock);
     closePopupsAfter (-1);
     m_clickHider.setVisible (false);
 }

@@ -32,7 +32,7 @@ class OxJuceMenuPopup;
     Threads: everything on the message thread except drawing. The entries are the control's: they
     change under its widget lock, which a frame holds while it draws the control, and which a
     popup's frame takes after the popup's own widget lock while it draws the rows. The popup lock
-    guards the list of open levels.
+    guards the list of open levels; where both are taken, the window's tree lock comes first.
 */
 class OxJuceMenuControl : public OxOglChildComponent, public OxJuceOglFontUser
 {

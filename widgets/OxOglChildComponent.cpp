@@ -8,9 +8,99 @@ using namespace juce::gl;
 namespace lumox
 {
 
+namespace
+{
+juce::uint64 pack (int high, int low)
+{
+    return ((juce::uint64) (juce::uint32)high << 32) | (juce::uint32)low;
+}
+
+int highHalf (juce::uint64 packed)
+{
+    return (int)(juce::uint32) (packed >> 32);
+}
+
+int lowHalf (juce::uint64 packed)
+{
+    return (int)(juce::uint32)packed;
+}
+} // namespace
+
 OxOglChildComponent::OxOglChildComponent (const juce::String& name)
 {
     juce::Component::setName (name);
+    addComponentListener (this);
+}
+
+OxOglChildComponent::~OxOglChildComponent()
+{
+    removeComponentListener (this);
+}
+
+void OxOglChildComponent::componentMovedOrResized (juce::Component&, bool, bool)
+{
+    const OxOglTree::ScopedLock tree (*this);
+    const auto bounds = juce::Component::getBounds();
+    m_drawnPosition = pack (bounds.getX(), bounds.getY());
+    m_drawnSize = pack (bounds.getWidth(), bounds.getHeight());
+}
+
+void OxOglChildComponent::componentVisibilityChanged (juce::Component&)
+{
+    const OxOglTree::ScopedLock tree (*this);
+    m_drawnVisible = juce::Component::isVisible();
+}
+
+bool OxOglChildComponent::onMessageThreadSide()
+{
+    auto* messages = juce::MessageManager::getInstanceWithoutCreating();
+    return messages == nullptr || messages->currentThreadHasLockedMessageManager();
+}
+
+bool OxOglChildComponent::isVisible() const
+{
+    return onMessageThreadSide() ? juce::Component::isVisible() : m_drawnVisible.load();
+}
+
+int OxOglChildComponent::getX() const
+{
+    return getPosition().x;
+}
+
+int OxOglChildComponent::getY() const
+{
+    return getPosition().y;
+}
+
+int OxOglChildComponent::getWidth() const
+{
+    return getLocalBounds().getWidth();
+}
+
+int OxOglChildComponent::getHeight() const
+{
+    return getLocalBounds().getHeight();
+}
+
+juce::Point<int> OxOglChildComponent::getPosition() const
+{
+    if (onMessageThreadSide())
+        return juce::Component::getPosition();
+    const auto packed = m_drawnPosition.load();
+    return {highHalf (packed), lowHalf (packed)};
+}
+
+juce::Rectangle<int> OxOglChildComponent::getBounds() const
+{
+    return getLocalBounds() + getPosition();
+}
+
+juce::Rectangle<int> OxOglChildComponent::getLocalBounds() const
+{
+    if (onMessageThreadSide())
+        return juce::Component::getLocalBounds();
+    const auto packed = m_drawnSize.load();
+    return {highHalf (packed), lowHalf (packed)};
 }
 
 void OxOglChildComponent::renderWithChildren (int milliseconds)

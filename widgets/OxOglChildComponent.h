@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <atomic>
+
 namespace lumox
 {
 
@@ -15,14 +17,23 @@ namespace lumox
     A widget joins, leaves and moves within the tree only through OxOglTree, and is deleted
     through OxOglTree::destroy (or after the window stopped its render thread), so that no frame
     walks a tree while it changes. setVisible takes the tree lock itself; widgets that override it
-    call this class's version. Bounds are read by frames as they are: hold OxOglTree::ScopedLock
-    around layout passes on a live tree.
+    call this class's version.
+
+    Frames never read JUCE's own bounds and visibility, which the message thread changes as it
+    likes (a mouse entering a widget writes the byte its visibility sits in): each widget keeps a
+    drawn copy, which it takes under the tree lock whenever JUCE reports a move, a resize or a
+    change of visibility. The geometry queries below answer from JUCE on the message thread (or a
+    thread holding JUCE's message-manager lock) and from the drawn copy on every other thread, so
+    a frame, which holds the tree lock, sees each widget wholly before or wholly after a change.
 */
-class OxOglChildComponent : public virtual OxOglComponentUser, public virtual juce::Component
+class OxOglChildComponent : public virtual OxOglComponentUser,
+                            public virtual juce::Component,
+                            private juce::ComponentListener
 {
 public:
     /** Gives the name to juce::Component::setName. Message thread. */
     explicit OxOglChildComponent (const juce::String& name);
+    ~OxOglChildComponent() override;
 
     /** Nothing without an owner. Otherwise, translated by the position in the parent: when
         visible, render under the widget lock, then each visible OxOglChildComponent child in
@@ -37,6 +48,29 @@ public:
 
     /** juce::Component::setVisible under the tree lock. Message thread. */
     void setVisible (bool shouldBeVisible) override;
+
+    //==============================================================================
+    // Geometry and visibility: JUCE's on the message thread, the drawn copy elsewhere. Any
+    // thread.
+
+    bool isVisible() const;
+    int getX() const;
+    int getY() const;
+    int getWidth() const;
+    int getHeight() const;
+    juce::Point<int> getPosition() const;
+    juce::Rectangle<int> getBounds() const;
+    juce::Rectangle<int> getLocalBounds() const;
+
+private:
+    void componentMovedOrResized (juce::Component&, bool, bool) override;
+    void componentVisibilityChanged (juce::Component&) override;
+    static bool onMessageThreadSide();
+
+    // The drawn copy: written under the tree lock, read by frames under it too.
+    std::atomic<juce::uint64> m_drawnPosition{0}; // x in the high half, y in the low half
+    std::atomic<juce::uint64> m_drawnSize{0};     // width in the high half, height in the low
+    std::atomic<bool> m_drawnVisible{false};
 };
 
 } // namespace lumox

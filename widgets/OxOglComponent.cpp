@@ -203,8 +203,12 @@ bool OxOglComponent::activateContext()
 
 void OxOglComponent::setupViewport()
 {
-    const int width = getWidth();
-    const int height = getHeight();
+    int width = 0, height = 0;
+    {
+        const juce::ScopedLock tree (m_treeLock); // the window may be resized meanwhile
+        width = getWidth();
+        height = getHeight();
+    }
     const double scale = m_context.getRenderingScale();
     glViewport (0, 0, juce::roundToInt (scale * width), juce::roundToInt (scale * height));
     glMatrixMode (GL_PROJECTION);
@@ -236,7 +240,12 @@ void OxOglComponent::setupViewport()
 void OxOglComponent::renderBackground (int)
 {
     m_background.bind (this);
-    m_background.draw (getLocalBounds().toFloat());
+    juce::Rectangle<int> bounds;
+    {
+        const juce::ScopedLock tree (m_treeLock);
+        bounds = getLocalBounds();
+    }
+    m_background.draw (bounds.toFloat());
 }
 
 void OxOglComponent::newOpenGLContextCreated()

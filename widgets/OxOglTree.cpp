@@ -53,6 +53,14 @@ void OxOglTree::removeChild (juce::Component& child)
     parent->removeChildComponent (&child);
 }
 
+void OxOglTree::setBounds (juce::Component& component, juce::Rectangle<int> bounds)
+{
+    if (component.getBounds() == bounds)
+        return;
+    const ScopedLock tree (component);
+    component.setBounds (bounds);
+}
+
 void OxOglTree::toFront (juce::Component& child)
 {
     const ScopedLock tree (child);

@@ -51,6 +51,10 @@ public:
     static void toBack (juce::Component& child);
     static void toBehind (juce::Component& child, juce::Component& sibling);
 
+    /** Moves and sizes the component, which frames read as they walk the tree; nothing when it
+        already has those bounds. */
+    static void setBounds (juce::Component& component, juce::Rectangle<int> bounds);
+
     /** Deletes a widget, and with it its place in the tree, under the tree lock. */
     template <typename Widget> static void destroy (std::unique_ptr<Widget>& widget)
     {

@@ -13,15 +13,13 @@ HostNotificationQueue::HostNotificationQueue()
         m_cells[i].sequence.store (i, std::memory_order_relaxed);
 }
 
-bool HostNotificationQueue::push (int id, float value)
+bool HostNotificationQueue::push (int id, float value, std::uint64_t stamp)
 {
     const bool hasSlot = id >= 0 && id < maxIds;
     // An id already waiting in its slot stays there, so its newest value is read last.
     if (hasSlot && m_slots[(size_t)id].waiting.load (std::memory_order_acquire))
     {
-        m_slots[(size_t)id].value.store (value, std::memory_order_release);
-        m_slots[(size_t)id].waiting.store (true, std::memory_order_release);
-        m_anyWaiting.store (true, std::memory_order_release);
+        fillSlot (m_slots[(size_t)id], value, stamp);
         return false;
     }
 
@@ -41,19 +39,24 @@ bool HostNotificationQueue::push (int id, float value)
         if (m_writePosition.compare_exchange_weak (position, position + 1,
                                                    std::memory_order_relaxed))
         {
-            cell.entry = {id, value};
+            cell.entry = {id, value, stamp};
             cell.sequence.store (position + 1, std::memory_order_release);
             return true;
         }
     }
 
     if (hasSlot)
-    {
-        m_slots[(size_t)id].value.store (value, std::memory_order_release);
-        m_slots[(size_t)id].waiting.store (true, std::memory_order_release);
-        m_anyWaiting.store (true, std::memory_order_release);
-    }
+        fillSlot (m_slots[(size_t)id], value, stamp);
     return false;
+}
+
+void HostNotificationQueue::fillSlot (Slot& slot, float value, std::uint64_t stamp)
+{
+    // The waiting mark comes last: a reader that took the slot before it reads it again.
+    slot.value.store (value, std::memory_order_release);
+    slot.stamp.store (stamp, std::memory_order_release);
+    slot.waiting.store (true, std::memory_order_release);
+    m_anyWaiting.store (true, std::memory_order_release);
 }
 
 bool HostNotificationQueue::pop (Entry& out)
@@ -94,7 +97,8 @@ bool HostNotificationQueue::popWaiting (Entry& out)
             m_readPosition.load (std::memory_order_relaxed))
             return false;
         slot.waiting.exchange (false, std::memory_order_acq_rel);
-        out = {m_scanPosition++, slot.value.load (std::memory_order_acquire)};
+        out = {m_scanPosition++, slot.value.load (std::memory_order_acquire),
+               slot.stamp.load (std::memory_order_acquire)};
         return true;
     }
     m_scanPosition = -1;

@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 namespace lumox
 {
@@ -29,15 +30,16 @@ public:
     {
         int id = 0;
         float value = 0.0f;
+        std::uint64_t stamp = 0; ///< the writer's mark, read back with the value
     };
 
     /** Message thread (owned by the processor or the controller). */
     HostNotificationQueue();
 
-    /** Appends the value. False when the queue was full, or the id already waits in its slot:
-        the value then replaces the one in the id's slot (or is dropped for an id without
-        one). Any thread. */
-    bool push (int id, float value);
+    /** Appends the value with the writer's stamp. False when the queue was full, or the id
+        already waits in its slot: the value and stamp then replace those in the id's slot (or
+        are dropped for an id without one). Any thread. */
+    bool push (int id, float value, std::uint64_t stamp = 0);
 
     /** Takes the oldest queued value, else the value of an id waiting in its slot; false when
         there is nothing, or nothing yet (a writer is still filling a queued place, which comes
@@ -63,7 +65,10 @@ private:
     {
         std::atomic<bool> waiting{false};
         std::atomic<float> value{0.0f};
+        std::atomic<std::uint64_t> stamp{0};
     };
+
+    void fillSlot (Slot& slot, float value, std::uint64_t stamp);
 
     std::array<Cell, capacity> m_cells;
     alignas (64) std::atomic<size_t> m_writePosition{0};

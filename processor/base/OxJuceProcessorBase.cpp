@@ -163,9 +163,12 @@ bool OxJuceProcessorBase::isProToolsHost() const
 //==============================================================================
 void OxJuceProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    // Hosts prepare on a thread of their choosing while the processor timer ticks on the message
+    // thread: the tick stays out of the whole preparation, not only of its timer run.
+    const juce::ScopedLock timerWork (m_timerWorkLock);
     sendParametersToHost();
     setSampleRate (sampleRate, maximumExpectedSamplesPerBlock);
-    timerCallback();
+    runTimerWork();
 }
 
 void OxJuceProcessorBase::serviceTimersIfOnMessageThread()
@@ -308,6 +311,15 @@ void OxJuceProcessorBase::processAnalysisPassBlock (juce::AudioBuffer<float>& bu
 
 void OxJuceProcessorBase::timerCallback()
 {
+    // A preparation or an offline chunk on another thread holds the work: this tick is skipped
+    // rather than keep the message thread waiting, and the next one comes 50 ms later.
+    const juce::ScopedTryLock timerWork (m_timerWorkLock);
+    if (timerWork.isLocked())
+        runTimerWork();
+}
+
+void OxJuceProcessorBase::runTimerWork()
+{
     const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::timerItem), 0.0);
     sendQueuedHostNotifications();
     timerTick();
@@ -336,7 +348,10 @@ void OxJuceProcessorBase::runOfflinePass (juce::AudioBuffer<float>& buffer, juce
         juce::AudioBuffer<float> chunk (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
                                         start, length);
         setBlockTime (&chunk);
-        timerCallback();
+        {
+            const juce::ScopedLock timerWork (m_timerWorkLock);
+            runTimerWork();
+        }
         serviceTimersIfOnMessageThread();
         if (render)
             processRenderPassBlock (chunk, midi);

@@ -4,6 +4,7 @@
 #include "engine/OxJuceChannelUser.h"
 #include "processor/base/HostNotificationQueue.h"
 #include "processor/base/OxJuceProfiler.h"
+#include "processor/base/ParameterEditLedger.h"
 #include "processor/base/ParameterRecord.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -67,7 +68,9 @@ public:
     //==============================================================================
     // JUCE processor operations.
 
-    /** Sends the parameters to the host, sets the rate, runs the timer work once. */
+    /** Sends the parameters to the host, sets the rate, runs the timer work once; the processor
+        timer's ticks wait for none of it and run none of their work meanwhile. Thread of the
+        host's choosing. */
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override {}
     void reset() override {}
@@ -220,7 +223,9 @@ public:
     void processRenderPass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
     void processAnalysisPass (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi);
 
-    /** Times itself and runs the product's timer work. Message thread. */
+    /** Times itself and runs the product's timer work, unless a preparation or an offline
+        chunk on another thread holds that work; then the tick does nothing. The work runs on one
+        thread at a time. Message thread. */
     void timerCallback() override;
 
     //==============================================================================
@@ -252,9 +257,10 @@ public:
         frame-rate write-backs): applied at once with its reactions, never an undo step and
         never a host gesture. The host is told of an automatable, host-visible change at once on
         the message thread; from any other thread the value waits in a fixed-size queue that the
-        processor timer empties in order (a full queue drops it). With force, an unchanged value
-        is applied and told again. Automatable and user-interface ids only: global settings are
-        the user's. Any thread; allocates nothing and takes no lock. */
+        processor timer empties in order (a full queue drops it, and an edit of the id made
+        meanwhile overtakes it). With force, an unchanged value is applied and told again.
+        Automatable and user-interface ids only: global settings are the user's. Any thread;
+        allocates nothing and takes no lock. */
     void setParameterFromProgram (int id, float value, bool force);
 
     /** Tells the host, in their order, the program changes queued on other threads. Message
@@ -263,15 +269,29 @@ public:
 
     /** A change the host is to learn from the parameter outputs of the next processed block:
         the VST3 road of changes reported off the host's own message thread. Any thread. */
-    void queueOutputParameterChange (int id, float value) { m_outputChanges.push (id, value); }
+    void queueOutputParameterChange (int id, float value);
 
-    /** Takes the oldest such change. Audio thread of the interface layer that reports them. */
-    bool takeOutputParameterChange (HostNotificationQueue::Entry& change)
-    {
-        return m_outputChanges.pop (change);
-    }
+    /** Takes the oldest such change that no later edit of its id has overtaken (those are
+        dropped). Audio thread of the interface layer that reports them. */
+    bool takeOutputParameterChange (HostNotificationQueue::Entry& change);
 
-    /** Performs one change; called by the undo action and by setParameterFromProgram. */
+    /** The number of the newest edit so far (see ParameterEditLedger); a block notes it as it
+        starts. Any thread. */
+    std::uint64_t getEditClock() const { return m_edits.getClock(); }
+
+    /** Host automation that came with a block: the setter as host automation, as the block's
+        own edit. Nothing when id was edited off the blocks (by the user, by the host between
+        blocks, by a state load or a preset) after the clock read since, the start of the
+        previous block: the host may have queued this value before that edit. Audio thread. */
+    void setParameterFromBlock (int id, float value, std::uint64_t since);
+
+    /** A value the host set between blocks (a VST3 host sets it on the controller, and hands it
+        to the component only with its next block, if any): applied now as host automation,
+        unless the host's transport plays. While it plays the blocks carry the host's values,
+        and this one may be older than theirs. Automatable ids only. Host's message thread. */
+    void takeHostValueOutsideBlock (int id, float value);
+
+    /** Performs one change, numbered as an edit; called by the undo action. */
     void applyParameterValue (int id, float value, bool notifyHost);
 
     void beginParameterGesture (int id, bool noSideGesture);
@@ -281,6 +301,12 @@ public:
     void processParameterChange (int id);
     void refreshParameter (int id);
     void refreshAllParameters();
+    /** Notes the change marks a refresh of the window starts from. Message thread. */
+    void beginParameterRefresh();
+
+    /** Clears the change marks of every record (whole arrays) that the refresh begun with
+        beginParameterRefresh saw; a mark made since stays for the next refresh. Without a begun
+        refresh every mark is cleared. Message thread. */
     void clearParameterChangedFlags();
     void sendParametersToHost();
 
@@ -373,10 +399,16 @@ private:
     void takeFileDetails (const juce::XmlElement& element);
     void setEditorBounds (const juce::int32* size, bool fullScreen);
     void serviceTimersIfOnMessageThread();
+    /** The timer's work; the caller holds the timer-work lock. */
+    void runTimerWork();
     void notifyHost (int id, float value);
+    /** Performs one change (the body of applyParameterValue, also for the program's own). */
+    void applyValue (int id, float value, bool notifyHost);
+    bool isCurrentChange (const HostNotificationQueue::Entry& change) const;
     /** Writes a resolved choice over a stored value without meaning; returns the choice. */
     int keepResolvedChoice (int id, int option, bool usesFallback);
     void storeChangedGlobalSettings (const std::bitset<maxGlobalSettings>& changed);
+    template <typename Function> void forEachChangeMark (Function&& fn);
     void openProcessLog (const ProductIdentity& product);
 
     int m_currentUserSet = 0;
@@ -396,13 +428,17 @@ private:
     ParameterSet m_alternateSet;
     ParameterRecord m_automatableRecords[maxAutomatable];
     ParameterRecord m_spareRecord;
+    bool m_refreshBegun = false; // message thread
     std::unique_ptr<CDelayFilter<float>> m_bypassLines[numBypassLines];
     int m_appliedBypassDelay = 0;
     juce::CriticalSection m_undoLock;
-    int m_undoLockDepth = 0; // holds of the undo lock by its current owner
+    juce::CriticalSection m_timerWorkLock; // held by whichever thread runs the timer's work
+    int m_undoLockDepth = 0;               // holds of the undo lock by its current owner
     std::bitset<maxGlobalSettings> m_unstoredGlobalSettings; // guarded by the undo lock
     HostNotificationQueue m_hostNotifications;
     HostNotificationQueue m_outputChanges;
+    ParameterEditLedger m_edits;
+    bool m_blockEditing = false; // guarded by the undo lock: a block's changes are being applied
     int m_wrapperType;
     juce::String m_pluginFormatName;
     const ProductIdentity m_product;

@@ -160,12 +160,14 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
         return;
     }
 
+    // The old value is read under the lock that every recorded change holds, so a second setter
+    // cannot change it between the read and the record.
+    const UndoLockScope lock (*this);
     const float current = getParameterRecord (id).value;
     if (!force && value == current)
         return;
 
     auto action = std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost);
-    const UndoLockScope lock (*this);
     // A change made while the undo manager is undoing or redoing (an A/B swap applies a whole
     // set) cannot be recorded, but must still take effect.
     if (isPerformingUndoRedo())
@@ -176,19 +178,36 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
     perform (action.release());
 }
 
+void OxJuceProcessorBase::setParameterFromBlock (int id, float value, std::uint64_t since)
+{
+    const UndoLockScope lock (*this);
+    // Checked under the lock that every edit holds: an edit is wholly before or after this.
+    if (m_edits.wasEditedOffBlockSince (id, since))
+        return;
+    const juce::ScopedValueSetter<bool> blockEdit (m_blockEditing, true);
+    setParameterWithUndo (id, value, false, false, true);
+}
+
+void OxJuceProcessorBase::takeHostValueOutsideBlock (int id, float value)
+{
+    if (rangeOf (id) != Range::automatable || playHeadState.load() == playHeadPlaying)
+        return;
+    setParameterWithUndo (id, value, false, false, true);
+}
+
 void OxJuceProcessorBase::setParameterFromProgram (int id, float value, bool force)
 {
     jassert (rangeOf (id) != Range::global); // the user's settings go through the setter
     if (!force && value == getParameterRecord (id).value)
         return;
-    applyParameterValue (id, value, false);
+    applyValue (id, value, false);
     if (rangeOf (id) != Range::automatable || !isParameterExposedToHost (id))
         return;
     const float applied = getParameterRecord (id).value;
     if (juce::MessageManager::existsAndIsCurrentThread())
         notifyHost (id, applied);
     else
-        m_hostNotifications.push (id, applied);
+        m_hostNotifications.push (id, applied, m_edits.getLastEdit (id));
 }
 
 void OxJuceProcessorBase::sendQueuedHostNotifications()
@@ -201,10 +220,38 @@ void OxJuceProcessorBase::sendQueuedHostNotifications()
     for (size_t sent = 0; sent < HostNotificationQueue::capacity + HostNotificationQueue::maxIds &&
                           m_hostNotifications.pop (entry);
          ++sent)
-        sendParamChangeMessageToListeners (entry.id, entry.value);
+        if (isCurrentChange (entry))
+            sendParamChangeMessageToListeners (entry.id, entry.value);
+}
+
+void OxJuceProcessorBase::queueOutputParameterChange (int id, float value)
+{
+    m_outputChanges.push (id, value, m_edits.getLastEdit (id));
+}
+
+bool OxJuceProcessorBase::takeOutputParameterChange (HostNotificationQueue::Entry& change)
+{
+    while (m_outputChanges.pop (change))
+        if (isCurrentChange (change))
+            return true;
+    return false;
+}
+
+bool OxJuceProcessorBase::isCurrentChange (const HostNotificationQueue::Entry& change) const
+{
+    // An edit made after the change was queued (a state load, a preset, the user's or the
+    // host's) has the last word: the host never learns the older value after it.
+    return change.stamp == m_edits.getLastEdit (change.id);
 }
 
 void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyHostOfChange)
+{
+    if (rangeOf (id) == Range::automatable)
+        m_edits.noteEdit (id, !m_blockEditing);
+    applyValue (id, value, notifyHostOfChange);
+}
+
+void OxJuceProcessorBase::applyValue (int id, float value, bool notifyHostOfChange)
 {
     value = clampToUnit (value);
     const Range range = rangeOf (id);
@@ -321,7 +368,7 @@ void OxJuceProcessorBase::processParameterChange (int id)
             getNumChannels() < 7 ? getDefaultRoutingParamId() : getDefaultRouting71ParamId();
         setParameterWithUndo (defaultId, record.value, true, false, false);
     }
-    record.changed = true;
+    record.changed.set();
     parameterChanged (id);
 }
 
@@ -342,14 +389,28 @@ void OxJuceProcessorBase::refreshAllParameters()
     guiNeedsUpdate = true;
 }
 
-void OxJuceProcessorBase::clearParameterChangedFlags()
+template <typename Function> void OxJuceProcessorBase::forEachChangeMark (Function&& fn)
 {
     for (auto& r : m_automatableRecords)
-        r.changed = false;
+        fn (r.changed);
     for (auto& r : m_globalRecords)
-        r.changed = false;
+        fn (r.changed);
     for (auto& r : m_uiRecords)
-        r.changed = false;
+        fn (r.changed);
+}
+
+void OxJuceProcessorBase::beginParameterRefresh()
+{
+    forEachChangeMark ([] (ParameterChangeMark& mark) { mark.noteForRefresh(); });
+    m_refreshBegun = true;
+}
+
+void OxJuceProcessorBase::clearParameterChangedFlags()
+{
+    if (!m_refreshBegun)
+        beginParameterRefresh();
+    forEachChangeMark ([] (ParameterChangeMark& mark) { mark.clearNoted(); });
+    m_refreshBegun = false;
 }
 
 void OxJuceProcessorBase::sendParametersToHost()
@@ -396,7 +457,7 @@ void OxJuceProcessorBase::loadReadOnlyParameterSet (int setIndex, int firstId, i
 void OxJuceProcessorBase::storeCurrentValues (ParameterSet& set)
 {
     for (int id = 0; id < m_automatableCount; ++id)
-        set.values[id] = m_automatableRecords[id].value;
+        set.values[id] = m_automatableRecords[id].value.load();
 }
 
 void OxJuceProcessorBase::addFactoryPreset (const FactoryPresetDefinition& definition,

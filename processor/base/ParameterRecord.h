@@ -1,37 +1,43 @@
 #pragma once
 
+#include "processor/base/ParameterChangeMark.h"
+
 #include <juce_core/juce_core.h>
+
+#include <atomic>
 
 namespace lumox
 {
 
-/** The value and bookkeeping of one parameter. Plain values: the audio thread reads them without
-    a lock while the message thread writes them. */
+/** The value and bookkeeping of one parameter. The audio, render and message threads read the
+    values without a lock while the thread of a change writes them: single atomic values. */
 struct ParameterRecord
 {
-    float value = 0.0f; ///< normalised 0..1 after any change through the setter
-    juce::String key;   ///< persistent key (registry value name of a global setting)
+    std::atomic<float> value{0.0f}; ///< normalised 0..1 after any change through the setter
+    juce::String key;               ///< persistent key (registry value name of a global setting)
     float defaultValue = 0.0f;
-    float previous = -1.0f; ///< the value before the last change
-    bool changed = true;    ///< changed since the editor last refreshed
-    bool inGesture = false; ///< a control bound to it is being dragged
+    std::atomic<float> previous{-1.0f}; ///< the value before the last change
+    ParameterChangeMark changed;        ///< changed since the editor last refreshed
+    std::atomic<bool> inGesture{false}; ///< a control bound to it is being dragged
 };
 
 /** A named set of values for every automatable id: a user set (the host's program), a read-only
-    factory set, or the alternate side of the A/B comparison. */
+    factory set, or the alternate side of the A/B comparison. The values are single atomic values:
+    a change on any thread writes the current set's value while others read or copy it. */
 struct ParameterSet
 {
     static constexpr int maxValues = 3000;
 
     juce::String name;
-    float values[maxValues] = {};
+    std::atomic<float> values[maxValues] = {};
     juce::uint32 category = 0;
 
     /** Copies the name and the values; the category stays. */
     void assign (const ParameterSet& other)
     {
         name = other.name;
-        std::copy (std::begin (other.values), std::end (other.values), std::begin (values));
+        for (int i = 0; i < maxValues; ++i)
+            values[i].store (other.values[i].load());
     }
 };
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace lumox;
 
 namespace
@@ -87,4 +90,42 @@ TEST (OxJuceObserverLevelMeter, ClockGoingBackwardsDoesNotRaiseTheLevel)
     meter.writePeak (0.1f);
     meter.getLevelDbAt (at (10000));
     EXPECT_NEAR (meter.getLevelDbAt (at (5000)), -20.0f, 1e-4);
+}
+
+TEST (OxJuceObserverLevelMeter, AResetFromAnotherThreadIsNeverLostToARead)
+{
+    // The window reads on its render thread while the engine's reset comes from another
+    // thread; with a 1.5 s fall a lost reset shows as a level still near the peak.
+    OxJuceObserverLevelMeter meter;
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::atomic<float> lastRead{0.0f};
+    std::thread render (
+        [&]
+        {
+            while (!stop)
+            {
+                lastRead = meter.getLevelDb();
+                ++reads;
+            }
+        });
+    const auto waitForReads = [&] (int count)
+    {
+        const int target = reads.load() + count;
+        while (reads.load() < target)
+            std::this_thread::yield();
+    };
+    int lost = 0;
+    for (int round = 0; round < 2000; ++round)
+    {
+        meter.writePeak (1.0f);
+        waitForReads (2);
+        meter.reset();
+        waitForReads (2); // reads wholly after the reset
+        if (lastRead.load() > -100.0f)
+            ++lost;
+    }
+    stop = true;
+    render.join();
+    EXPECT_EQ (lost, 0);
 }

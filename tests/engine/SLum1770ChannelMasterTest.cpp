@@ -379,3 +379,22 @@ TEST (SLum1770ChannelMaster, DialogueDetectionRestartsFromTheSameStateAfterARese
     EXPECT_EQ (first, second);
     EXPECT_EQ (engine->getIntegratedLoudness(), integratedFirst);
 }
+
+TEST (SLum1770ChannelMaster, TheAnalysisReadingLeavesTheMetersTheirPeaks)
+{
+    // The analysis step reads the true peak after every block; the window's meters read at
+    // their own pace and must still see the loudest block since their last read.
+    auto engine = makeEngine (48000.0);
+    Signal loud, quiet;
+    appendSineAll (loud, 2, 0.1, -6.0);
+    appendSineAll (quiet, 2, 0.1, -40.0);
+    feed (*engine, loud);
+    EXPECT_NEAR (engine->getTruePeakLevel(), -6.0f, 0.5f);
+    for (int block = 0; block < 2; ++block) // the first one still holds the loud tail
+    {
+        feed (*engine, quiet);
+        engine->getTruePeakLevel();
+    }
+    EXPECT_NEAR (engine->getTruePeakLevel(), -40.0f, 0.5f) << "nothing new: the last reading";
+    EXPECT_NEAR (engine->getAnalyser (0).getTruePeakHolder().getLevelDb(), -6.0f, 0.5f);
+}

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace lumox;
 using namespace lumox::testing;
 
@@ -72,4 +75,28 @@ TEST_F (Lum1770ProcessorLogTest, AFolderThatCannotBeWrittenIsReportedAndGetsNoRo
     EXPECT_TRUE (p.setLogFolder (chosen.getFullPathName()));
     EXPECT_TRUE (chosen.isDirectory());
     EXPECT_EQ (p.getLogFilePath(), chosen.getChildFile (p.getLogFileName()).getFullPathName());
+}
+
+TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
+{
+    // The audio thread counts what it analyses while the timer's row work takes the count.
+    Lum1770Processor p (1);
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    p.takeCsvSampleCount(); // the count starts here
+    juce::int64 taken = 0;
+    const juce::int64 clockBefore = p.alertClockSamples;
+    std::atomic<bool> done{false};
+    std::thread audio (
+        [&]
+        {
+            host.play (5.0, sineSource (-23.0));
+            done = true;
+        });
+    while (!done)
+        taken += p.takeCsvSampleCount();
+    audio.join();
+    taken += p.takeCsvSampleCount();
+    EXPECT_GT (taken, 0);
+    EXPECT_EQ (taken, p.alertClockSamples - clockBefore); // the clock counts the same samples
 }

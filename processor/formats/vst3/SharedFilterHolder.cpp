@@ -88,6 +88,13 @@ bool SharedFilterHolder::pair (int controller, int id)
     return true;
 }
 
+OxJuceProcessorBase* SharedFilterHolder::findProcessor (int id)
+{
+    const std::lock_guard<std::mutex> lock (m_lock);
+    const auto found = m_processors.find (id);
+    return found != m_processors.end() ? found->second.processor : nullptr;
+}
+
 //==============================================================================
 namespace
 {

@@ -54,6 +54,10 @@ public:
         unknown. */
     bool pair (int controller, int id);
 
+    /** The processor of id, or null. A component's destruction holds JUCE's message-manager
+        lock, so the pointer stays valid while the caller holds that lock. */
+    OxJuceProcessorBase* findProcessor (int id);
+
     /** Runs fn with the processor of id under the lock, when it still exists. */
     template <typename Function> bool withProcessor (int id, Function&& fn)
     {

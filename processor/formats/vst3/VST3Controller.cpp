@@ -135,7 +135,7 @@ void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int 
 void VST3Controller::sendEdit (int index, float value)
 {
     // The controller's own copy follows, so the host reads the value it was told.
-    setParamNormalized ((ParamID)index, value);
+    EditController::setParamNormalized ((ParamID)index, value);
     if (componentHandler != nullptr)
         componentHandler->performEdit ((ParamID)index, value);
 }
@@ -157,9 +157,23 @@ tresult PLUGIN_API VST3Controller::setComponentState (IBStream* state)
         if (state->read (&value, sizeof (value), &read) != kResultOk ||
             read != (int32)sizeof (value))
             return kResultFalse;
-        setParamNormalized ((ParamID)i, value);
+        // The component has these values already: it wrote them.
+        EditController::setParamNormalized ((ParamID)i, value);
     }
     return kResultOk;
+}
+
+tresult PLUGIN_API VST3Controller::setParamNormalized (ParamID tag, ParamValue value)
+{
+    const auto result = EditController::setParamNormalized (tag, value);
+    if (result != kResultOk || juce::Thread::getCurrentThreadId() != m_hostThread)
+        return result;
+    // A host hands the component what it sets here only with its next block, and a host that
+    // processes none would save and restore values the component never saw.
+    const juce::MessageManagerLock lock; // JUCE may run its own message thread
+    if (auto* processor = SharedFilterHolder::getInstance().findProcessor (m_processorId))
+        processor->takeHostValueOutsideBlock ((int)tag, (float)value);
+    return result;
 }
 
 void VST3Controller::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&)

@@ -42,6 +42,11 @@ public:
         stream's current position. Host's message thread. */
     Steinberg::tresult PLUGIN_API setComponentState (Steinberg::IBStream* state) override;
 
+    /** Keeps the host's value and, when the host's message thread sets it, gives it to the
+        component at once (see OxJuceProcessorBase::takeHostValueOutsideBlock). */
+    Steinberg::tresult PLUGIN_API setParamNormalized (Steinberg::Vst::ParamID tag,
+                                                      Steinberg::Vst::ParamValue value) override;
+
     /** One SDK parameter per host-visible automatable parameter. */
     void publishParameters();
 

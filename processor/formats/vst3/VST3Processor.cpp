@@ -95,7 +95,11 @@ tresult PLUGIN_API VST3Processor::setActive (TBool state)
     {
         m_active = false;
         if (m_processor != nullptr)
+        {
             m_processor->releaseResources();
+            // No transport without blocks: the host's values reach the component directly.
+            m_processor->playHeadState = OxJuceProcessorBase::playHeadUnknown;
+        }
     }
     return Vst3AudioEffect::setActive (state);
 }
@@ -194,6 +198,9 @@ void VST3Processor::applyParameterChanges (IParameterChanges* changes)
         return;
     const ParamID ignored[] = {fourCharId ('b', 'p', 'a', 's'), fourCharId ('p', 'r', 's', 't')};
     const auto automatable = (ParamID)m_processor->getAutomatableCount();
+    // A value queued before an edit made since the previous block began is older than it.
+    const auto since = m_previousBlockStart;
+    m_previousBlockStart = m_processor->getEditClock();
     for (int32 q = 0; q < changes->getParameterCount(); ++q)
     {
         auto* queue = changes->getParameterData (q);
@@ -207,7 +214,7 @@ void VST3Processor::applyParameterChanges (IParameterChanges* changes)
         ParamValue value = 0.0;
         if (queue->getPoint (queue->getPointCount() - 1, offset, value) != kResultTrue)
             continue;
-        m_processor->setParameterWithUndo ((int)id, (float)value, false, false, true);
+        m_processor->setParameterFromBlock ((int)id, (float)value, since);
     }
 }
 

@@ -75,6 +75,7 @@ private:
     std::unique_ptr<OxJuceProcessorBase> m_processor;
     int m_processorId = 0;
     Steinberg::Vst::ProcessContext m_context{};
+    std::uint64_t m_previousBlockStart = 0; // the processor's edit clock as the last block began
     juce::MidiBuffer m_midi;
 };
 

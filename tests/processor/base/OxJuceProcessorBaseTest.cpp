@@ -477,3 +477,90 @@ TEST_F (ProcessorBaseTest, GlobalSettingsAreStoredOnceTheUndoLockIsFree)
     EXPECT_EQ (p.undoLockFreeAtStore, std::vector<bool> ({true, true}));
     EXPECT_EQ (readProductFloat ("DefaultRouting"), std::optional<float> (0.001f));
 }
+
+namespace
+{
+/** A product whose timer work and rate setting note whether two of them ever run at once. */
+class OverlapProcessor : public TestProcessor
+{
+public:
+    void timerTick() override { occupy(); }
+    void setSampleRate (double, int) override { occupy(); }
+
+    std::atomic<int> overlaps{0};
+    std::atomic<int> runs{0};
+
+private:
+    void occupy()
+    {
+        if (m_busy.exchange (true))
+            ++overlaps;
+        std::this_thread::sleep_for (std::chrono::microseconds (200));
+        m_busy = false;
+        ++runs;
+    }
+
+    std::atomic<bool> m_busy{false};
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, TheTimerWorkNeverRunsBesideAPreparationOnAnotherThread)
+{
+    // A VST2 host prepares on a thread of its own while the module's message thread ticks.
+    OverlapProcessor p;
+    std::atomic<bool> prepared{false};
+    std::thread host (
+        [&]
+        {
+            for (int i = 0; i < 100; ++i)
+                p.prepareToPlay (48000.0, 512);
+            prepared = true;
+        });
+    while (!prepared)
+        p.timerCallback();
+    host.join();
+    EXPECT_EQ (p.overlaps.load(), 0);
+    EXPECT_GE (p.runs.load(), 200) << "each preparation sets the rate and runs the timer work";
+    const int runs = p.runs.load();
+    p.timerCallback();
+    EXPECT_EQ (p.runs.load(), runs + 1) << "the tick works again once no preparation holds it";
+}
+
+namespace
+{
+/** A product in which a change of the trigger, as its reaction, sets the plain parameter and
+    starts a new undo step, after waiting for the test's go. */
+class ReactingProcessor : public TestProcessor
+{
+public:
+    void parameterChanged (int id) override
+    {
+        TestProcessor::parameterChanged (id);
+        if (id != programId || getParameterValue (id) != 1.0f)
+            return;
+        reacting.signal();
+        go.wait (2000);
+        setParameterWithUndo (plainId, 0.5f, true, false, false);
+        beginNewParameterTransaction();
+    }
+
+    juce::WaitableEvent reacting, go;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, AnUndoStepGoesBackToWhatAnotherSetterLeft)
+{
+    ReactingProcessor p;
+    p.beginNewParameterTransaction();
+    std::thread first ([&] { p.setParameterWithUndo (programId, 1.0f, true, false, false); });
+    ASSERT_TRUE (p.reacting.wait (2000));
+    // A second setter (the user while VST3 automation is applied, say) comes in meanwhile.
+    std::thread second ([&] { p.setParameterWithUndo (plainId, 0.7f, true, false, false); });
+    std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    p.go.signal();
+    first.join();
+    second.join();
+    ASSERT_EQ (p.getParameterValue (plainId), 0.7f);
+    p.undoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.5f);
+}

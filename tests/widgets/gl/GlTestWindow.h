@@ -48,6 +48,11 @@ public:
     }
 
     void displayParameterText (const juce::String& text, int) override { shownTexts.add (text); }
+    void updateProductGui() override
+    {
+        if (duringRefresh)
+            duringRefresh();
+    }
     void updateMeters() override
     {
         ++ticks;
@@ -59,6 +64,8 @@ public:
     std::function<void (juce::String&, juce::String&)> driverTexts;
     /** Called at the end of every tick. */
     std::function<void()> onTick;
+    /** Called inside every refresh of the window, after the controls and the menu. */
+    std::function<void()> duringRefresh;
     juce::StringArray shownTexts;
     int ticks = 0;
 };

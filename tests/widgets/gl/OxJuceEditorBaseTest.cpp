@@ -382,3 +382,25 @@ TEST_F (OxJuceEditorBaseTest, StoredMapVersionsAreUpgradedAndANewerSessionIsRepo
     alertsTitled ("WARNING").front()->exitModalState (0);
     ASSERT_TRUE (runUntil ([] { return alertsTitled ("WARNING").empty(); }));
 }
+
+TEST_F (OxJuceEditorBaseTest, AChangeMadeWhileTheWindowRefreshesIsShownByTheNextRefresh)
+{
+    openWithToggle();
+    const int menuId = processor->getShowMenuParamId();
+    ASSERT_FALSE (editor->getMenu().isMenuVisible());
+    // The menu's visibility follows its parameter's change mark: a change that lands after the
+    // refresh looked at the menu, and before it ends (from the audio thread, say), keeps its
+    // mark for the next refresh.
+    bool changed = false;
+    editor->duringRefresh = [&]
+    {
+        if (std::exchange (changed, true))
+            return;
+        processor->setParameterWithUndo (menuId, 1.0f, true, false, false);
+    };
+    processor->guiNeedsUpdate = true;
+    ASSERT_TRUE (runUntil ([&] { return changed; }));
+    EXPECT_TRUE (runUntil ([&] { return editor->getMenu().isMenuVisible(); }, 3000));
+    processor->setParameterWithUndo (menuId, 0.0f, true, false, false);
+    EXPECT_TRUE (runUntil ([&] { return !editor->getMenu().isMenuVisible(); }, 3000));
+}

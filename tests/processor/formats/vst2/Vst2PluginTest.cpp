@@ -1,6 +1,7 @@
 // The built plug-in files loaded as a VST2 host loads them, through JUCE's VST2 hosting.
 
 #include "processor/base/StandaloneWrapperProtocol.h"
+#include "support/ParameterThreads.h"
 #include "support/ProcessorDriver.h"
 #include "support/TempSettingsRoot.h"
 
@@ -291,4 +292,11 @@ TEST_F (Vst2PluginTest, EachCopyKeepsItsLayoutAgainstArrangementsOfOtherChannelC
         EXPECT_EQ (inputPin (effect), std::make_pair ((int)Vst2::kVstPinUseSpeaker, c.own.type));
         EXPECT_NEAR (playTone (*instance, channels, 1.0), -23.0f, 0.1f);
     }
+}
+
+TEST_F (Vst2PluginTest, ParametersSetFromSeveralThreadsAtOnceKeepTheInstanceWhole)
+{
+    auto instance = load (layouts[0].fileName);
+    ASSERT_NE (instance, nullptr);
+    EXPECT_TRUE (setParametersFromThreads (*instance, 4, 20));
 }

@@ -511,3 +511,113 @@ TEST_F (VST3ProcessorTest, EditsOffTheHostsThreadReachTheHostAsParameterOutputs)
     }
     controller->terminate();
 }
+
+namespace
+{
+/** One block of silence with these parameter points and, when given, outputs and context. */
+void processBlock (VST3Processor& component, std::vector<Queue> queues,
+                   OutputChanges* outputs = nullptr, ProcessContext* context = nullptr)
+{
+    Changes changes;
+    changes.queues = std::move (queues);
+    Block block (2, 512);
+    block.data.inputParameterChanges = &changes;
+    block.data.outputParameterChanges = outputs;
+    block.data.processContext = context;
+    component.process (block.data);
+}
+
+/** The first host-visible automatable id that read-only sets change. */
+int firstPresetId (OxJuceProcessorBase& p)
+{
+    for (int id = 0; id < p.getAutomatableCount(); ++id)
+        if (!p.isParameterExcludedFromPresets (id) && p.isParameterExposedToHost (id))
+            return id;
+    return -1;
+}
+} // namespace
+
+TEST_F (VST3ProcessorTest, AQueuedValueOlderThanAnEditIsNeitherAppliedNorReported)
+{
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr); // this thread is the host's message thread
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    component->setupProcessing (setup);
+    auto& p = processor();
+    const int id = firstPresetId (p);
+    ASSERT_GE (id, 0);
+    const float edited = p.getReadOnlySet (0).values[id]; // what every edit below sets
+    const float before = edited < 0.5f ? 0.75f : 0.25f;
+    const float queued = edited < 0.5f ? 0.875f : 0.125f;
+    p.setParameterWithUndo (id, edited, false, false, false);
+    MemoryStream state;
+    ASSERT_EQ (component->getState (&state), kResultTrue);
+
+    struct Case
+    {
+        const char* edit;
+        std::function<void()> make;
+    };
+    const Case cases[] = {
+        {"state load",
+         [&]
+         {
+             state.seek (0, IBStream::kIBSeekSet, nullptr);
+             component->setState (&state);
+         }},
+        {"preset", [&] { p.loadReadOnlyParameterSet (0, id, id + 1); }},
+        {"user edit", [&] { p.setParameterWithUndo (id, edited, true, false, false); }},
+        {"host edit between blocks", [&] { controller->setParamNormalized ((ParamID)id, edited); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.edit);
+        p.setParameterWithUndo (id, before, false, false, false);
+        processBlock (*component, {});
+        // Before the edit the host queued a value for its next block, and the processor, on its
+        // own message thread, a value for the host.
+        std::thread ([&] { controller->audioProcessorParameterChanged (nullptr, id, queued); })
+            .join();
+        c.make();
+        ASSERT_FLOAT_EQ (p.getParameterValue (id), edited);
+
+        OutputChanges outputs;
+        processBlock (*component, {Queue ((ParamID)id, {queued})}, &outputs);
+        EXPECT_FLOAT_EQ (p.getParameterValue (id), edited);
+        EXPECT_EQ (outputs.points.count ((ParamID)id), 0u);
+
+        // A value the host queues for a later block is automation again.
+        processBlock (*component, {Queue ((ParamID)id, {queued})});
+        EXPECT_FLOAT_EQ (p.getParameterValue (id), queued);
+    }
+    controller->terminate();
+}
+
+TEST_F (VST3ProcessorTest, WhileTheTransportPlaysTheBlocksValuesOutrankTheControllers)
+{
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr);
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    component->setupProcessing (setup);
+    component->setActive (true);
+    constexpr ParamID id = 5;
+    ProcessContext context{};
+    context.sampleRate = 48000.0;
+    struct Case
+    {
+        bool playing;
+        float after;
+    };
+    // A host mirrors its automation on the controller later than it plays it: while it plays,
+    // the value that came with the block stays. Stopped, the controller's value is the host's.
+    for (const Case c : {Case{true, 0.625f}, Case{false, 0.25f}})
+    {
+        context.state = c.playing ? ProcessContext::kPlaying : 0;
+        for (int block = 0; block < 2; ++block) // the first block only activates the play head
+            processBlock (*component, {Queue (id, {0.625})}, nullptr, &context);
+        ASSERT_FLOAT_EQ (processor().getParameterValue (id), 0.625f);
+        controller->setParamNormalized (id, 0.25);
+        EXPECT_FLOAT_EQ (processor().getParameterValue (id), c.after) << "playing " << c.playing;
+    }
+    controller->terminate();
+}

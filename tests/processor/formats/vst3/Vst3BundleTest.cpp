@@ -1,6 +1,7 @@
 // The built VST3 bundle as a host sees it: its factory, and instances through JUCE's VST3 hosting.
 
 #include "processor/formats/vst3/Vst3Sdk.h"
+#include "support/ParameterThreads.h"
 #include "support/ProcessorDriver.h"
 #include "support/TempSettingsRoot.h"
 
@@ -208,4 +209,59 @@ TEST_F (Vst3BundleTest, TheTimerWorkRunsWithoutAnOpenWindow)
         integrationPlay = savedValue (*instance, "Int Play");
     }
     EXPECT_EQ (integrationPlay, 0.0f);
+}
+
+TEST_F (Vst3BundleTest, ValuesSetWhileNoBlockRunsAreSavedAndRestored)
+{
+    // JUCE's hosting gives the controller a value on the message thread at once and the
+    // component only with the next block; here no block runs at all.
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    juce::Random random (34);
+    const auto setEvery = [&]
+    {
+        for (auto* parameter : instance->getParameters())
+            if (parameter->isAutomatable())
+                parameter->setValue (random.nextFloat());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+    };
+    const auto values = [&]
+    {
+        std::vector<float> all;
+        for (auto* parameter : instance->getParameters())
+            all.push_back (parameter->getValue());
+        return all;
+    };
+
+    setEvery();
+    const auto set = values(); // the meter keeps some values apart: what it ended on
+    juce::MemoryBlock saved;
+    instance->getStateInformation (saved);
+    for (auto* parameter : instance->getParameters())
+        if (parameter->isAutomatable())
+            EXPECT_EQ (savedValue (*instance, parameter->getName (100)), parameter->getValue())
+                << parameter->getName (100).toStdString();
+
+    setEvery();
+    instance->setStateInformation (saved.getData(), (int)saved.getSize());
+    EXPECT_EQ (values(), set);
+
+    // The values queued for a block before the restore never reach the component after it.
+    instance->prepareToPlay (48000.0, 512);
+    juce::AudioBuffer<float> buffer (instance->getTotalNumInputChannels(), 512);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    instance->processBlock (buffer, midi);
+    const auto& parameters = instance->getParameters();
+    for (int i = 0; i < parameters.size(); ++i)
+        if (parameters[i]->isAutomatable())
+            EXPECT_EQ (savedValue (*instance, parameters[i]->getName (100)), set[(size_t)i])
+                << parameters[i]->getName (100).toStdString();
+}
+
+TEST_F (Vst3BundleTest, ParametersSetFromSeveralThreadsAtOnceKeepTheInstanceWhole)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+    EXPECT_TRUE (setParametersFromThreads (*instance, 4, 20));
 }
