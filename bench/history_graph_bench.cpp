@@ -11,10 +11,10 @@
 // event.
 // Needs a display: tests/support/with-display build/bench/history_graph_bench
 
-#include "GlTestWindow.h"
-#include "editor/OxHistoryGraph.h"
-#include "editor/OxHistoryMacroGraph.h"
+#include "editor/graphs/OxHistoryGraph.h"
+#include "editor/graphs/OxHistoryMacroGraph.h"
 #include "processor/Lum1770Processor.h"
+#include "support/GlTestWindow.h"
 #include "support/TempSettingsRoot.h"
 
 #include <benchmark/benchmark.h>

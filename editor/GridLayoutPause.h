@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/OxJuceGridComponent.h"
+#include "widgets/layout/OxJuceGridComponent.h"
 
 namespace lumox
 {

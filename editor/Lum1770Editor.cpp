@@ -5,8 +5,8 @@
 #include "editor/Lum1770TextConverters.h"
 #include "processor/Lum1770Processor.h"
 #include "resources/BitmapFontMetrics.h"
-#include "widgets/OxOglImages.h"
-#include "widgets/ScopedRenderLock.h"
+#include "widgets/gl/OxOglImages.h"
+#include "widgets/gl/ScopedRenderLock.h"
 
 namespace lumox
 {

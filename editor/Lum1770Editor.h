@@ -3,7 +3,7 @@
 #include "editor/LogFolderChooser.h"
 #include "editor/Lum1770LayoutMetrics.h"
 #include "editor/MyEditorBase.h"
-#include "widgets/OxJuceOglFont.h"
+#include "widgets/gl/OxJuceOglFont.h"
 
 namespace lumox
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widgets/OxJuceSharedConstants.h"
+#include "widgets/colours/OxJuceSharedConstants.h"
 
 #include <juce_graphics/juce_graphics.h>
 

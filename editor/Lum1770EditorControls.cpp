@@ -5,10 +5,10 @@
 
 #include "editor/Lum1770Editor.h"
 
-#include "editor/HistorySpans.h"
 #include "editor/Lum1770EditorColours.h"
 #include "editor/Lum1770EditorParameterIds.h"
-#include "editor/OxJuceMenuScreenDolbyLicenseNotice.h"
+#include "editor/graphs/HistorySpans.h"
+#include "editor/menus/OxJuceMenuScreenDolbyLicenseNotice.h"
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/Lum1770Processor.h"
 

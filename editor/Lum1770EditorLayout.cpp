@@ -6,7 +6,7 @@
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "processor/Lum1770Processor.h"
-#include "widgets/OxOglTree.h"
+#include "widgets/gl/OxOglTree.h"
 
 namespace lumox
 {

@@ -11,8 +11,8 @@
 
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770Processor.h"
-#include "widgets/OxJuceOglFont.h"
-#include "widgets/OxOglImages.h"
+#include "widgets/gl/OxJuceOglFont.h"
+#include "widgets/gl/OxOglImages.h"
 
 namespace lumox
 {

@@ -8,11 +8,11 @@
 #include "editor/Lum1770EditorParameterIds.h"
 
 #include "editor/GridLayoutPause.h"
-#include "editor/HistorySpans.h"
+#include "editor/graphs/HistorySpans.h"
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/Lum1770Processor.h"
-#include "widgets/OxOglImages.h"
-#include "widgets/OxOglTree.h"
+#include "widgets/gl/OxOglImages.h"
+#include "widgets/gl/OxOglTree.h"
 
 namespace lumox
 {

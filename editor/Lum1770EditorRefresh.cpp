@@ -10,8 +10,8 @@
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770ParameterTable.h"
 #include "processor/Lum1770Processor.h"
-#include "widgets/LevelColourZones.h"
-#include "widgets/OxJuceColourParamUser.h"
+#include "widgets/colours/OxJuceColourParamUser.h"
+#include "widgets/meters/LevelColourZones.h"
 
 namespace lumox
 {

@@ -13,8 +13,8 @@
 #include "engine/SLum1770ChannelMaster.h"
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770Processor.h"
-#include "widgets/OxOglImages.h"
-#include "widgets/OxOglTree.h"
+#include "widgets/gl/OxOglImages.h"
+#include "widgets/gl/OxOglTree.h"
 
 namespace lumox
 {

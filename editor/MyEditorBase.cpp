@@ -1,6 +1,6 @@
 #include "editor/MyEditorBase.h"
 
-#include "widgets/OxOglComponent.h"
+#include "widgets/gl/OxOglComponent.h"
 
 namespace lumox
 {

@@ -1,11 +1,11 @@
 #include "widgets/OxJuceEditorBase.h"
 
 #include "processor/base/OxJuceProcessorBase.h"
-#include "widgets/OxJuceOglFont.h"
-#include "widgets/OxJuceOpenGlWarning.h"
-#include "widgets/OxOglDriverInfo.h"
-#include "widgets/OxOglTree.h"
-#include "widgets/ScopedRenderLock.h"
+#include "widgets/gl/OxJuceOglFont.h"
+#include "widgets/gl/OxJuceOpenGlWarning.h"
+#include "widgets/gl/OxOglDriverInfo.h"
+#include "widgets/gl/OxOglTree.h"
+#include "widgets/gl/ScopedRenderLock.h"
 
 using namespace juce::gl;
 

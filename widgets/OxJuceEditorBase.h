@@ -1,12 +1,12 @@
 #pragma once
 
 #include "engine/OxJuceChannelUser.h"
-#include "widgets/OxJuceButton.h"
-#include "widgets/OxJuceControl.h"
 #include "widgets/OxJuceDesktopHandlers.h"
-#include "widgets/OxJuceMenu.h"
-#include "widgets/OxOglComponent.h"
-#include "widgets/RenderLock.h"
+#include "widgets/controls/OxJuceButton.h"
+#include "widgets/controls/OxJuceControl.h"
+#include "widgets/gl/OxOglComponent.h"
+#include "widgets/gl/RenderLock.h"
+#include "widgets/menus/OxJuceMenu.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

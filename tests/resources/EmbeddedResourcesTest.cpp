@@ -1,7 +1,7 @@
 // The embedded pictures: the name hash, lookups by exact name, and every picture the window uses.
 
 #include "resources/EmbeddedResourceTable.h"
-#include "widgets/OxOglImages.h"
+#include "widgets/gl/OxOglImages.h"
 
 #include <gtest/gtest.h>
 

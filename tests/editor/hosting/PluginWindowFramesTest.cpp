@@ -3,8 +3,8 @@
 // window or the window is minimised, and the first within 100 ms of showing again. Frames are
 // counted at the driver (every buffer swap of the process, the plug-in's included).
 
-#include "GlTestWindow.h"
 #include "support/FrameTimes.h"
+#include "support/GlTestWindow.h"
 #include "support/TempSettingsRoot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

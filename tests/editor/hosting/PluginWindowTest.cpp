@@ -3,7 +3,7 @@
 // audio still runs; and a panel chosen with real clicks, shown again by a reopened window and
 // left with the picture it had.
 
-#include "GlTestWindow.h"
+#include "support/GlTestWindow.h"
 #include "support/TempSettingsRoot.h"
 #include "support/TestSignals.h"
 

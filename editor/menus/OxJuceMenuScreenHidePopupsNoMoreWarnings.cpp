@@ -1,0 +1,19 @@
+#include "editor/menus/OxJuceMenuScreenHidePopupsNoMoreWarnings.h"
+
+#include "editor/Lum1770EditorParameterIds.h"
+#include "processor/base/OxJuceProcessorBase.h"
+
+namespace lumox
+{
+
+void OxJuceMenuScreenHidePopupsNoMoreWarnings::buildScreen (OxJuceMenu&)
+{
+    auto* processor = getProcessor();
+    if (processor == nullptr)
+        return;
+    processor->setParameterWithUndo (Lum1770EditorIds::hideDialogWarningId, 1.0f, true, false,
+                                     false);
+    processor->setParameterWithUndo (Lum1770EditorIds::hidePopupsId, 1.0f, true, false, false);
+}
+
+} // namespace lumox

@@ -1,0 +1,352 @@
+#include "widgets/gl/OxOglComponent.h"
+
+#include "processor/base/OxJuceProcessorBase.h"
+#include "resources/BitmapFontMetrics.h"
+#include "widgets/OxJuceEditorBase.h"
+#include "widgets/gl/OxJuceOglFont.h"
+#include "widgets/gl/OxOglChildComponent.h"
+#include "widgets/gl/OxOglTextureRegistry.h"
+#include "widgets/gl/ScopedRenderLock.h"
+
+#include <cmath>
+#include <utility>
+
+using namespace juce::gl;
+
+namespace lumox
+{
+
+namespace
+{
+struct TextFontResource
+{
+    const char* resourceName;
+    const BitmapFontMetrics* metrics;
+};
+
+const TextFontResource textFontResources[OxOglComponent::numTextFonts] = {
+    {"FONT_FontText10_png", &bitmapFontText10}, {"FONT_FontText11_png", &bitmapFontText11},
+    {"FONT_FontText12_png", &bitmapFontText12}, {"FONT_FontText14_png", &bitmapFontText14},
+    {"FONT_FontText18_png", &bitmapFontText18}, {"FONT_FontText20_png", &bitmapFontText20},
+    {"FONT_FontText22_png", &bitmapFontText22}, {"FONT_FontText24_png", &bitmapFontText24},
+    {"FONT_FontText28_png", &bitmapFontText28},
+};
+
+void setSwitch (GLenum capability, bool on)
+{
+    if (on)
+        glEnable (capability);
+    else
+        glDisable (capability);
+}
+} // namespace
+
+const int OxOglComponent::textFontSizes[numTextFonts] = {10, 11, 12, 14, 18, 20, 22, 24, 28};
+
+OxOglComponent::OxOglComponent()
+    : m_registry (std::make_shared<OxOglTextureRegistry> (m_context)),
+      m_previousFrameTime (juce::Time::getCurrentTime())
+{
+    m_context.setRenderer (this);
+    m_context.setComponentPaintingEnabled (false);
+    m_context.setContinuousRepainting (false);
+    m_context.attachTo (*this);
+}
+
+OxOglComponent::~OxOglComponent()
+{
+    stopRenderThread();
+    for (auto& font : m_fonts)
+        font.reset();
+    m_registry->forgetContext();
+}
+
+void OxOglComponent::setEditor (OxJuceEditorBase* editor)
+{
+    OxOglComponentUser::setEditor (editor);
+    replaceFonts();
+}
+
+void OxOglComponent::replaceFonts()
+{
+    std::unique_ptr<OxJuceOglFont> fonts[numTextFonts];
+    if (getEditor() != nullptr)
+        for (int i = 0; i < numTextFonts; ++i)
+        {
+            fonts[i] = std::make_unique<OxJuceOglFont>();
+            fonts[i]->loadFont (textFontResources[i].resourceName, textFontResources[i].metrics,
+                                this);
+        }
+    {
+        // Frames read the fonts: swap them while none runs.
+        const ScopedRenderLock lock (m_renderLock, RenderLock::exclusive,
+                                     ScopedRenderLock::waitUntilAcquired);
+        for (int i = 0; i < numTextFonts; ++i)
+            std::swap (fonts[i], m_fonts[i]);
+    }
+}
+
+OxJuceOglFont* OxOglComponent::getTextFont (int pixelSize) const
+{
+    for (int i = 0; i < numTextFonts; ++i)
+        if (textFontSizes[i] == pixelSize)
+            return m_fonts[i].get();
+    return nullptr;
+}
+
+//==============================================================================
+void OxOglComponent::applyGlState()
+{
+    const bool all = std::exchange (m_forceAll, false);
+    const GlRenderState& r = m_requested;
+    const GlRenderState& a = m_applied;
+    if (all || r.colour != a.colour)
+        glColor4f (r.colour.getFloatRed(), r.colour.getFloatGreen(), r.colour.getFloatBlue(),
+                   r.colour.getFloatAlpha());
+    if (all || r.blendEnabled != a.blendEnabled)
+        setSwitch (GL_BLEND, r.blendEnabled);
+    if (all || r.textureEnabled != a.textureEnabled)
+        setSwitch (GL_TEXTURE_2D, r.textureEnabled);
+    if (all || r.scissorEnabled != a.scissorEnabled)
+        setSwitch (GL_SCISSOR_TEST, r.scissorEnabled);
+    if (all || r.blendSource != a.blendSource || r.blendDestination != a.blendDestination)
+        glBlendFunc (r.blendSource, r.blendDestination);
+    // Sizes of 0 or less are invalid values for OpenGL: they are never sent, and OpenGL keeps
+    // the size it had, so the applied state keeps it too.
+    const float lineWidth = r.lineWidth > 0.0f ? r.lineWidth : a.lineWidth;
+    const float pointSize = r.pointSize > 0.0f ? r.pointSize : a.pointSize;
+    if (r.lineWidth > 0.0f && (all || r.lineWidth != a.lineWidth))
+        glLineWidth (r.lineWidth);
+    if (r.pointSize > 0.0f && (all || r.pointSize != a.pointSize))
+        glPointSize (r.pointSize);
+    m_applied = m_requested;
+    m_applied.lineWidth = lineWidth;
+    m_applied.pointSize = pointSize;
+}
+
+bool OxOglComponent::requestedDrawsNothing() const
+{
+    const GlRenderState& r = m_requested;
+    return r.blendEnabled && r.colour.getAlpha() == 0 && r.blendSource == GL_SRC_ALPHA &&
+           (r.blendDestination == GL_ONE_MINUS_SRC_ALPHA || r.blendDestination == GL_ONE);
+}
+
+void OxOglComponent::resetGlState()
+{
+    m_requested = GlRenderState();
+}
+
+void OxOglComponent::forceGlState()
+{
+    m_forceAll = true;
+    resetGlState();
+    applyGlState();
+}
+
+//==============================================================================
+void OxOglComponent::stopRenderThread()
+{
+    m_seenWatcher.stop();
+    m_frameClock.stop();
+    m_seen.store (false);
+    const ScopedRenderLock lock (m_renderLock, RenderLock::exclusive,
+                                 ScopedRenderLock::waitUntilAcquired);
+    m_context.detach();
+}
+
+void OxOglComponent::seenChanged (bool seen)
+{
+    if (!seen)
+    {
+        m_frameClock.stop();
+        m_seen.store (false);
+        return;
+    }
+    followDisplayRefresh();
+    m_seen.store (true);
+    m_frameClock.start();
+}
+
+void OxOglComponent::followDisplayRefresh()
+{
+    using namespace std::chrono;
+    const auto* display =
+        juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds());
+    // A rate below 60 Hz sets the pace; an unknown or implausible one leaves 60 frames a second.
+    const double hz = display != nullptr ? display->verticalFrequencyHz.value_or (0.0) : 0.0;
+    const auto interval =
+        hz >= 10.0 && hz < 60.0
+            ? duration_cast<OxOglFrameClock::Clock::duration> (duration<double> (1.0 / hz))
+            : OxOglFrameClock::shortestInterval;
+    m_frameClock.setInterval (interval);
+}
+
+void OxOglComponent::visibilityChanged()
+{
+    m_seenWatcher.check();
+}
+
+void OxOglComponent::parentHierarchyChanged()
+{
+    m_seenWatcher.check();
+}
+
+void OxOglComponent::resized()
+{
+    m_seenWatcher.check();
+}
+
+bool OxOglComponent::activateContext()
+{
+    return juce::OpenGLContext::getCurrentContext() == &m_context;
+}
+
+void OxOglComponent::setupViewport()
+{
+    int width = 0, height = 0;
+    {
+        const juce::ScopedLock tree (m_treeLock); // the window may be resized meanwhile
+        width = getWidth();
+        height = getHeight();
+    }
+    const double scale = m_context.getRenderingScale();
+    glViewport (0, 0, juce::roundToInt (scale * width), juce::roundToInt (scale * height));
+    glMatrixMode (GL_PROJECTION);
+    glLoadIdentity();
+    if (width != 0 && height != 0)
+    {
+        // x' = 2x / width - 1, y' = 1 - 2y / height, z unchanged (column-major).
+        const GLfloat pixels[16] = {2.0f / (float)width,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    -2.0f / (float)height,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    0.0f,
+                                    1.0f,
+                                    0.0f,
+                                    -1.0f,
+                                    1.0f,
+                                    0.0f,
+                                    1.0f};
+        glLoadMatrixf (pixels);
+    }
+    glMatrixMode (GL_MODELVIEW);
+}
+
+void OxOglComponent::renderBackground (int)
+{
+    m_background.bind (this);
+    juce::Rectangle<int> bounds;
+    {
+        const juce::ScopedLock tree (m_treeLock);
+        bounds = getLocalBounds();
+    }
+    m_background.draw (bounds.toFloat());
+}
+
+void OxOglComponent::newOpenGLContextCreated()
+{
+    setupViewport();
+    glMatrixMode (GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor (0.0f, 0.0f, 0.0f, 1.0f);
+    glEnable (GL_LINE_SMOOTH);
+    m_requested.blendSource = GL_SRC_ALPHA;
+    m_requested.blendDestination = GL_ONE_MINUS_SRC_ALPHA;
+    glHint (GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glTexEnvi (GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
+    m_forceAll = true;
+    m_registry->markAllForUpload();
+}
+
+void OxOglComponent::renderOpenGL()
+{
+    m_frameClock.beginFrame();
+    // A frame that the framework asks for while the window is not seen shows nothing: the next
+    // frame after showing draws everything anew.
+    auto* editor = getEditor();
+    if (!m_seen.load() || !m_renderingEnabled.load() || editor == nullptr)
+        return;
+    const ScopedRenderLock lock (m_renderLock, RenderLock::shared, ScopedRenderLock::tryOnce);
+    if (!lock.isAcquired())
+        return;
+
+    const OxJuceProfilerScope profile (
+        editor->getProcessor()->getProfiler().getItem (OxJuceProfiler::editorRenderItem), 0.0);
+    const juce::Time now = juce::Time::getCurrentTime();
+    if (!editor->isGuiTimerRunning())
+        editor->startGuiTimer();
+    if (m_viewportDirty.exchange (false))
+        newOpenGLContextCreated();
+    m_registry->deleteQueuedNames();
+
+    // The back buffer holds no defined picture after a swap.
+    glClear (GL_COLOR_BUFFER_BIT);
+    forceGlState();
+    glLoadIdentity();
+    const int milliseconds = (int)(now - m_previousFrameTime).inMilliseconds();
+    countAnimationSteps();
+    renderBackground (milliseconds);
+    renderChildren (milliseconds);
+
+    resetGlState();
+    glLoadIdentity();
+    editor->renderOverlay();
+
+    m_previousFrameTime = now;
+    countGlErrors();
+    ++m_frameCount;
+}
+
+void OxOglComponent::countAnimationSteps()
+{
+    constexpr double stepMs = 1000.0 / 60.0;
+    constexpr int mostSteps = 60 * 60; // a minute: every animation has ended by then
+    const double now = juce::Time::getMillisecondCounterHiRes();
+    if (m_lastStepTime < 0.0)
+    {
+        m_lastStepTime = now;
+        m_animationSteps = 1;
+        return;
+    }
+    // Rounded, so that frames a little early or late at 60 a second take one step each.
+    const double due = juce::jmax (0.0, now - m_lastStepTime) / stepMs + m_stepCarry;
+    const double steps = std::floor (due + 0.5);
+    m_lastStepTime = now;
+    m_animationSteps = (int)juce::jmin (steps, (double)mostSteps);
+    m_stepCarry = steps > mostSteps ? 0.0 : due - steps;
+}
+
+void OxOglComponent::renderChildren (int milliseconds)
+{
+    const juce::ScopedLock tree (m_treeLock);
+    for (auto* component : getChildren())
+        if (auto* child = dynamic_cast<OxOglChildComponent*> (component))
+            child->renderWithChildren (milliseconds);
+}
+
+void OxOglComponent::countGlErrors()
+{
+    // JUCE clears the error flags after each frame: they are read here, inside it.
+    for (int i = 0; i < 16; ++i)
+    {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            return;
+        DBG ("OpenGL error in frame: " << (int)error);
+        ++m_glErrorCount;
+    }
+}
+
+void OxOglComponent::openGLContextClosing()
+{
+    m_registry->deleteAllNames();
+    m_forceAll = true;
+}
+
+} // namespace lumox
