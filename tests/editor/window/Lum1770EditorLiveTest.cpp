@@ -534,6 +534,10 @@ TEST_F (LiveMeterWindow, TheTruePeakResetKeepsTheTemporaryPeak)
     ASSERT_TRUE (waitFor ([&] { return HoldReader::held (bar, holdB) > -10.5f; }));
     play (1.0, silence);
     ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
+    // The blocks above ran faster than frames: the first frame read the tone's tail, so a little
+    // more silence after it lets the level fall as it does with blocks in real time.
+    play (0.1, silence);
+    ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
     ASSERT_GT (HoldReader::held (bar, holdA), -10.5f);
 
     // Hold A takes the level again, which falls by the ballistics from the tone's.
