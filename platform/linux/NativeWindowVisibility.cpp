@@ -9,11 +9,26 @@ namespace lumox::platform::NativeWindowVisibility
 
 namespace
 {
-/** One connection for the process's questions; JUCE's own stays private to JUCE. */
+/** One connection for the module's questions (JUCE's own stays private to JUCE), closed when
+    the module is unloaded: a host that loads and unloads the plug-in keeps no X connections. */
+struct Connection
+{
+    Connection() : display (XOpenDisplay (nullptr)) {}
+    ~Connection()
+    {
+        if (display != nullptr)
+            XCloseDisplay (display);
+    }
+    Connection (const Connection&) = delete;
+    Connection& operator= (const Connection&) = delete;
+
+    Display* const display;
+};
+
 Display* display()
 {
-    static Display* const connection = XOpenDisplay (nullptr);
-    return connection;
+    static const Connection connection;
+    return connection.display;
 }
 } // namespace
 
