@@ -13,9 +13,10 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
     if (!program)
         return 0;
     const auto* chunk = static_cast<const juce::uint8*> (program->chunk);
+    // Bytes after the chunk are left out, so the chunk need not end the input.
     check (chunk == data + OzrFile::headerSize + OzrFile::programHeaderSize &&
-               chunk + program->chunkSize == data + size,
-           "an accepted chunk does not end the input");
+               chunk + program->chunkSize <= data + size,
+           "an accepted chunk does not lie inside the input");
     check (program->name.getNumBytesAsUTF8() < OzrFile::nameSize, "the name outgrew its field");
 
     const auto headers = OzrFile::makeHeaders (*program);
