@@ -12,6 +12,7 @@
 
 #include "FrameSummary.h"
 #include "ProcessCpu.h"
+#include "support/EditorHostWindow.h"
 #include "support/FrameTimes.h"
 #include "support/TempSettingsRoot.h"
 
@@ -100,22 +101,6 @@ private:
 
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
-};
-
-/** The host's window around the plug-in's editor. */
-class HostWindow : public juce::Component
-{
-public:
-    explicit HostWindow (juce::Component& editor)
-    {
-        setOpaque (true);
-        addAndMakeVisible (editor);
-        setBounds (40, 40, editor.getWidth(), editor.getHeight());
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::black); }
 };
 
 /** JUCE leaves window requests in its connection's buffer until it next asks the X server
@@ -223,7 +208,7 @@ int main (int argc, char** argv)
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         if (editor == nullptr)
             return 1;
-        auto window = std::make_unique<HostWindow> (*editor);
+        auto window = std::make_unique<EditorHostWindow> (*editor);
         std::printf ("editor %d x %d\n", editor->getWidth(), editor->getHeight());
         runLoop (3.0);
         measure ("shown", seconds);

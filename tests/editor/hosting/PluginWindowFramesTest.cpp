@@ -3,6 +3,7 @@
 // window or the window is minimised, and the first within 100 ms of showing again. Frames are
 // counted at the driver (every buffer swap of the process, the plug-in's included).
 
+#include "support/EditorHostWindow.h"
 #include "support/FrameTimes.h"
 #include "support/GlTestWindow.h"
 #include "support/TempSettingsRoot.h"
@@ -59,22 +60,6 @@ private:
 
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
-};
-
-/** The DAW's window around the editor. */
-class DawWindow : public juce::Component
-{
-public:
-    explicit DawWindow (juce::Component& editor)
-    {
-        setOpaque (true);
-        addAndMakeVisible (editor);
-        setBounds (30, 30, editor.getWidth(), editor.getHeight());
-        addToDesktop (juce::ComponentPeer::windowAppearsOnTaskbar);
-        setVisible (true);
-    }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkblue); }
 };
 
 void runFor (int milliseconds)
@@ -148,7 +133,8 @@ TEST_F (PluginWindowFramesTest, FramesArePacedWhileShownAndStopWhileHiddenOrMini
     PlayingAudio audio (*instance);
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    auto window = std::make_unique<DawWindow> (*editor);
+    auto window =
+        std::make_unique<EditorHostWindow> (*editor, juce::ComponentPeer::windowAppearsOnTaskbar);
     runFor (2000);
 
     // Shown: the ticks' changes draw, never more than 60 frames in a second.

@@ -3,6 +3,7 @@
 // audio still runs; and a panel chosen with real clicks, shown again by a reopened window and
 // left with the picture it had.
 
+#include "support/EditorHostWindow.h"
 #include "support/GlTestWindow.h"
 #include "support/TempSettingsRoot.h"
 #include "support/TestSignals.h"
@@ -61,22 +62,6 @@ private:
     std::thread m_thread;
 };
 
-/** A top-level window on the desktop that holds the host's editor window. */
-class HostWindow : public juce::Component
-{
-public:
-    explicit HostWindow (juce::Component& editor)
-    {
-        setOpaque (true);
-        addAndMakeVisible (editor);
-        setBounds (30, 30, editor.getWidth(), editor.getHeight());
-        addToDesktop (0);
-        setVisible (true);
-    }
-
-    void paint (juce::Graphics& g) override { g.fillAll (juce::Colours::darkblue); }
-};
-
 struct PluginWindowTest : ::testing::TestWithParam<const char*>
 {
     TempSettingsRoot settings;
@@ -125,7 +110,7 @@ TEST_P (PluginWindowTest, WindowOpensWithAudioRunningAndClosesCleanly)
         HostAudio audio (*instance);
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
-        auto window = std::make_unique<HostWindow> (*editor);
+        auto window = std::make_unique<EditorHostWindow> (*editor);
         ASSERT_TRUE (runUntil ([&] { return audio.blocks.load() > 50; }, 30000));
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
         EXPECT_EQ (editor->getWidth(), 800);
@@ -152,7 +137,7 @@ TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
     instance->prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    auto window = std::make_unique<HostWindow> (*editor);
+    auto window = std::make_unique<EditorHostWindow> (*editor);
     const auto settle = [] { juce::MessageManager::getInstance()->runDispatchLoopUntil (1500); };
     settle();
     // The panel side of the window (the panels and their buttons, right of the views) on a
@@ -195,7 +180,7 @@ TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
     editor.reset();
     editor.reset (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
-    window = std::make_unique<HostWindow> (*editor);
+    window = std::make_unique<EditorHostWindow> (*editor);
     settle();
     EXPECT_EQ (differing (truePeak, shootPanels ("true-peak-reopened")), 0);
 
