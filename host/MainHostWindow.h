@@ -3,6 +3,7 @@
 #include "host/AudioDeviceWatch.h"
 #include "host/AudioSettingsLookAndFeel.h"
 #include "host/EditorWindowPlacement.h"
+#include "host/HostAudioDeviceManager.h"
 #include "host/InputMatrixWindow.h"
 #include "host/MenuBarLookAndFeel.h"
 #include "host/OrvexAudioDeviceSelector.h"
@@ -185,7 +186,7 @@ private:
 
     juce::ApplicationCommandManager& m_commandManager;
     juce::PropertiesFile& m_properties;
-    juce::AudioDeviceManager m_deviceManager;
+    HostAudioDeviceManager m_deviceManager;
     RoutingMatrix m_routing;
     OrvexAudioProcessorPlayer m_player;
     std::unique_ptr<MenuBarLookAndFeel> m_menuBarLookAndFeel;

@@ -1,0 +1,306 @@
+#include "host/JackAudioDevice.h"
+
+#include "host/JackPorts.h"
+
+#include <algorithm>
+
+namespace lumox::host
+{
+
+JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::String& outputClient,
+                                  std::function<void()> channelsChanged)
+    : juce::AudioIODevice (outputClient.isEmpty() ? inputClient : outputClient, "JACK"),
+      m_inputClient (inputClient), m_outputClient (outputClient),
+      m_channelsChanged (std::move (channelsChanged))
+{
+    jack_status_t status{};
+    m_client = jack_client_open (clientName, JackNoStartServer, &status);
+    if (m_client == nullptr)
+        return;
+    m_sources = JackPorts::portsOfClient (m_client, inputClient, JackPortIsOutput);
+    m_sinks = JackPorts::portsOfClient (m_client, outputClient, JackPortIsInput);
+    registerPorts();
+    jack_set_process_callback (m_client, processCallback, this);
+    jack_set_port_connect_callback (m_client, portConnectCallback, this);
+    jack_set_xrun_callback (m_client, xrunCallback, this);
+    jack_on_info_shutdown (m_client, infoShutdownCallback, this);
+}
+
+JackAudioDevice::~JackAudioDevice()
+{
+    close();
+    // Closing the client ends JACK's threads, so no notice posts after the cancel.
+    if (m_client != nullptr)
+        jack_client_close (m_client);
+    cancelPendingUpdate();
+}
+
+void JackAudioDevice::registerPorts()
+{
+    const auto add = [this] (const char* prefix, int count, unsigned long flags, auto& ports)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            const auto name = juce::String (prefix) + juce::String (i + 1);
+            if (auto* port = jack_port_register (m_client, name.toRawUTF8(),
+                                                 JACK_DEFAULT_AUDIO_TYPE, flags, 0))
+                ports.push_back (port);
+        }
+    };
+    add ("in_", m_sources.size(), JackPortIsInput, m_inputPorts);
+    add ("out_", m_sinks.size(), JackPortIsOutput, m_outputPorts);
+    m_inputActive.assign (m_inputPorts.size(), 0);
+    m_outputActive.assign (m_outputPorts.size(), 0);
+    m_inputBuffers.resize (m_inputPorts.size());
+    m_outputBuffers.resize (m_outputPorts.size());
+}
+
+juce::StringArray JackAudioDevice::getOutputChannelNames()
+{
+    return JackPorts::shortNames (m_sinks);
+}
+
+juce::StringArray JackAudioDevice::getInputChannelNames()
+{
+    return JackPorts::shortNames (m_sources);
+}
+
+juce::Array<double> JackAudioDevice::getAvailableSampleRates()
+{
+    if (m_client == nullptr)
+        return {};
+    return {getCurrentSampleRate()};
+}
+
+juce::Array<int> JackAudioDevice::getAvailableBufferSizes()
+{
+    if (m_client == nullptr)
+        return {};
+    return {getCurrentBufferSizeSamples()};
+}
+
+int JackAudioDevice::getCurrentBufferSizeSamples()
+{
+    return m_client != nullptr ? static_cast<int> (jack_get_buffer_size (m_client)) : 0;
+}
+
+double JackAudioDevice::getCurrentSampleRate()
+{
+    return m_client != nullptr ? static_cast<double> (jack_get_sample_rate (m_client)) : 0.0;
+}
+
+juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels,
+                                    const juce::BigInteger& outputChannels, double, int)
+{
+    close();
+    m_lastError.clear();
+    if (m_client == nullptr || m_serverGone)
+    {
+        m_lastError = "No JACK client running";
+        return m_lastError;
+    }
+    if (jack_activate (m_client) != 0)
+    {
+        m_lastError = "Cannot activate the JACK client";
+        return m_lastError;
+    }
+    m_isOpen = true;
+    // A channel that cannot be connected stays inactive, which the channel lists show.
+    connectChannels (inputChannels, true);
+    connectChannels (outputChannels, false);
+    const auto error = m_lastError;
+    updateActivePorts();
+    return error;
+}
+
+void JackAudioDevice::connectChannels (const juce::BigInteger& channels, bool isInput)
+{
+    const auto& others = isInput ? m_sources : m_sinks;
+    const auto& own = isInput ? m_inputPorts : m_outputPorts;
+    for (int i = 0; i < static_cast<int> (own.size()); ++i)
+    {
+        if (!channels[i])
+            continue;
+        const auto* ownName = jack_port_name (own[static_cast<size_t> (i)]);
+        const auto otherName = others[i].toRawUTF8();
+        if (isInput)
+            jack_connect (m_client, otherName, ownName);
+        else
+            jack_connect (m_client, ownName, otherName);
+    }
+}
+
+void JackAudioDevice::close()
+{
+    stop();
+    if (m_isOpen && !m_serverGone)
+        jack_deactivate (m_client);
+    m_isOpen = false;
+    setActiveChannels ({}, {});
+}
+
+void JackAudioDevice::setActiveChannels (const juce::BigInteger& inputs,
+                                         const juce::BigInteger& outputs)
+{
+    {
+        const juce::ScopedLock lock (m_callbackLock);
+        for (size_t i = 0; i < m_inputActive.size(); ++i)
+            m_inputActive[i] = inputs[static_cast<int> (i)] ? 1 : 0;
+        for (size_t i = 0; i < m_outputActive.size(); ++i)
+            m_outputActive[i] = outputs[static_cast<int> (i)] ? 1 : 0;
+    }
+    m_activeInputs = inputs;
+    m_activeOutputs = outputs;
+}
+
+void JackAudioDevice::start (juce::AudioIODeviceCallback* callback)
+{
+    if (!m_isOpen || callback == m_callback)
+        return;
+    if (callback != nullptr)
+        callback->audioDeviceAboutToStart (this);
+    auto* const old = m_callback;
+    {
+        const juce::ScopedLock lock (m_callbackLock);
+        m_callback = callback;
+    }
+    if (old != nullptr)
+        old->audioDeviceStopped();
+}
+
+void JackAudioDevice::stop()
+{
+    auto* const old = m_callback;
+    if (old == nullptr)
+        return;
+    {
+        const juce::ScopedLock lock (m_callbackLock);
+        m_callback = nullptr;
+    }
+    old->audioDeviceStopped();
+}
+
+void JackAudioDevice::updateActivePorts()
+{
+    if (!m_isOpen || m_serverGone)
+        return;
+    const auto connectedSet = [] (const std::vector<jack_port_t*>& ports)
+    {
+        juce::BigInteger set;
+        for (size_t i = 0; i < ports.size(); ++i)
+            if (jack_port_connected (ports[i]) > 0)
+                set.setBit (static_cast<int> (i));
+        return set;
+    };
+    const auto inputs = connectedSet (m_inputPorts);
+    const auto outputs = connectedSet (m_outputPorts);
+    if (inputs == m_activeInputs && outputs == m_activeOutputs)
+        return;
+
+    // The callback learns its channel counts when it starts, so it is stopped across the change.
+    auto* const callback = m_callback;
+    stop();
+    setActiveChannels (inputs, outputs);
+    if (callback != nullptr)
+        start (callback);
+    // Last: a listener may replace this device.
+    if (m_channelsChanged != nullptr)
+        m_channelsChanged();
+}
+
+void JackAudioDevice::handleServerGone()
+{
+    close();
+    m_lastError = "The JACK server has shut down";
+    // The client is only closed now: JACK forbids closing it from its shutdown notice.
+    jack_client_close (m_client);
+    m_client = nullptr;
+}
+
+void JackAudioDevice::handleAsyncUpdate()
+{
+    if (m_client == nullptr)
+        return;
+    if (m_serverGone)
+    {
+        handleServerGone();
+        return;
+    }
+    updateActivePorts();
+}
+
+void JackAudioDevice::process (jack_nframes_t numFrames)
+{
+    const juce::ScopedLock lock (m_callbackLock);
+    int numInputs = 0;
+    int numOutputs = 0;
+    for (size_t i = 0; i < m_inputPorts.size(); ++i)
+        if (m_inputActive[i] != 0)
+            m_inputBuffers[static_cast<size_t> (numInputs++)] =
+                static_cast<const float*> (jack_port_get_buffer (m_inputPorts[i], numFrames));
+    for (size_t i = 0; i < m_outputPorts.size(); ++i)
+        if (m_outputActive[i] != 0)
+            m_outputBuffers[static_cast<size_t> (numOutputs++)] =
+                static_cast<float*> (jack_port_get_buffer (m_outputPorts[i], numFrames));
+
+    if (m_callback != nullptr && numInputs + numOutputs > 0)
+    {
+        m_callback->audioDeviceIOCallbackWithContext (m_inputBuffers.data(), numInputs,
+                                                      m_outputBuffers.data(), numOutputs,
+                                                      static_cast<int> (numFrames), {});
+        return;
+    }
+    for (int i = 0; i < numOutputs; ++i)
+        std::fill_n (m_outputBuffers[static_cast<size_t> (i)], numFrames, 0.0f);
+}
+
+int JackAudioDevice::longestLatency (const std::vector<jack_port_t*>& ports,
+                                     jack_latency_callback_mode_t mode)
+{
+    if (m_client == nullptr)
+        return 0;
+    jack_nframes_t longest = 0;
+    for (auto* port : ports)
+    {
+        jack_latency_range_t range{};
+        jack_port_get_latency_range (port, mode, &range);
+        longest = std::max (longest, range.max);
+    }
+    return static_cast<int> (longest);
+}
+
+int JackAudioDevice::getOutputLatencyInSamples()
+{
+    return longestLatency (m_outputPorts, JackPlaybackLatency);
+}
+
+int JackAudioDevice::getInputLatencyInSamples()
+{
+    return longestLatency (m_inputPorts, JackCaptureLatency);
+}
+
+int JackAudioDevice::processCallback (jack_nframes_t numFrames, void* device)
+{
+    static_cast<JackAudioDevice*> (device)->process (numFrames);
+    return 0;
+}
+
+int JackAudioDevice::xrunCallback (void* device)
+{
+    ++static_cast<JackAudioDevice*> (device)->m_xruns;
+    return 0;
+}
+
+void JackAudioDevice::portConnectCallback (jack_port_id_t, jack_port_id_t, int, void* device)
+{
+    static_cast<JackAudioDevice*> (device)->triggerAsyncUpdate();
+}
+
+void JackAudioDevice::infoShutdownCallback (jack_status_t, const char*, void* device)
+{
+    auto* const self = static_cast<JackAudioDevice*> (device);
+    self->m_serverGone = true;
+    self->triggerAsyncUpdate();
+}
+
+} // namespace lumox::host

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <juce_audio_devices/juce_audio_devices.h>
+
+#include <jack/jack.h>
+
+#include <atomic>
+#include <functional>
+#include <vector>
+
+namespace lumox::host
+{
+
+/**
+    A JACK client as an audio device: one input port for each output port of the input client
+    (in_1, in_2, ...), one output port for each input port of the output client (out_1, ...).
+    Opening connects the chosen channels; what is connected afterwards, by anyone, is what the
+    device calls active.
+
+    The process thread reads only the active flags, the callback and the ports, each under the
+    callback lock, and the ports are made once with the device; the message thread changes the
+    flags under that lock with the callback stopped, so no block ever meets a half-made change.
+    JACK's own notifications (connections, server shutdown) only post to the message thread.
+*/
+class JackAudioDevice : public juce::AudioIODevice, private juce::AsyncUpdater
+{
+public:
+    /** The name of this program's JACK client. */
+    static constexpr const char* clientName = "JUCEJack";
+
+    /** A client for those two JACK clients' ports (either name may be empty); channelsChanged
+        runs on the message thread after the active channels changed on their own. Message
+        thread. */
+    JackAudioDevice (const juce::String& inputClient, const juce::String& outputClient,
+                     std::function<void()> channelsChanged);
+
+    /** Closes the device and the client. Message thread. */
+    ~JackAudioDevice() override;
+
+    /** The client names this device was made for. Any thread. */
+    const juce::String& getInputClient() const { return m_inputClient; }
+    const juce::String& getOutputClient() const { return m_outputClient; }
+
+    /** Channel names: the other client's port names without the client part. Message thread. */
+    juce::StringArray getOutputChannelNames() override;
+    juce::StringArray getInputChannelNames() override;
+
+    /** The server's one rate and one block size. Message thread. */
+    juce::Array<double> getAvailableSampleRates() override;
+    juce::Array<int> getAvailableBufferSizes() override;
+    int getDefaultBufferSize() override { return getCurrentBufferSizeSamples(); }
+
+    /** Activates the client and connects the chosen channels; rate and block size are the
+        server's. Answers the error, empty on success. Message thread. */
+    juce::String open (const juce::BigInteger& inputChannels,
+                       const juce::BigInteger& outputChannels, double sampleRate,
+                       int bufferSizeSamples) override;
+
+    /** Stops the callback and deactivates the client, which drops its connections. Message
+        thread. */
+    void close() override;
+
+    bool isOpen() override { return m_isOpen; }
+
+    /** Hands blocks to that callback from now on, after its audioDeviceAboutToStart. Message
+        thread. */
+    void start (juce::AudioIODeviceCallback* callback) override;
+
+    /** No more blocks reach the callback once this returns. Message thread. */
+    void stop() override;
+
+    bool isPlaying() override { return m_callback != nullptr; }
+    juce::String getLastError() override { return m_lastError; }
+    int getCurrentBufferSizeSamples() override;
+    double getCurrentSampleRate() override;
+    int getCurrentBitDepth() override { return 32; }
+
+    /** The channels whose ports are connected now. Message thread. */
+    juce::BigInteger getActiveOutputChannels() const override { return m_activeOutputs; }
+    juce::BigInteger getActiveInputChannels() const override { return m_activeInputs; }
+
+    /** The longest latency of the device's ports, as the server reports it. Message thread. */
+    int getOutputLatencyInSamples() override;
+    int getInputLatencyInSamples() override;
+
+    /** Process cycles the server reported late. Any thread. */
+    int getXRunCount() const noexcept override { return m_xruns.load(); }
+
+private:
+    void registerPorts();
+    void connectChannels (const juce::BigInteger& channels, bool isInput);
+    void setActiveChannels (const juce::BigInteger& inputs, const juce::BigInteger& outputs);
+    void updateActivePorts();
+    void handleServerGone();
+    void handleAsyncUpdate() override;
+    void process (jack_nframes_t numFrames);
+    int longestLatency (const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode);
+
+    static int processCallback (jack_nframes_t numFrames, void* device);
+    static int xrunCallback (void* device);
+    static void portConnectCallback (jack_port_id_t, jack_port_id_t, int, void* device);
+    static void infoShutdownCallback (jack_status_t, const char*, void* device);
+
+    const juce::String m_inputClient;
+    const juce::String m_outputClient;
+    const std::function<void()> m_channelsChanged;
+    jack_client_t* m_client = nullptr;
+    juce::StringArray m_sources; // the input client's ports, full names
+    juce::StringArray m_sinks;   // the output client's ports, full names
+    std::vector<jack_port_t*> m_inputPorts, m_outputPorts;
+    juce::String m_lastError;
+    bool m_isOpen = false;
+    std::atomic<bool> m_serverGone{false};
+    std::atomic<int> m_xruns{0};
+
+    // Guarded by m_callbackLock: what the process thread reads.
+    juce::CriticalSection m_callbackLock;
+    juce::AudioIODeviceCallback* m_callback = nullptr;
+    std::vector<char> m_inputActive, m_outputActive;
+    std::vector<const float*> m_inputBuffers;
+    std::vector<float*> m_outputBuffers;
+
+    // Message thread only.
+    juce::BigInteger m_activeInputs, m_activeOutputs;
+};
+
+} // namespace lumox::host
