@@ -6,16 +6,21 @@ namespace lumox
 namespace
 {
 /** One check: since marks when the violation began; returns true when it has lasted the period. */
-bool violatedForPeriod (bool violated, juce::int64& since, int periodMs, juce::int64 nowMs)
+bool violatedForPeriod (bool violated, std::atomic<juce::int64>& since, int periodMs,
+                        juce::int64 nowMs)
 {
     if (!violated)
     {
         since = 0;
         return false;
     }
-    if (since == 0)
-        since = nowMs;
-    return nowMs - since >= periodMs;
+    auto start = since.load();
+    if (start == 0)
+    {
+        start = nowMs;
+        since = start;
+    }
+    return nowMs - start >= periodMs;
 }
 } // namespace
 

@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+
 namespace lumox
 {
 
@@ -9,9 +11,9 @@ namespace lumox
     One watched measure: a minimum and a maximum check, each with its level, period and latched
     alert. A check that stays violated for its whole period raises its alert, which stays raised
     until the next global reset.
-
-    Settings are written by the parameter reactions; the analysis step updates the record on the
-    audio thread; the editor and the CSV tick read the flags without a lock.
+    Every field is an atomic value: the parameter reactions write the settings on whichever thread
+    sets a parameter, the analysis step updates the record on the audio thread, the global reset
+    clears it, and the editor and the CSV tick read the flags, all without a lock.
 */
 struct AlertRecord
 {
@@ -28,18 +30,18 @@ struct AlertRecord
     bool isRaised() const { return maxAlert || minAlert; }
 
     juce::String name;
-    float maxLevel = 0.0f;
-    float minLevel = 0.0f;
-    int maxPeriodMs = 0;
-    int minPeriodMs = 0;
-    juce::int64 maxSince = 0;
-    juce::int64 minSince = 0;
-    bool maxAlert = false;
-    bool minAlert = false;
-    bool maxAutomationPending = false;
-    bool minAutomationPending = false;
-    bool maxActive = false;
-    bool minActive = false;
+    std::atomic<float> maxLevel{0.0f};
+    std::atomic<float> minLevel{0.0f};
+    std::atomic<int> maxPeriodMs{0};
+    std::atomic<int> minPeriodMs{0};
+    std::atomic<juce::int64> maxSince{0};
+    std::atomic<juce::int64> minSince{0};
+    std::atomic<bool> maxAlert{false};
+    std::atomic<bool> minAlert{false};
+    std::atomic<bool> maxAutomationPending{false};
+    std::atomic<bool> minAutomationPending{false};
+    std::atomic<bool> maxActive{false};
+    std::atomic<bool> minActive{false};
 };
 
 } // namespace lumox

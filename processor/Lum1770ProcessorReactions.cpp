@@ -220,11 +220,11 @@ void Lum1770Processor::writeAutomationLog()
     for (int i = 0; i < numAlerts; ++i)
     {
         auto& alert = *m_alerts[i];
-        setParameterFromProgram (firstAutoAlertId + 2 * i, alert.maxAutomationPending ? 1.0f : 0.0f,
-                                 true);
+        // Taken in one step each, so a raise between the report and the clear is not lost.
+        setParameterFromProgram (firstAutoAlertId + 2 * i,
+                                 alert.maxAutomationPending.exchange (false) ? 1.0f : 0.0f, true);
         setParameterFromProgram (firstAutoAlertId + 2 * i + 1,
-                                 alert.minAutomationPending ? 1.0f : 0.0f, true);
-        alert.maxAutomationPending = alert.minAutomationPending = false;
+                                 alert.minAutomationPending.exchange (false) ? 1.0f : 0.0f, true);
     }
     auto& engine = getEngine();
     setParameterFromProgram (autoTruePeakClipId, engine.takeClipMask (1) != 0 ? 1.0f : 0.0f, true);
