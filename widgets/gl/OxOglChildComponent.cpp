@@ -10,6 +10,9 @@ namespace lumox
 
 namespace
 {
+// Set while the thread draws a frame.
+thread_local bool drawingFrame = false;
+
 juce::uint64 pack (int high, int low)
 {
     return ((juce::uint64) (juce::uint32)high << 32) | (juce::uint32)low;
@@ -51,8 +54,20 @@ void OxOglChildComponent::componentVisibilityChanged (juce::Component&)
     m_drawnVisible = juce::Component::isVisible();
 }
 
+OxOglChildComponent::ScopedFrameThread::ScopedFrameThread()
+{
+    drawingFrame = true;
+}
+
+OxOglChildComponent::ScopedFrameThread::~ScopedFrameThread()
+{
+    drawingFrame = false;
+}
+
 bool OxOglChildComponent::onMessageThreadSide()
 {
+    if (drawingFrame)
+        return false;
     auto* messages = juce::MessageManager::getInstanceWithoutCreating();
     return messages == nullptr || messages->currentThreadHasLockedMessageManager();
 }

@@ -62,6 +62,18 @@ public:
     juce::Rectangle<int> getBounds() const;
     juce::Rectangle<int> getLocalBounds() const;
 
+    /** Marks the calling thread as drawing a frame while it lives: the queries above then answer
+        from the drawn copy without asking JUCE which thread this is (a host that drives JUCE's
+        messages writes the message thread's id on each of its timer calls). Render thread. */
+    class ScopedFrameThread
+    {
+    public:
+        ScopedFrameThread();
+        ~ScopedFrameThread();
+        ScopedFrameThread (const ScopedFrameThread&) = delete;
+        ScopedFrameThread& operator= (const ScopedFrameThread&) = delete;
+    };
+
 private:
     void componentMovedOrResized (juce::Component&, bool, bool) override;
     void componentVisibilityChanged (juce::Component&) override;

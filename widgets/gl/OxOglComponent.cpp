@@ -266,6 +266,7 @@ void OxOglComponent::newOpenGLContextCreated()
 
 void OxOglComponent::renderOpenGL()
 {
+    const OxOglChildComponent::ScopedFrameThread frameThread;
     m_frameClock.beginFrame();
     // A frame that the framework asks for while the window is not seen shows nothing: the next
     // frame after showing draws everything anew.

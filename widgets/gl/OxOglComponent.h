@@ -6,6 +6,7 @@
 #include "widgets/gl/OxOglComponentUser.h"
 #include "widgets/gl/OxOglFrameClock.h"
 #include "widgets/gl/OxOglInputWatcher.h"
+#include "widgets/gl/OxOglRepaintRequest.h"
 #include "widgets/gl/OxOglSeenWatcher.h"
 #include "widgets/gl/RenderLock.h"
 
@@ -217,8 +218,9 @@ private:
     std::atomic<juce::int64> m_frameCount{0};
     juce::OpenGLContext m_context;
     std::atomic<bool> m_seen{false};
-    // After the context: the clock asks it for frames until stopped.
-    OxOglFrameClock m_frameClock{[this] { m_context.triggerRepaint(); }};
+    OxOglRepaintRequest m_repaintRequest{m_context};
+    // After the request: the clock asks for frames until stopped.
+    OxOglFrameClock m_frameClock{[this] { m_repaintRequest.request(); }};
     OxOglSeenWatcher m_seenWatcher{*this, [this] (bool seen) { seenChanged (seen); }};
     OxOglInputWatcher m_inputWatcher{*this, [this] { requestFrame(); }};
     double m_lastStepTime = -1.0;
