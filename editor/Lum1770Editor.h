@@ -251,7 +251,13 @@ private:
     void styleReadouts();
     void placeLevelMeters();
     void placeMeterCells();
+    /** Places the meter (and, when tall, its caption above it) in a column of the loudness
+        panel; a column already laid out so is left untouched, so that a refresh that changes
+        nothing moves no component and asks for no frame. Message thread. */
     void placeMeterColumn (int column, juce::Component* meter, juce::Component* caption, bool tall);
+    /** True when the column already holds that layout, both shown. Message thread. */
+    bool meterColumnPlaced (int column, juce::Component* meter, juce::Component* caption,
+                            bool tall) const;
     void placeSliderTriangle();
     void addTimelineBands();
     void addHistoryTraces();

@@ -588,6 +588,8 @@ void Lum1770Editor::placeMeterCells()
 void Lum1770Editor::placeMeterColumn (int column, juce::Component* meter, juce::Component* caption,
                                       bool tall)
 {
+    if (meterColumnPlaced (column, meter, caption, tall))
+        return;
     loudnessPanelGrid.setComponent (column, 0, nullptr);
     loudnessPanelGrid.setComponent (column, 2, nullptr);
     loudnessPanelGrid.setCellSpan (column, 0, 1, 1);
@@ -599,6 +601,21 @@ void Lum1770Editor::placeMeterColumn (int column, juce::Component* meter, juce::
         loudnessPanelGrid.setComponent (column, 0, caption);
     else if (caption != nullptr)
         caption->setVisible (false);
+}
+
+bool Lum1770Editor::meterColumnPlaced (int column, juce::Component* meter, juce::Component* caption,
+                                       bool tall) const
+{
+    const auto* meterCell = loudnessPanelGrid.getCellInfo (column, tall ? 2 : 0);
+    const auto* otherCell = loudnessPanelGrid.getCellInfo (column, tall ? 0 : 2);
+    if (meterCell == nullptr || otherCell == nullptr)
+        return false;
+    const bool captionShown = tall && caption != nullptr;
+    return meterCell->component == meter && (meter == nullptr || meter->isVisible()) &&
+           meterCell->columnSpan == 1 && meterCell->rowSpan == (tall ? 13 : 15) &&
+           otherCell->component == (captionShown ? caption : nullptr) &&
+           otherCell->columnSpan == 1 && otherCell->rowSpan == 1 &&
+           (caption == nullptr || caption->isVisible() == captionShown);
 }
 
 //==============================================================================

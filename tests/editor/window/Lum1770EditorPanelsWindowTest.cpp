@@ -1,7 +1,7 @@
 // The meter window's panel modes as a user meets them with real clicks: a window reopened on the
 // panel its session chose, a panel switch there and back that leaves the same picture, the
-// side-by-side pair inside the default window, and every panel in every view and size mode
-// drawn with its cells apart and inside the window.
+// side-by-side pair inside the default window, a refresh that changes no view moving no meter,
+// and every panel in every view and size mode drawn with its cells apart and inside the window.
 
 #include "Lum1770EditorWindow.h"
 
@@ -10,6 +10,8 @@ using namespace lumox::testing;
 
 namespace
 {
+constexpr int graphOpacityId = 38;
+constexpr int meterConfigurationId = 88;
 constexpr int showHistoryId = 9025;
 constexpr int showDistributionId = 9026;
 constexpr int windowWidthId = 9034;
@@ -187,6 +189,42 @@ TEST_F (PanelWindow, APanelSwitchThereAndBackGivesTheSamePicture)
             << caption->getText();
         EXPECT_GT (caption->getWidth(), 0) << caption->getText();
     }
+}
+
+TEST_F (PanelWindow, ARefreshThatChangesNoViewLeavesTheMetersWhereTheyAre)
+{
+    // Moving a component in or out of the tree asks the framework for a frame of its own, which
+    // then waits for the frame clock: a refresh must move only what changed.
+    struct ChildChanges : juce::ComponentListener
+    {
+        void componentChildrenChanged (juce::Component&) override { ++count; }
+        int count = 0;
+    };
+    openMeterWithChannels (2);
+    auto* grid = findComponent (*meter, "loudnessPanelGrid");
+    ASSERT_NE (grid, nullptr);
+    ChildChanges changes;
+    grid->addComponentListener (&changes);
+    const auto momentary = boundsOf ("MLM");
+    const auto shortTerm = boundsOf ("SLM");
+    ASSERT_NE (momentary.getX(), shortTerm.getX());
+
+    setFromHost (graphOpacityId, 0.5f);
+    EXPECT_EQ (changes.count, 0) << "the meters were taken out and put back";
+    EXPECT_EQ (boundsOf ("MLM"), momentary);
+    EXPECT_EQ (boundsOf ("SLM"), shortTerm);
+    EXPECT_TRUE (isShown ("MLM") && isShown ("SLM"));
+
+    // A change of the meter order still moves them.
+    // 0 puts the momentary meter first, 0.001 the short-term one.
+    setFromHost (meterConfigurationId,
+                 processor->getParameterValue (meterConfigurationId) == 0.0f ? 0.001f : 0.0f);
+    EXPECT_GT (changes.count, 0);
+    EXPECT_EQ (boundsOf ("SLM").getX() < boundsOf ("MLM").getX(),
+               momentary.getX() < shortTerm.getX())
+        << "the meters swapped places";
+    EXPECT_TRUE (isShown ("MLM") && isShown ("SLM"));
+    grid->removeComponentListener (&changes);
 }
 
 TEST_F (PanelWindow, SideBySideFitsTheDefaultWindowWithItsMargins)
