@@ -107,7 +107,7 @@ void Lum1770Editor::applyLoudnessZones()
         meter->setZones (zones);
         meter->setSegmentSize (step);
         meter->setShowPeakA (on (loudnessPeakHoldId));
-        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter->source))
+        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter->source.load()))
             holder->setFallTime (0.0f);
     }
     distributionView.setZones (zones.colours[0], zones.thresholds[0], zones.colours[1],
@@ -154,7 +154,7 @@ void Lum1770Editor::applyTruePeakMeters()
     for (auto& meter : truePeakMeters)
     {
         meter->setZones (zones);
-        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter->source))
+        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter->source.load()))
             holder->setBallistics (ballistics);
     }
 }

@@ -194,7 +194,7 @@ void Lum1770Editor::drainHiddenMeters()
     {
         if (sideBySide && meter.isVisible())
             return;
-        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter.source))
+        if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter.source.load()))
             holder->getLevelDb();
     };
     if (!on (showTruePeakId))

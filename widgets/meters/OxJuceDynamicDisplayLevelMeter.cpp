@@ -70,7 +70,7 @@ void OxJuceDynamicDisplayLevelMeter::setSegmentGap (int pixels)
 
 std::optional<float> OxJuceDynamicDisplayLevelMeter::pollSource (juce::Time now)
 {
-    auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (source);
+    auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (source.load());
     if (holder == nullptr)
         return std::nullopt;
     const float level = holder->getLevelDb();
