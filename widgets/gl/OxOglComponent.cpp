@@ -250,6 +250,7 @@ void OxOglComponent::renderBackground (int)
 
 void OxOglComponent::newOpenGLContextCreated()
 {
+    m_repaintRequest.contextCreated();
     setupViewport();
     glMatrixMode (GL_MODELVIEW);
     glLoadIdentity();
@@ -346,6 +347,7 @@ void OxOglComponent::countGlErrors()
 
 void OxOglComponent::openGLContextClosing()
 {
+    m_repaintRequest.contextClosing();
     m_registry->deleteAllNames();
     m_forceAll = true;
 }

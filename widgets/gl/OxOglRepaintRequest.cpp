@@ -3,10 +3,23 @@
 namespace lumox
 {
 
-void OxOglRepaintRequest::handleAsyncUpdate()
+void OxOglRepaintRequest::request()
 {
-    // A detached context has no render thread to wake; it draws again once attached.
-    m_context.triggerRepaint();
+    const std::lock_guard<std::mutex> lock (m_lock);
+    if (m_contextLives)
+        m_context.triggerRepaint();
+}
+
+void OxOglRepaintRequest::contextCreated()
+{
+    const std::lock_guard<std::mutex> lock (m_lock);
+    m_contextLives = true;
+}
+
+void OxOglRepaintRequest::contextClosing()
+{
+    const std::lock_guard<std::mutex> lock (m_lock);
+    m_contextLives = false;
 }
 
 } // namespace lumox
