@@ -108,9 +108,9 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels,
     // A channel that cannot be connected stays inactive, which the channel lists show.
     connectChannels (inputChannels, true);
     connectChannels (outputChannels, false);
-    const auto error = m_lastError;
+    // Last: a listener told of the new channels may replace this device.
     updateActivePorts();
-    return error;
+    return {};
 }
 
 void JackAudioDevice::connectChannels (const juce::BigInteger& channels, bool isInput)
