@@ -26,7 +26,16 @@ public:
     /** Takes the content's place in the window again, after the window laid itself out. */
     void update();
 
+    /** Resizes the editor's native window to the content's size once: the plug-in takes the
+        size when its own event loop sees the change. */
+    void giveContentSize();
+
+    /** The size of the editor's native window, 0 x 0 while it has none. */
+    juce::Point<int> getEditorWindowSize();
+
 private:
+    double nativeScale() const;
+
     juce::DocumentWindow& m_window;
     std::unique_ptr<platform::ChildWindowPlacement> m_placement;
     int m_fileDescriptor = -1;

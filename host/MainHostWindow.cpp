@@ -46,7 +46,7 @@ MainHostWindow::~MainHostWindow()
     m_player.setProcessor (nullptr);
     m_menuBar = nullptr;
     setMenuBar (nullptr); // deletes the menu bar component
-    m_properties.setValue (HostPropertyKeys::mainWindowPos, getWindowStateAsString());
+    m_properties.setValue (HostPropertyKeys::mainWindowPos, getWindowStateText());
     clearContentComponent();
     setLookAndFeel (nullptr);
 }
@@ -318,23 +318,33 @@ juce::Rectangle<int> MainHostWindow::readSavedWindowBounds() const
 
 void MainHostWindow::restoreSavedWindowPosition()
 {
-    const auto saved = readSavedWindowBounds();
-    restoreWindowStateFromString (m_properties.getValue (HostPropertyKeys::mainWindowPos));
-    // The native window takes the display's size only once the window manager has answered, so
-    // the display itself is compared with the saved size.
-    const auto area = displayAreaAt (getScreenBounds().getCentre());
-    if (!isFullScreen())
+    juce::StringArray tokens;
+    tokens.addTokens (m_properties.getValue (HostPropertyKeys::mainWindowPos), false);
+    tokens.removeEmptyStrings();
+    const bool fullScreen = tokens[0].startsWithIgnoreCase ("fs");
+    // JUCE restores the bounds; the full screen is the window's own. JUCE's full screen under a
+    // native title bar is the window manager's maximised state, asked for over JUCE's X
+    // connection, and would race with the window manager hints of the window's full screen,
+    // which go over another one.
+    if (fullScreen)
+        tokens.remove (0);
+    restoreWindowStateFromString (tokens.joinIntoString (" "));
+    if (!fullScreen)
     {
         // Saved on another display, or on a larger one: brought onto the display it is on.
         if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
             setBounds (placed);
         return;
     }
+    const auto saved = readSavedWindowBounds();
+    const auto area = displayAreaAt (getScreenBounds().getCentre());
     if (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight())
+    {
+        m_windowedBounds = getBounds();
+        enterFullScreen();
         return;
-    // A smaller display than the saved one: back to a window of the saved size.
-    setFullScreen (false);
-    applyFullScreen (false);
+    }
+    // A smaller display than the saved one: a window of the saved size instead.
     setBounds (20, 20, saved.getWidth(), saved.getHeight());
 }
 
@@ -394,24 +404,32 @@ void MainHostWindow::closeButtonPressed()
     saveAndQuit();
 }
 
+void MainHostWindow::enterFullScreen()
+{
+    m_fullScreenFlag = true;
+    m_givenEditorSize.stop();
+    applyFullScreen (true);
+}
+
 void MainHostWindow::leaveFullScreen()
 {
-    if (!isFullScreen() || m_leavingFullScreen)
+    if (!m_fullScreenFlag || m_leavingFullScreen)
         return;
-    // Out of the window manager's full screen first. It then gives back the maximised state it
-    // kept under it, so JUCE's own full screen (that maximised state and the saved size) ends
-    // only after that: the hint goes over another X connection than JUCE's requests, and a
-    // size set before the window manager has handled the hint is lost.
+    // Out of the window manager's full screen, and out of the maximised state that its title
+    // bar's maximise box may have left under it, first: bounds set before the window manager has
+    // let go would be lost.
     m_leavingFullScreen = true;
+    m_fullScreenFlag = false;
+    m_givenEditorSize.stop();
     applyFullScreen (false);
+    if (auto* peer = getPeer())
+        platform::WindowManagerHints::setMaximised (peer->getNativeHandle(), false);
     finishLeavingFullScreen (fullScreenEndChecks);
 }
 
 void MainHostWindow::finishLeavingFullScreen (int checksLeft)
 {
-    auto* peer = getPeer();
-    if (checksLeft > 0 && peer != nullptr &&
-        platform::WindowManagerHints::isFullScreen (peer->getNativeHandle()))
+    if (checksLeft > 0 && isMaximisedByWindowManager())
     {
         juce::Timer::callAfterDelay (
             fullScreenEndCheckMs,
@@ -422,9 +440,73 @@ void MainHostWindow::finishLeavingFullScreen (int checksLeft)
             });
         return;
     }
-    setFullScreen (false);
-    m_fullScreenFlag = false;
     m_leavingFullScreen = false;
+    setBounds (m_windowedBounds);
+    // The plug-in learns of the size later, through its own event loop: until it has it, the
+    // window keeps its bounds and does not follow the size the editor still reports.
+    const auto area = getContentArea();
+    m_givenEditorSize.start ({area.getWidth(), area.getHeight()}, false);
+}
+
+bool MainHostWindow::isMaximisedByWindowManager() const
+{
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return false;
+    const auto states = platform::WindowManagerHints::readStates (peer->getNativeHandle());
+    return states.fullScreen || states.maximised;
+}
+
+void MainHostWindow::followWindowManagerState()
+{
+    if (m_useMenuBarComponent && !m_fullScreenFlag && !m_leavingFullScreen &&
+        isMaximisedByWindowManager())
+        enterFullScreen();
+}
+
+bool MainHostWindow::giveEditorItsSize (juce::Point<int> reported)
+{
+    if (m_leavingFullScreen)
+        return true; // the window manager is letting go of the window
+    const auto area = getContentArea();
+    if (m_fullScreenFlag)
+        m_givenEditorSize.start ({area.getWidth(), area.getHeight()}, true);
+    const auto nativeWindow = m_editorPlacement != nullptr
+                                  ? m_editorPlacement->getEditorWindowSize()
+                                  : juce::Point<int>();
+    switch (m_givenEditorSize.next (reported, nativeWindow))
+    {
+    case GivenEditorSize::Step::give:
+        // JUCE resizes the plug-in's window with its own; the window is resized here as well,
+        // for an editor whose native window JUCE did not know yet.
+        if (auto* content = getContentComponent())
+            content->setBounds (area);
+        if (m_editorPlacement != nullptr)
+            m_editorPlacement->giveContentSize();
+        return true;
+    case GivenEditorSize::Step::wait:
+        return true;
+    case GivenEditorSize::Step::none:
+    case GivenEditorSize::Step::taken:
+    case GivenEditorSize::Step::leftAlone:
+        break;
+    }
+    return m_fullScreenFlag;
+}
+
+juce::Rectangle<int> MainHostWindow::getContentArea()
+{
+    return getContentComponentBorder().subtractedFrom (getLocalBounds());
+}
+
+juce::String MainHostWindow::getWindowStateText()
+{
+    const auto state = getWindowStateAsString();
+    if (!m_fullScreenFlag && !m_leavingFullScreen)
+        return state;
+    // JUCE's text after the bounds: the frame's extents.
+    const auto frame = state.fromFirstOccurrenceOf (" frame", true, false);
+    return (m_fullScreenFlag ? "fs " : "") + m_windowedBounds.toString() + frame;
 }
 
 void MainHostWindow::applyFullScreen (bool on)
@@ -501,8 +583,14 @@ void MainHostWindow::moved()
     juce::DocumentWindow::moved();
     // A full-screen window covers its display; the window manager would also end full screen
     // for a window without the maximise action.
-    if (m_application == nullptr || m_application->getPluginInstance() == nullptr || isFullScreen())
+    if (m_application == nullptr || m_application->getPluginInstance() == nullptr ||
+        m_fullScreenFlag || m_leavingFullScreen)
         return;
+    // Only a plain move is taken here: the window manager's maximise moves and resizes the
+    // window, and the resize that follows tells of it.
+    if (getWidth() == m_windowedBounds.getWidth() && getHeight() == m_windowedBounds.getHeight() &&
+        !isMaximisedByWindowManager())
+        m_windowedBounds = getBounds();
     const bool fits = fitsOnScreen();
     if (fits == m_maximiseAllowed)
         return;
@@ -515,13 +603,13 @@ void MainHostWindow::resized()
     juce::DocumentWindow::resized();
     if (m_editorPlacement != nullptr)
         m_editorPlacement->update();
-    if (m_useMenuBarComponent && isFullScreen())
-    {
-        if (!m_fullScreenFlag)
-            applyFullScreen (true);
-        m_fullScreenFlag = true;
+    // In full screen, and while leaving it, the window manager decides the window's bounds.
+    if (m_fullScreenFlag || m_leavingFullScreen)
         return;
-    }
+    followWindowManagerState();
+    if (m_fullScreenFlag || isMinimised())
+        return;
+    m_windowedBounds = getBounds();
     if (!fitsOnScreen())
         setBounds (fittedBounds (getWidth(), getHeight()));
 }

@@ -3,6 +3,7 @@
 #include "host/AudioDeviceWatch.h"
 #include "host/AudioSettingsLookAndFeel.h"
 #include "host/EditorWindowPlacement.h"
+#include "host/GivenEditorSize.h"
 #include "host/HostAudioDeviceManager.h"
 #include "host/InputMatrixWindow.h"
 #include "host/MenuBarLookAndFeel.h"
@@ -72,8 +73,9 @@ public:
     /** Asks JUCE to quit; nothing is saved. Answers true. Message thread. */
     bool saveAndQuit();
 
-    /** Leaves full screen when the native window is in it: the window manager's full screen at
-        once, the window's saved size once the window manager has let go. Message thread. */
+    /** Leaves full screen when the window is in it: the window manager's full screen at once,
+        the window's bounds from before full screen once the window manager has let go, and the
+        editor the size under the menu bar. Message thread. */
     void leaveFullScreen();
 
     /** Takes the keys of every registered command from the window before an embedded editor
@@ -137,6 +139,17 @@ protected:
     void applyFullScreen (bool on);
     void setFullScreenFlag (bool value) { m_fullScreenFlag = value; }
 
+    /** Enters full screen when the window manager maximised the window or made it full screen
+        on its own (its title bar's maximise box). Message thread. */
+    void followWindowManagerState();
+
+    /** The size sync's part while the window decides the editor's size (in full screen, and on
+        the way back from it until the editor has the windowed size): gives the editor the size
+        under the menu bar again when its native window lost it. Answers whether the window
+        decides the size now, so that it does not follow the size the editor reports. Message
+        thread. */
+    bool giveEditorItsSize (juce::Point<int> reported);
+
     /** Whether the window with its native frame fits the display that holds its centre.
         Message thread. */
     bool fitsOnScreen() const;
@@ -177,6 +190,13 @@ private:
     void audioSettingsClosed (bool saveNow);
     void storeDeviceState (bool restarting);
     void restoreSavedWindowPosition();
+    void enterFullScreen();
+    /** Whether the window manager keeps the window maximised or full screen now. */
+    bool isMaximisedByWindowManager() const;
+    /** The window's bounds as JUCE's window-state text gives them, with the bounds from before
+        full screen while the window is in it. */
+    juce::String getWindowStateText();
+    juce::Rectangle<int> getContentArea();
     void toggleOpenOnStartup();
     bool isRunAtStartupSet() const;
     void showAbout();
@@ -204,6 +224,9 @@ private:
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
     bool m_leavingFullScreen = false;
+    // Where the window goes back to from full screen: its last bounds before it.
+    juce::Rectangle<int> m_windowedBounds;
+    GivenEditorSize m_givenEditorSize;
     X11EventWake m_eventWake{*this};
 
     // How long leaving full screen waits for the window manager at most: 5 s.

@@ -34,7 +34,7 @@ void OxJucePluginHost::setup (PluginHostApp& application)
     // Twice the period of a timer that has not run yet is 0, which JUCE's timer raises to its
     // shortest period.
     startTimer (juce::jmin (2 * getTimerInterval(), 1731));
-    applyFullScreen (isFullScreen());
+    applyFullScreen (isFullScreenFlagSet());
 }
 
 void OxJucePluginHost::activeWindowStatusChanged()
@@ -67,11 +67,11 @@ void OxJucePluginHost::syncEditorSize()
     m_lastSync = juce::Time::getMillisecondCounter();
     if (m_application == nullptr || !m_commands.isAvailable() || isMinimised())
         return;
-    const bool fullScreen = isFullScreen() && isFullScreenFlagSet();
-    m_commands.send (Protocol::hostCmdSetFullScreen, fullScreen ? 1.0f : 0.0f);
+    followWindowManagerState();
+    m_commands.send (Protocol::hostCmdSetFullScreen, isFullScreenFlagSet() ? 1.0f : 0.0f);
     const int width = m_commands.send (Protocol::hostCmdQueryEditorWidth);
     const int height = m_commands.send (Protocol::hostCmdQueryEditorHeight);
-    if (width > 0 && height > 0 && !isFullScreen())
+    if (!giveEditorItsSize ({width, height}) && width > 0 && height > 0)
     {
         const int menuBar = getOrvexMenuBar() != nullptr ? getOrvexMenuBar()->getHeight() : 0;
         const auto wanted = fittedBounds (width, height + menuBar);

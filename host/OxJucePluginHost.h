@@ -44,8 +44,10 @@ public:
 
     /** Tells the plug-in whether it is full screen and takes the editor's size and the
         always-on-top setting from it; nothing without a plug-in or while minimised. In full
-        screen the window keeps the display's area, and a size larger than the display is
-        narrowed before it is set, so that one call settles the size. Message thread. */
+        screen the window keeps the display's area and gives the editor the area under the menu
+        bar; back from it, the window keeps its bounds until the editor has taken the size under
+        the bar. A size larger than the display is narrowed before it is set, so that one call
+        settles the size. Message thread. */
     void syncEditorSize();
 
     /** JUCE's top-level windows tell the active window of focus changes: the size follows.

@@ -19,6 +19,30 @@ bool concernsPlacement (const XEvent& event)
 {
     return event.type == ConfigureNotify || event.type == MapNotify || event.type == ReparentNotify;
 }
+
+/** Calls visit (child, x, y, width, height) for the window's children until it answers false;
+    answers whether the children could be listed. */
+template <typename Visit> bool forEachChild (Display* d, Window window, Visit visit)
+{
+    if (d == nullptr)
+        return false;
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree (d, window, &root, &parent, &children, &count) == 0)
+        return false;
+    for (unsigned int i = 0; i < count; ++i)
+    {
+        int x = 0, y = 0;
+        unsigned int width = 0, height = 0, border = 0, depth = 0;
+        if (XGetGeometry (d, children[i], &root, &x, &y, &width, &height, &border, &depth) != 0 &&
+            !visit (children[i], x, y, (int)width, (int)height))
+            break;
+    }
+    if (children != nullptr)
+        XFree (children);
+    return true;
+}
 } // namespace
 
 ChildWindowPlacement::ChildWindowPlacement (void* nativeWindow)
@@ -76,24 +100,46 @@ void ChildWindowPlacement::handlePendingEvents()
 void ChildWindowPlacement::placeChildren()
 {
     auto* d = displayOf (m_display);
-    if (d == nullptr)
+    const bool listed = forEachChild (d, m_window,
+                                      [&] (Window child, int x, int y, int, int)
+                                      {
+                                          if (x != m_x || y != m_y)
+                                              XMoveWindow (d, child, m_x, m_y);
+                                          return true;
+                                      });
+    if (listed)
+        XFlush (d);
+}
+
+void ChildWindowPlacement::resizeChildren (int width, int height)
+{
+    auto* d = displayOf (m_display);
+    if (width <= 0 || height <= 0)
         return;
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (d, m_window, &root, &parent, &children, &count) == 0)
-        return;
-    for (unsigned int i = 0; i < count; ++i)
-    {
-        int x = 0, y = 0;
-        unsigned int width = 0, height = 0, border = 0, depth = 0;
-        if (XGetGeometry (d, children[i], &root, &x, &y, &width, &height, &border, &depth) != 0 &&
-            (x != m_x || y != m_y))
-            XMoveWindow (d, children[i], m_x, m_y);
-    }
-    if (children != nullptr)
-        XFree (children);
-    XFlush (d);
+    const bool listed =
+        forEachChild (d, m_window,
+                      [&] (Window child, int, int, int w, int h)
+                      {
+                          if (w != width || h != height)
+                              XResizeWindow (d, child, (unsigned int)width, (unsigned int)height);
+                          return true;
+                      });
+    if (listed)
+        XFlush (d);
+    handlePendingEvents();
+}
+
+void ChildWindowPlacement::getFirstChildSize (int& width, int& height)
+{
+    width = height = 0;
+    forEachChild (displayOf (m_display), m_window,
+                  [&] (Window, int, int, int w, int h)
+                  {
+                      width = w;
+                      height = h;
+                      return false;
+                  });
+    handlePendingEvents();
 }
 
 } // namespace lumox::platform

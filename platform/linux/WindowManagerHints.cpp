@@ -52,8 +52,10 @@ bool readMotifHints (Display* d, Window w, MotifHints& hints)
         XFree (data);
     return found;
 }
-/** A mapped window's state is changed by asking the window manager through the root window. */
-void changeState (void* nativeWindow, const char* stateName, bool on)
+/** A mapped window's state is changed by asking the window manager through the root window;
+    one request changes one state or two. */
+void changeState (void* nativeWindow, const char* stateName, bool on,
+                  const char* secondStateName = nullptr)
 {
     auto* d = display();
     if (d == nullptr || nativeWindow == nullptr)
@@ -65,11 +67,14 @@ void changeState (void* nativeWindow, const char* stateName, bool on)
     event.xclient.format = 32;
     event.xclient.data.l[0] = on ? netWmStateAdd : netWmStateRemove;
     event.xclient.data.l[1] = (long)XInternAtom (d, stateName, False);
+    if (secondStateName != nullptr)
+        event.xclient.data.l[2] = (long)XInternAtom (d, secondStateName, False);
     event.xclient.data.l[3] = 1; // a normal application asks
     XSendEvent (d, DefaultRootWindow (d), False, SubstructureRedirectMask | SubstructureNotifyMask,
                 &event);
     XFlush (d);
 }
+
 } // namespace
 
 void setAlwaysOnTop (void* nativeWindow, bool onTop)
@@ -82,12 +87,18 @@ void setFullScreen (void* nativeWindow, bool fullScreen)
     changeState (nativeWindow, "_NET_WM_STATE_FULLSCREEN", fullScreen);
 }
 
-bool isFullScreen (void* nativeWindow)
+void setMaximised (void* nativeWindow, bool maximised)
 {
+    changeState (nativeWindow, "_NET_WM_STATE_MAXIMIZED_HORZ", maximised,
+                 "_NET_WM_STATE_MAXIMIZED_VERT");
+}
+
+States readStates (void* nativeWindow)
+{
+    States found;
     auto* d = display();
     if (d == nullptr || nativeWindow == nullptr)
-        return false;
-    const Atom fullScreen = XInternAtom (d, "_NET_WM_STATE_FULLSCREEN", False);
+        return found;
     Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
@@ -95,14 +106,19 @@ bool isFullScreen (void* nativeWindow)
     if (XGetWindowProperty (d, windowOf (nativeWindow), XInternAtom (d, "_NET_WM_STATE", False), 0,
                             64, False, XA_ATOM, &type, &format, &count, &remaining,
                             &data) != Success)
-        return false;
-    bool found = false;
-    if (data != nullptr && format == 32)
+        return found;
+    const Atom fullScreen = XInternAtom (d, "_NET_WM_STATE_FULLSCREEN", False);
+    const Atom horizontal = XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_HORZ", False);
+    const Atom vertical = XInternAtom (d, "_NET_WM_STATE_MAXIMIZED_VERT", False);
+    bool maximisedHorizontally = false, maximisedVertically = false;
+    const auto* states = reinterpret_cast<const Atom*> (data);
+    for (unsigned long i = 0; data != nullptr && format == 32 && i < count; ++i)
     {
-        const auto* states = reinterpret_cast<const Atom*> (data);
-        for (unsigned long i = 0; i < count && !found; ++i)
-            found = states[i] == fullScreen;
+        found.fullScreen = found.fullScreen || states[i] == fullScreen;
+        maximisedHorizontally = maximisedHorizontally || states[i] == horizontal;
+        maximisedVertically = maximisedVertically || states[i] == vertical;
     }
+    found.maximised = maximisedHorizontally && maximisedVertically;
     if (data != nullptr)
         XFree (data);
     return found;

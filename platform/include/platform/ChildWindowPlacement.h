@@ -27,6 +27,15 @@ public:
         elsewhere is moved there at once. */
     void setPosition (int x, int y);
 
+    /** Resizes every child to that size once, in the window's pixels; a child may take another
+        size afterwards. */
+    void resizeChildren (int width, int height);
+
+    /** The size of the first child, 0 x 0 while there is none. Like every request that waits
+        for the server's answer, it handles the events queued meanwhile, which the connection's
+        descriptor no longer tells of. */
+    void getFirstChildSize (int& width, int& height);
+
     /** Reads the waiting events and moves back every child that went elsewhere. */
     void handlePendingEvents();
 

@@ -18,9 +18,17 @@ void setAlwaysOnTop (void* nativeWindow, bool onTop);
     or to stop doing so. */
 void setFullScreen (void* nativeWindow, bool fullScreen);
 
-/** Whether the window manager keeps the window in its full-screen state now (a request made
-    through setFullScreen takes effect once the window manager has handled it). */
-bool isFullScreen (void* nativeWindow);
+/** Asks the window manager to maximise the window (both ways), or to stop doing so. */
+void setMaximised (void* nativeWindow, bool maximised);
+
+/** The states the window manager keeps the window in now; a request made here takes effect
+    once the window manager has handled it. */
+struct States
+{
+    bool fullScreen = false;
+    bool maximised = false; ///< both ways, as the title bar's maximise box leaves it
+};
+States readStates (void* nativeWindow);
 
 /** Offers or withdraws the title bar's maximise box (and the maximise action). */
 void setMaximiseBox (void* nativeWindow, bool enabled);

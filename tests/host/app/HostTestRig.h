@@ -325,6 +325,13 @@ public:
             });
     }
 
+    /** A double click at a point of the screen, as a hand makes it on a title bar. */
+    static void doubleClickOnScreen (juce::Point<int> at)
+    {
+        runCommand ({"xdotool", "mousemove", juce::String (at.x), juce::String (at.y), "click",
+                     "--repeat", "2", "--delay", "80", "1"});
+    }
+
     /** A click at a point of the window's client area. */
     static void click (const juce::String& window, int x, int y)
     {

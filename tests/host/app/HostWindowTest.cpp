@@ -1,8 +1,9 @@
 // The host's window around a stand-in editor whose size the test chooses: it follows the
 // editor, ignores a 0 x 0 editor, keeps its minimum size, settles in one step when the editor
 // is larger than the display, and restores a saved full-screen state. Around the meter's own
-// copy: the meter's native window lies under the menu bar on every start, in and after full
-// screen and when the meter resizes itself, and the window lies wholly on the display.
+// copy: the meter's native window lies under the menu bar on every start, fills the screen
+// under it in full screen, takes the window's size from before full screen after it, and the
+// window follows when the meter resizes itself; the window lies wholly on the display.
 
 #include "host/app/ScreenshotRegions.h"
 
@@ -222,9 +223,11 @@ struct HostMeterWindowTest : HostWindowTest
     }
 
     /** Takes screenshots until one shows the bar and, under it, the meter drawn in its place
-        (its orange "Loudness" button, 425 pixels below the meter's top); answers whether one
-        did. The last one keeps that name. */
-    static bool showsTheBarAndTheMeter (const juce::String& name, const juce::String& window)
+        (its orange "Loudness" button, 220 pixels left of the meter's right edge and 28 above
+        its bottom); answers whether one did. The last one keeps that name. */
+    static bool showsTheBarAndTheMeter (const juce::String& name, const juce::String& window,
+                                        juce::Rectangle<int> meter = {0, menuBarHeight, meterWidth,
+                                                                      meterHeight})
     {
         return waitUntil (
             [&]
@@ -232,7 +235,7 @@ struct HostMeterWindowTest : HostWindowTest
                 const auto shot = HostTestRig::screenshot (name);
                 const auto client = HostTestRig::geometry (window).client;
                 const auto button = juce::Rectangle<int> (10, 10).withCentre (
-                    client.getPosition() + juce::Point<int> (580, menuBarHeight + 425));
+                    client.getPosition() + meter.getBottomRight() - juce::Point<int> (220, 28));
                 return showsTheMenuBar (shot, window) &&
                        regionShows (shot, button, juce::Colour (186, 93, 0));
             });
@@ -279,36 +282,71 @@ TEST_F (HostMeterWindowTest, TheMeterSitsUnderTheMenuBarAndTheWindowOnTheDisplay
     }
 }
 
-TEST_F (HostMeterWindowTest, TheMeterStaysUnderTheMenuBarInFullScreenAfterItAndWhenItResizes)
+TEST_F (HostMeterWindowTest, TheMeterFillsTheScreenUnderTheBarInFullScreenAndGetsTheWindowBack)
 {
     rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)},
                           {"mainWindowPos", "fs 10 10 900 700"}});
     const auto window = startBuiltHost();
     ASSERT_TRUE (window.isNotEmpty());
-    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }));
-    // In full screen the bar shows with its restore and quit buttons; the meter keeps its size.
-    EXPECT_TRUE (waitUntil (
-        [&]
-        {
-            return HostTestRig::childWindowBounds (window) ==
-                   juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight);
-        }))
-        << HostTestRig::childWindowBounds (window).toString();
-    EXPECT_TRUE (showsTheBarAndTheMeter ("host-meter-full-screen", window));
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }))
+        << HostTestRig::geometry (window).client.toString();
+    // In full screen the bar shows with its restore and quit buttons, the meter under it.
+    const auto underTheBar = display.withTrimmedTop (menuBarHeight);
+    EXPECT_EQ (waitForMeterUnderTheBar (window), underTheBar);
+    EXPECT_TRUE (showsTheBarAndTheMeter ("host-meter-full-screen", window, underTheBar));
 
+    // Back to the window it was before full screen, the meter under the bar again.
     HostTestRig::pressKeys (window, "Escape");
-    EXPECT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight));
-    EXPECT_EQ (waitForMeterUnderTheBar (window),
-               juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight));
+    EXPECT_TRUE (waitForClientSize (window, 900, 700))
+        << HostTestRig::geometry (window).client.toString();
+    EXPECT_EQ (waitForMeterUnderTheBar (window), juce::Rectangle<int> (0, menuBarHeight, 900, 680));
+    EXPECT_FALSE (HostTestRig::windowState (window).contains ("_NET_WM_STATE_FULLSCREEN"));
 
     // The meter's corner resizer, dragged by hand: the meter grows and the window follows.
-    const auto corner = juce::Point<int> (meterWidth - 5, menuBarHeight + meterHeight - 5);
+    const auto corner = juce::Point<int> (900 - 5, 700 - 5);
     HostTestRig::drag (window, corner, corner + juce::Point<int> (80, 100));
-    EXPECT_TRUE (waitUntil (
-        [&] { return HostTestRig::geometry (window).client.getHeight() > meterHeight + 60; }));
+    EXPECT_TRUE (
+        waitUntil ([&] { return HostTestRig::geometry (window).client.getHeight() > 700 + 60; }))
+        << HostTestRig::geometry (window).client.toString();
     const auto grown = waitForMeterUnderTheBar (window);
-    EXPECT_GT (grown.getHeight(), meterHeight + 40) << grown.toString();
+    EXPECT_GT (grown.getHeight(), 680 + 40) << grown.toString();
     const auto shot = HostTestRig::screenshot ("host-meter-resized");
     EXPECT_TRUE (showsTheMenuBar (shot, window));
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostMeterWindowTest, TheTitleBarsMaximiseGoesFullScreenWhichTheNextStartRestores)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)}});
+    auto window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    ASSERT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight));
+    ASSERT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).frame.getTop() > 0; }));
+    ASSERT_TRUE (HostTestRig::activate (window));
+    const auto windowed = HostTestRig::geometry (window);
+    HostTestRig::doubleClickOnScreen (windowed.client.getPosition() +
+                                      juce::Point<int> (200, -windowed.frame.getTop() / 2));
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }))
+        << HostTestRig::geometry (window).client.toString();
+    EXPECT_TRUE (HostTestRig::windowState (window).contains ("_NET_WM_STATE_FULLSCREEN"));
+    const auto underTheBar = display.withTrimmedTop (menuBarHeight);
+    EXPECT_EQ (waitForMeterUnderTheBar (window), underTheBar);
+
+    // Quit in full screen: the next start is full screen again, and Escape gives back the
+    // window from before the maximise.
+    EXPECT_EQ (rig.quitHost (window), 0);
+    window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }))
+        << HostTestRig::geometry (window).client.toString();
+    EXPECT_EQ (waitForMeterUnderTheBar (window), underTheBar);
+    HostTestRig::pressKeys (window, "Escape");
+    EXPECT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight))
+        << HostTestRig::geometry (window).client.toString();
+    EXPECT_EQ (waitForMeterUnderTheBar (window),
+               juce::Rectangle<int> (0, menuBarHeight, meterWidth, meterHeight));
+    const auto state = HostTestRig::windowState (window);
+    EXPECT_FALSE (state.contains ("_NET_WM_STATE_FULLSCREEN") || state.contains ("MAXIMIZED"))
+        << state;
     EXPECT_EQ (rig.quitHost (window), 0);
 }
