@@ -283,7 +283,7 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
 TEST_F (HostMenuTest, QuitFromTheFileMenuEndsTheProgram)
 {
     chooseFromMenu (fileX, rowAfter (3, 1), "host-menu-file");
-    EXPECT_EQ (rig.host()->waitForExit (60000), 0);
+    EXPECT_EQ (rig.host()->waitForExit (30000), 0);
 }
 
 TEST_F (HostMenuTest, KeysTypedIntoTheMetersTextEntryStayThere)

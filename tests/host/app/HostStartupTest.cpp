@@ -78,7 +78,7 @@ TEST_F (HostStartupTest, ASecondInstanceEndsAndLeavesTheFirstRunning)
     const auto window = startBuiltHost();
     ASSERT_TRUE (window.isNotEmpty());
     SpawnedProcess second (juce::StringArray{HostTestRig::hostProgram().getFullPathName()});
-    EXPECT_EQ (second.waitForExit (60000), 0);
+    EXPECT_EQ (second.waitForExit (30000), 0);
     EXPECT_TRUE (rig.host()->isRunning());
     EXPECT_EQ (HostTestRig::findWindows (hostWindow).size(), 1);
     EXPECT_EQ (rig.quitHost (window), 0);

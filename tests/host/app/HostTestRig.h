@@ -21,28 +21,43 @@
 namespace lumox::testing
 {
 
-/** Runs a command to its end and answers its standard output. */
-inline juce::String runCommand (const juce::StringArray& arguments)
+namespace detail
 {
-    juce::ChildProcess process;
-    if (!process.start (arguments, juce::ChildProcess::wantStdOut))
-        return {};
-    auto text = process.readAllProcessOutput();
-    process.waitForProcessToFinish (10000);
-    return text;
-}
+struct WaitState
+{
+    int depth = 0;
+    bool ranOut = false;
+};
 
-/** Polls until the condition holds or the timeout passes; answers the condition's last value. */
-template <typename Condition> bool waitUntil (Condition condition, int timeoutMs = 60000)
+inline WaitState& waitState()
 {
+    static WaitState state;
+    return state;
+}
+} // namespace detail
+
+/** Polls until the condition holds or the timeout passes; answers the condition's last value.
+    Once a wait of the running test has run out (not one inside another wait's condition, which
+    retries), the test's state is not what it expects: its later waits give up after a second,
+    so that it fails in seconds rather than minutes. */
+template <typename Condition> bool waitUntil (Condition condition, int timeoutMs = 30000)
+{
+    auto& state = detail::waitState();
+    if (state.ranOut)
+        timeoutMs = juce::jmin (timeoutMs, 1000);
+    const bool outermost = state.depth == 0;
+    ++state.depth;
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
-    while (!condition())
+    bool held = condition();
+    while (!held && juce::Time::getMillisecondCounter() <= end)
     {
-        if (juce::Time::getMillisecondCounter() > end)
-            return condition();
         juce::Thread::sleep (50);
+        held = condition();
     }
-    return true;
+    --state.depth;
+    if (!held && outermost)
+        state.ranOut = true;
+    return held;
 }
 
 /** A window's client area on the screen, and the window manager's frame around it. */
@@ -61,6 +76,7 @@ public:
         : m_root (makeUniqueTempFolder ("lumox-host")), m_home (m_root.getChildFile ("home")),
           m_jack (m_root)
     {
+        detail::waitState() = {};
         m_home.createDirectory();
         setenv ("HOME", m_home.getFullPathName().toRawUTF8(), 1);
         setenv ("LUMOX_SETTINGS_ROOT",
@@ -197,7 +213,7 @@ public:
         return ids;
     }
 
-    static juce::String waitForWindow (const juce::String& name, int timeoutMs = 60000)
+    static juce::String waitForWindow (const juce::String& name, int timeoutMs = 30000)
     {
         juce::String id;
         waitUntil (
@@ -264,13 +280,16 @@ public:
         before that go to the window that had the focus). */
     static bool activate (const juce::String& window)
     {
+        const auto isActive = [&] {
+            return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
+        };
         return waitUntil (
             [&]
             {
-                if (runCommand ({"xdotool", "getactivewindow"}).trim() == window)
+                if (isActive())
                     return true;
-                runCommand ({"xdotool", "windowactivate", "--sync", window});
-                return runCommand ({"xdotool", "getactivewindow"}).trim() == window;
+                runCommand ({"xdotool", "windowactivate", window});
+                return waitUntil (isActive, 2000);
             });
     }
 
@@ -285,7 +304,7 @@ public:
     int quitHost (const juce::String& window)
     {
         pressKeys (window, "ctrl+q");
-        return m_host->waitForExit (60000);
+        return m_host->waitForExit (30000);
     }
 
     /** A press held a while at a point of the window's client area, as a hand makes it. */
@@ -352,7 +371,7 @@ public:
     /** Takes screenshots until the pixel has that colour (a window is drawn some time after it
         appears); answers the last screenshot. */
     static juce::File screenshotShowing (const juce::String& name, juce::Point<int> at,
-                                         const juce::String& colour, int timeoutMs = 60000)
+                                         const juce::String& colour, int timeoutMs = 30000)
     {
         juce::File shot;
         waitUntil (

@@ -48,8 +48,7 @@ struct HostWindowTest : ::testing::Test
             {
                 const auto c = HostTestRig::geometry (window).client;
                 return c.getWidth() == width && c.getHeight() == height;
-            },
-            60000);
+            });
     }
 
     /** The window's outer bounds, sampled over a second: all the same when it has settled. */
@@ -157,7 +156,7 @@ TEST_F (HostWindowTest, APlugInThatRefusesTheHostEndsItBeforeTheDeviceOpens)
     rig.home().getChildFile ("answer-215").replaceWithText ("-1");
     auto& host = rig.startHost (
         rig.makeHostFolder (juce::File (LUMOX_SIZED_EDITOR_PLUGIN), "ORVEX Lumox2_5.1"));
-    EXPECT_EQ (host.waitForExit (60000), 0);
+    EXPECT_EQ (host.waitForExit (30000), 0);
     EXPECT_EQ (commandsSent().trim(), juce::String ("215"));
     EXPECT_FALSE (rig.home()
                       .getChildFile (".ORVEX Lumox2 Host/ORVEX Lumox2 Host.settings")

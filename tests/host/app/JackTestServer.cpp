@@ -13,7 +13,7 @@ namespace
 {
 constexpr int nameCount = 8;              // JACK's registry holds eight servers
 const juce::File jackFolder ("/dev/shm"); // where JACK keeps its sockets and semaphores
-constexpr int startTimeoutMs = 60000;
+constexpr int startTimeoutMs = 30000;
 
 juce::String fixedName (int index)
 {
@@ -177,13 +177,7 @@ bool JackTestServer::startAs (const juce::String& name, const juce::File& logFil
 
 bool JackTestServer::serves (const juce::String& name)
 {
-    juce::ChildProcess lsp;
-    if (!lsp.start (juce::StringArray{"/usr/bin/jack_lsp", "-s", name},
-                    juce::ChildProcess::wantStdOut))
-        return false;
-    const auto ports = lsp.readAllProcessOutput();
-    lsp.waitForProcessToFinish (10000);
-    return ports.contains ("system:capture_1");
+    return runCommand ({"/usr/bin/jack_lsp", "-s", name}).contains ("system:capture_1");
 }
 
 void JackTestServer::removeStaleFiles (const juce::String& name)

@@ -19,6 +19,21 @@ extern char** environ;
 namespace lumox::testing
 {
 
+/** Runs a command to its end and answers its standard output. A command that has not ended
+    after boundSeconds is ended (an X tool that waits for a window that never comes, a JACK tool
+    on a server that hangs), so that a test fails rather than hangs. */
+inline juce::String runCommand (const juce::StringArray& arguments, int boundSeconds = 20)
+{
+    juce::StringArray bounded{"timeout", "-k", "2", juce::String (boundSeconds)};
+    bounded.addArray (arguments);
+    juce::ChildProcess process;
+    if (!process.start (bounded, juce::ChildProcess::wantStdOut))
+        return {};
+    auto text = process.readAllProcessOutput();
+    process.waitForProcessToFinish (10000);
+    return text;
+}
+
 /** A process started with the test's environment, ended by its own pid. Test thread. */
 class SpawnedProcess
 {
