@@ -24,16 +24,6 @@ using namespace lumox::testing;
 
 namespace
 {
-juce::String runCommand (const juce::StringArray& arguments)
-{
-    juce::ChildProcess process;
-    if (!process.start (arguments, juce::ChildProcess::wantStdOut))
-        return {};
-    auto text = process.readAllProcessOutput();
-    process.waitForProcessToFinish (10000);
-    return text;
-}
-
 template <typename Condition> bool waitUntil (Condition condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;

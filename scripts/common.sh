@@ -32,6 +32,48 @@ configure() {
     cmake -S "$ROOT" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
 }
 
+# configure_sanitized <build dir>: the clang build with the address and undefined-behaviour
+# sanitizers on everything compiled, whose tests scripts/sanitize runs and whose fuzz programs
+# scripts/fuzz runs.
+configure_sanitized() {
+    CC=clang-14 CXX=clang++-14 configure "$1" -DLUMOX_SANITIZE=address -DLUMOX_BUILD_BENCH=OFF
+}
+
 jobs() {
     nproc
+}
+
+# run_tests <build dir> [ctest arguments...]: every test of the build, or those the arguments
+# select. With LUMOX_RETRY_OUTSIDE_CAUSES set, failed tests that name an outside cause of their
+# failure (a virtual X server or a JACK server that did not start) run once more, and are listed;
+# any other failure fails at once.
+run_tests() {
+    local dir="$1"
+    shift
+    local status=0
+    ctest --test-dir "$dir" --output-on-failure -j "$(jobs)" "$@" || status=$?
+    if [ "$status" -eq 0 ] || [ -z "${LUMOX_RETRY_OUTSIDE_CAUSES:-}" ]; then
+        return "$status"
+    fi
+    local numbers
+    numbers="$(failed_for_outside_causes "$dir")" || return "$status"
+    echo "Run once more, as they failed for an outside cause:"
+    sed 's/^[0-9]*:/    /' "$dir/Testing/Temporary/LastTestsFailed.log"
+    ctest --test-dir "$dir" --output-on-failure -I "0,0,0,$numbers"
+}
+
+# failed_for_outside_causes <build dir>: the numbers of the last run's failed tests, comma-
+# separated, when the output of every one of them names an outside cause; fails otherwise.
+failed_for_outside_causes() {
+    local temporary="$1/Testing/Temporary"
+    local named
+    named="$(awk '/^[0-9]+\/[0-9]+ Test: / { test = $0; sub (/^[^:]*: /, "", test) }
+                  /outside cause:/ && test != "" { print test }' "$temporary/LastTest.log")"
+    local numbers=() number name
+    while IFS=: read -r number name; do
+        grep -qxF "$name" <<< "$named" || return 1
+        numbers+=("$number")
+    done < "$temporary/LastTestsFailed.log"
+    [ ${#numbers[@]} -gt 0 ] || return 1
+    (IFS=,; echo "${numbers[*]}")
 }

@@ -56,7 +56,8 @@ protected:
         m_folder = juce::File::createTempFile ("jack-device");
         m_folder.createDirectory();
         m_server = std::make_unique<testing::JackTestServer> (m_folder);
-        ASSERT_TRUE (m_server->start()) << m_server->log();
+        ASSERT_TRUE (m_server->start()) << testing::JackTestServer::notStarted << "\n"
+                                        << m_server->log();
         setenv ("JACK_DEFAULT_SERVER", m_server->name().toRawUTF8(), 1);
         setenv ("JACK_NO_START_SERVER", "1", 1);
         m_type.scanForDevices();

@@ -103,7 +103,7 @@ public:
     {
         if (!m_jack.start())
         {
-            ADD_FAILURE() << "no JACK server started\n" << m_jack.log();
+            ADD_FAILURE() << JackTestServer::notStarted << "\n" << m_jack.log();
             return false;
         }
         setenv ("JACK_DEFAULT_SERVER", m_jack.name().toRawUTF8(), 1);

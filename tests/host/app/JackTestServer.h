@@ -28,6 +28,10 @@ public:
     /** Stops the server. */
     ~JackTestServer();
 
+    /** What a test says when no server started: a run for CI may repeat a test for that cause,
+        outside the product. */
+    static constexpr const char* notStarted = "outside cause: no JACK server started";
+
     /** Starts a server and waits until it serves clients; answers false when none started
         (log() says why). */
     bool start();
