@@ -9,13 +9,15 @@ target_compile_options(lumox_warnings INTERFACE -Wall -Wextra)
 if(LUMOX_SANITIZE STREQUAL "thread")
     add_compile_options(-fsanitize=thread -O1 -g -fno-omit-frame-pointer)
     add_link_options(-fsanitize=thread)
-# The address and undefined-behaviour sanitizers instrument everything compiled here, JUCE's
-# modules included: the tests and the load paths under fuzzing run through JUCE's code as well.
-# With clang the same build carries libFuzzer's coverage and builds the fuzz programs of the load
-# paths (tests/fuzz), so that one instrumented build serves the tests and the fuzzing.
+# The address sanitizer instruments everything compiled here, JUCE's modules included: the tests
+# and the load paths under fuzzing run through JUCE's code as well. The undefined-behaviour
+# sanitizer instruments the project's own code and tests (JUCE's modules pass null pointers with
+# zero lengths to the C library's memory functions, which it reports). With clang the same build
+# carries libFuzzer's coverage and builds the fuzz programs of the load paths (tests/fuzz), so
+# that one instrumented build serves the tests and the fuzzing.
 elseif(LUMOX_SANITIZE STREQUAL "address")
-    add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                        -fno-omit-frame-pointer -gline-tables-only)
+    add_compile_options(-fsanitize=address -fno-omit-frame-pointer -gline-tables-only)
+    target_compile_options(lumox_warnings INTERFACE -fsanitize=undefined -fno-sanitize-recover=all)
     add_link_options(-fsanitize=address,undefined)
     if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
         add_compile_options(-fsanitize=fuzzer-no-link)

@@ -73,11 +73,13 @@ inline OxJuceOglFont* randomFont (juce::Random& random, OxOglComponent& componen
     return random.nextInt (5) == 0 ? nullptr : component.getTextFont (sizes[random.nextInt (9)]);
 }
 
-/** Makes changes without pause for at least that long and until the component has drawn that
-    many frames meanwhile (a loaded machine draws slowly; gives up after 30 s), letting the message
-    loop run between every eighth and the next; answers how many frames were drawn. */
+/** Makes changes without pause for at least that long, until the component has drawn that
+    many frames meanwhile and that many changes are made (a loaded machine draws and changes
+    slowly; gives up after 30 s), letting the message loop run between every eighth and the next;
+    answers how many frames were drawn. */
 inline juce::int64 changeWhileFramesRun (OxOglComponent& component, int milliseconds,
-                                         int minimumFrames, const std::function<void()>& change)
+                                         int minimumFrames, const std::function<void()>& change,
+                                         int minimumChanges = 0)
 {
     const juce::int64 framesBefore = component.getFrameCount();
     const juce::int64 start = juce::Time::currentTimeMillis();
@@ -85,7 +87,8 @@ inline juce::int64 changeWhileFramesRun (OxOglComponent& component, int millisec
     for (int i = 0;; ++i)
     {
         const juce::int64 elapsed = juce::Time::currentTimeMillis() - start;
-        if (elapsed >= 30000 || (elapsed >= milliseconds && drawn() >= minimumFrames))
+        if (elapsed >= 30000 ||
+            (elapsed >= milliseconds && drawn() >= minimumFrames && i >= minimumChanges))
             break;
         change();
         if (i % 8 == 0)

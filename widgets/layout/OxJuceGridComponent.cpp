@@ -386,9 +386,21 @@ bool OxJuceGridComponent::setComponent (int column, int row, juce::Component* co
         std::exchange (m_cells[(size_t)row][(size_t)column].component, component);
     dropComponent (previous);
     if (component != nullptr)
+    {
         OxOglTree::addChild (*this, *component);
+        component->addComponentListener (this);
+    }
     changed();
     return true;
+}
+
+void OxJuceGridComponent::componentBeingDeleted (juce::Component& component)
+{
+    const OxOglTree::ScopedLock tree (*this);
+    for (auto& row : m_cells)
+        for (auto& cell : row)
+            if (cell.component == &component)
+                cell.component = nullptr;
 }
 
 juce::Component* OxJuceGridComponent::getComponent (int column, int row) const
@@ -663,6 +675,7 @@ void OxJuceGridComponent::dropComponent (juce::Component* component)
         return;
     // Frames walk the children under the same lock: none sees the component go.
     const OxOglTree::ScopedLock tree (*this);
+    component->removeComponentListener (this);
     OxOglTree::removeChild (*component);
     if (m_ownsComponents)
         delete component;

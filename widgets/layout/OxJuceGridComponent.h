@@ -29,7 +29,7 @@ namespace lumox
 
     All operations: message thread.
 */
-class OxJuceGridComponent : public virtual juce::Component
+class OxJuceGridComponent : public virtual juce::Component, private juce::ComponentListener
 {
 public:
     /** One row or column. */
@@ -169,6 +169,7 @@ public:
     /** Software painting: the background, then the cell backgrounds, each when visible. */
     void paint (juce::Graphics& g) override;
 
+
     //==============================================================================
 
     /** Gives every record its actual size from the available pixels in a mode
@@ -182,6 +183,9 @@ public:
                                              int code);
 
 private:
+    /** A cell's component deleted elsewhere before the grid leaves its cell, so that no layout,
+        drop or end of the grid reaches it. */
+    void componentBeingDeleted (juce::Component& component) override;
     /** The bounds hook: marks the layout dirty and lays out when enabled, once per change of
         the bounds. */
     void boundsChanged();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 using namespace lumox;
@@ -178,6 +180,28 @@ TEST_F (GridTest, ACellTakesItsOwnCodeElseItsColumnsElseItsRowsElseFills)
     EXPECT_FALSE (grid.setCellJustification (0, 0, 17));
     EXPECT_FALSE (grid.setCellJustification (0, 0, -1));
     EXPECT_FALSE (grid.setRowJustification (2, 4));
+}
+
+TEST_F (GridTest, ACellsComponentDeletedBeforeTheGridLeavesItsCell)
+{
+    Grid grid;
+    grid.setNumColumns (2);
+    grid.setNumRows (1);
+    auto gone = std::make_unique<juce::Component>();
+    juce::Component kept;
+    grid.setComponent (0, 0, gone.get());
+    grid.setComponent (1, 0, &kept);
+    gone.reset();
+    EXPECT_EQ (grid.getComponent (0, 0), nullptr);
+    EXPECT_EQ (grid.getComponent (1, 0), &kept);
+    // A later layout places the component that is left; the grid's end drops it alone.
+    grid.setLayoutEnabled (true);
+    grid.setBounds (0, 0, 200, 50);
+    EXPECT_EQ (kept.getBounds(), juce::Rectangle<int> (100, 0, 100, 50));
+    // Moved to a cell of its own grid, it leaves its first cell and stays a child.
+    grid.setComponent (0, 0, &kept);
+    EXPECT_EQ (grid.getComponent (1, 0), nullptr);
+    EXPECT_EQ (kept.getParentComponent(), &grid);
 }
 
 TEST_F (GridTest, LaysOutCellsOnlyOnceEnabledAndOnEveryBoundsChange)

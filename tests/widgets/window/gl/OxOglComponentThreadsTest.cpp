@@ -268,9 +268,14 @@ TEST_F (OxOglComponentThreads, AFrameSeesEveryChangeOfAWidgetWhole)
     line.setBounds (0, 0, 200, 60);
     addWidget (*editor, ogl(), line);
     start();
-    const juce::int64 end = juce::Time::currentTimeMillis() + 1500;
-    for (int i = 0; juce::Time::currentTimeMillis() < end; ++i)
+    // At least 1.5 s, and until frames have checked the pair often (a loaded machine draws
+    // slowly); 30 s at most.
+    const juce::int64 start = juce::Time::currentTimeMillis();
+    for (int i = 0;; ++i)
     {
+        const juce::int64 elapsed = juce::Time::currentTimeMillis() - start;
+        if (elapsed >= 30000 || (elapsed >= 1500 && line.checks.load() > 20))
+            break;
         if (i % 2 == 0)
             line.setTextAndColour ("blue", juce::Colours::blue);
         else

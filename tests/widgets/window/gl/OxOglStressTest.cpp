@@ -5,6 +5,7 @@
 
 #include "support/GlWindowTest.h"
 
+#include "support/EditorWidgetTestSupport.h"
 #include "support/ProcessorDriver.h"
 #include "widgets/gl/OxJuceOglFont.h"
 #include "widgets/gl/OxOglComponentTexture.h"
@@ -13,6 +14,7 @@
 
 using namespace lumox;
 using namespace lumox::testing;
+using lumox::testing::editorwidgets::changeWhileFramesRun;
 
 namespace
 {
@@ -162,15 +164,15 @@ TEST_F (OxOglStress, FramesNeverSeeATreeOrWidgetMidChangeWhileAudioRuns)
         open (300, 220, {40 + 30 * round, 40, 340, 260}, {20, 20});
         ogl().getBackground().setImage (randomImage (random));
         start();
-        const juce::int64 end = juce::Time::currentTimeMillis() + 700;
-        for (int i = 0; juce::Time::currentTimeMillis() < end; ++i)
-        {
-            change();
-            if (i % 50 == 25)
-                editor->setSize (250 + random.nextInt (100), 180 + random.nextInt (80));
-            if (i % 8 == 0)
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
+        int changes = 0;
+        changeWhileFramesRun (ogl(), 700, 11,
+                              [&]
+                              {
+                                  change();
+                                  if (changes++ % 50 == 25)
+                                      editor->setSize (250 + random.nextInt (100),
+                                                       180 + random.nextInt (80));
+                              });
         errors += ogl().getGlErrorCount();
         frames += ogl().getFrameCount();
         // Close the window: every other time the editor goes before its widgets (their textures

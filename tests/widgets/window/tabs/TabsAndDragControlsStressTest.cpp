@@ -239,7 +239,7 @@ TEST_F (TabsAndDragControlsStress, TabsDeletedWhileFramesDrawThemTakeTheirPagesA
     // The first build loads the tab pictures and fonts, which takes seconds under the
     // sanitizers; the timed builds come after it.
     rebuild();
-    EXPECT_GT (changeWhileFramesRun (ogl(), 1500, 30, rebuild), 10);
+    EXPECT_GT (changeWhileFramesRun (ogl(), 1500, 30, rebuild, 21), 10);
     tabbed.reset();
     bar.reset();
     EXPECT_GT (built, 20);
