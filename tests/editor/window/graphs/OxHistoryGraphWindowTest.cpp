@@ -295,8 +295,17 @@ TEST_F (OxHistoryGraphWindow, TheReadoutSitsBelowTheMouseAtTheRightEdgeAndLeftOf
     start();
     settle();
 
+    // The window takes the pointer a little after the X server has it, and the readout glides
+    // to it over frames: it is read once it sits at the mouse and has faded in.
     ASSERT_TRUE (moveMouse (onScreen ({290, 40})));
-    ASSERT_TRUE (waitForFrames (ogl(), 15));
+    EXPECT_TRUE (runUntil (
+        [&]
+        {
+            const auto readout = graph->getReadoutBounds();
+            return readout.getRight() == 300 && readout.getY() == 40 + 24;
+        }))
+        << "the readout never sat below the mouse: " << graph->getReadoutBounds().toString();
+    ASSERT_TRUE (waitForFrames (ogl(), 10));
     const auto below = graph->getReadoutBounds();
     ASSERT_FALSE (below.isEmpty());
     EXPECT_EQ (below.getRight(), 300);
@@ -312,7 +321,14 @@ TEST_F (OxHistoryGraphWindow, TheReadoutSitsBelowTheMouseAtTheRightEdgeAndLeftOf
         << "no arrow at the top: " << graphPixel (shot, {290, 4}).toDisplayString (false);
 
     ASSERT_TRUE (moveMouse (onScreen ({290, 190})));
-    ASSERT_TRUE (waitForFrames (ogl(), 20));
+    EXPECT_TRUE (runUntil (
+        [&]
+        {
+            const auto readout = graph->getReadoutBounds();
+            return readout.getRight() == 290 - 2 && readout.getBottom() == 200;
+        }))
+        << "the readout never sat left of the mouse: " << graph->getReadoutBounds().toString();
+    ASSERT_TRUE (waitForFrames (ogl(), 10));
     const auto corner = graph->getReadoutBounds();
     EXPECT_EQ (corner.getRight(), 290 - 2);
     EXPECT_EQ (corner.getBottom(), 200);
@@ -320,8 +336,8 @@ TEST_F (OxHistoryGraphWindow, TheReadoutSitsBelowTheMouseAtTheRightEdgeAndLeftOf
     takeScreenshot ("history-readout-corner");
 
     ASSERT_TRUE (moveMouse (onScreen ({600, 300})));
-    ASSERT_TRUE (waitForFrames (ogl(), 15));
-    EXPECT_TRUE (graph->getReadoutBounds().isEmpty());
+    EXPECT_TRUE (runUntil ([&] { return graph->getReadoutBounds().isEmpty(); }))
+        << "the readout stayed after the mouse left: " << graph->getReadoutBounds().toString();
 }
 
 TEST_F (OxHistoryGraphWindow, SettersDisplayStoresAndAudioWritesRunBesideFrames)
