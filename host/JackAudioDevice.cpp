@@ -3,6 +3,7 @@
 #include "host/JackPorts.h"
 
 #include <algorithm>
+#include <cerrno>
 
 namespace lumox::host
 {
@@ -21,7 +22,7 @@ JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::S
     m_sinks = JackPorts::portsOfClient (m_client, outputClient, JackPortIsInput);
     registerPorts();
     jack_set_process_callback (m_client, processCallback, this);
-    jack_set_port_connect_callback (m_client, portConnectCallback, this);
+    jack_set_graph_order_callback (m_client, graphOrderCallback, this);
     jack_set_xrun_callback (m_client, xrunCallback, this);
     jack_on_info_shutdown (m_client, infoShutdownCallback, this);
 }
@@ -106,28 +107,54 @@ juce::String JackAudioDevice::open (const juce::BigInteger& inputChannels,
     }
     m_isOpen = true;
     // A channel that cannot be connected stays inactive, which the channel lists show.
-    connectChannels (inputChannels, true);
-    connectChannels (outputChannels, false);
+    const auto inputs = connectChannels (inputChannels, true);
+    const auto outputs = connectChannels (outputChannels, false);
+    waitUntilConnected (inputs, outputs);
     // Last: a listener told of the new channels may replace this device.
     updateActivePorts();
     return {};
 }
 
-void JackAudioDevice::connectChannels (const juce::BigInteger& channels, bool isInput)
+juce::BigInteger JackAudioDevice::connectChannels (const juce::BigInteger& channels, bool isInput)
 {
     const auto& others = isInput ? m_sources : m_sinks;
     const auto& own = isInput ? m_inputPorts : m_outputPorts;
+    juce::BigInteger connected;
     for (int i = 0; i < static_cast<int> (own.size()); ++i)
     {
         if (!channels[i])
             continue;
         const auto* ownName = jack_port_name (own[static_cast<size_t> (i)]);
         const auto otherName = others[i].toRawUTF8();
-        if (isInput)
-            jack_connect (m_client, otherName, ownName);
-        else
-            jack_connect (m_client, ownName, otherName);
+        const int result = isInput ? jack_connect (m_client, otherName, ownName)
+                                   : jack_connect (m_client, ownName, otherName);
+        if (result == 0 || result == EEXIST)
+            connected.setBit (i);
     }
+    return connected;
+}
+
+juce::BigInteger JackAudioDevice::connectedSet (const std::vector<jack_port_t*>& ports)
+{
+    juce::BigInteger set;
+    for (size_t i = 0; i < ports.size(); ++i)
+        if (jack_port_connected (ports[i]) > 0)
+            set.setBit (static_cast<int> (i));
+    return set;
+}
+
+void JackAudioDevice::waitUntilConnected (const juce::BigInteger& inputs,
+                                          const juce::BigInteger& outputs)
+{
+    // The server applies connections at its next cycle, which a loaded machine can delay: the
+    // ports read before then still lack them, and the device would open with channels missing.
+    const auto shows =
+        [this] (const juce::BigInteger& wanted, const std::vector<jack_port_t*>& ports)
+    { return (connectedSet (ports) & wanted) == wanted; };
+    const auto end = juce::Time::getMillisecondCounter() + graphWaitMs;
+    while (!(shows (inputs, m_inputPorts) && shows (outputs, m_outputPorts)) &&
+           juce::Time::getMillisecondCounter() < end)
+        juce::Thread::sleep (1);
 }
 
 void JackAudioDevice::close()
@@ -184,14 +211,6 @@ void JackAudioDevice::updateActivePorts()
 {
     if (!m_isOpen || m_serverGone)
         return;
-    const auto connectedSet = [] (const std::vector<jack_port_t*>& ports)
-    {
-        juce::BigInteger set;
-        for (size_t i = 0; i < ports.size(); ++i)
-            if (jack_port_connected (ports[i]) > 0)
-                set.setBit (static_cast<int> (i));
-        return set;
-    };
     const auto inputs = connectedSet (m_inputPorts);
     const auto outputs = connectedSet (m_outputPorts);
     if (inputs == m_activeInputs && outputs == m_activeOutputs)
@@ -291,9 +310,12 @@ int JackAudioDevice::xrunCallback (void* device)
     return 0;
 }
 
-void JackAudioDevice::portConnectCallback (jack_port_id_t, jack_port_id_t, int, void* device)
+int JackAudioDevice::graphOrderCallback (void* device)
 {
+    // Comes after the cycle that applied a change of connections, when the ports show it; the
+    // connect notice comes before.
     static_cast<JackAudioDevice*> (device)->triggerAsyncUpdate();
+    return 0;
 }
 
 void JackAudioDevice::infoShutdownCallback (jack_status_t, const char*, void* device)

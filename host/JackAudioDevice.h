@@ -88,7 +88,11 @@ public:
 
 private:
     void registerPorts();
-    void connectChannels (const juce::BigInteger& channels, bool isInput);
+    /** Answers the channels whose connection the server took. */
+    juce::BigInteger connectChannels (const juce::BigInteger& channels, bool isInput);
+    static juce::BigInteger connectedSet (const std::vector<jack_port_t*>& ports);
+    /** Waits, for a bounded time, until the ports show those connections. */
+    void waitUntilConnected (const juce::BigInteger& inputs, const juce::BigInteger& outputs);
     void setActiveChannels (const juce::BigInteger& inputs, const juce::BigInteger& outputs);
     void updateActivePorts();
     void handleServerGone();
@@ -98,8 +102,10 @@ private:
 
     static int processCallback (jack_nframes_t numFrames, void* device);
     static int xrunCallback (void* device);
-    static void portConnectCallback (jack_port_id_t, jack_port_id_t, int, void* device);
+    static int graphOrderCallback (void* device);
     static void infoShutdownCallback (jack_status_t, const char*, void* device);
+
+    static constexpr juce::uint32 graphWaitMs = 2000;
 
     const juce::String m_inputClient;
     const juce::String m_outputClient;

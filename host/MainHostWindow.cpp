@@ -328,7 +328,9 @@ void MainHostWindow::restoreSavedWindowPosition()
     // which go over another one.
     if (fullScreen)
         tokens.remove (0);
-    restoreWindowStateFromString (tokens.joinIntoString (" "));
+    // A text JUCE cannot restore leaves the window at the editor's size, centred as made.
+    if (!restoreWindowStateFromString (tokens.joinIntoString (" ")))
+        return;
     if (!fullScreen)
     {
         // Saved on another display, or on a larger one: brought onto the display it is on.

@@ -100,7 +100,8 @@ TEST_F (JackAudioDeviceTest, ListsTheServersClientsAndOpensTheChosenChannels)
     std::unique_ptr<juce::AudioIODevice> device (m_type.createDevice ("system", "system"));
     ASSERT_NE (device, nullptr);
     EXPECT_EQ (m_type.getIndexOfDevice (device.get(), true), 0);
-    EXPECT_EQ (device->getInputChannelNames().size(), 8);
+    ASSERT_EQ (device->getInputChannelNames().size(), 8) << "the server's output:\n"
+                                                         << m_server->log();
     EXPECT_EQ (device->getOutputChannelNames()[0], "playback_1");
     EXPECT_EQ (device->getCurrentSampleRate(), 48000.0);
 
