@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_events/juce_events.h>
+
 #include <map>
 #include <mutex>
 
@@ -13,7 +15,8 @@ class OxJuceProcessorBase;
     component's message after the host connected the pair confirms or corrects that. Controllers
     reach their processor only through the holder, so a processor destroyed first is simply gone.
 
-    Any thread; one lock guards the tables.
+    Any thread; one lock guards the tables and is held only while they are read or changed, never
+    while a processor, an editor or the host runs.
 */
 /** An open view that holds a processor's editor and must let go of it before the processor
     goes. */
@@ -58,14 +61,16 @@ public:
         lock, so the pointer stays valid while the caller holds that lock. */
     OxJuceProcessorBase* findProcessor (int id);
 
-    /** Runs fn with the processor of id under the lock, when it still exists. */
+    /** Runs fn with the processor of id, when it still exists, under JUCE's message-manager lock
+        (which its destruction takes), so fn may call into the host and the host back into the
+        module. Never on the audio thread. */
     template <typename Function> bool withProcessor (int id, Function&& fn)
     {
-        const std::lock_guard<std::mutex> lock (m_lock);
-        const auto found = m_processors.find (id);
-        if (found == m_processors.end())
+        const juce::MessageManagerLock lock;
+        auto* const processor = findProcessor (id);
+        if (processor == nullptr)
             return false;
-        fn (*found->second.processor);
+        fn (*processor);
         return true;
     }
 

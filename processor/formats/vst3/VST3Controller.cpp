@@ -118,7 +118,8 @@ void VST3Controller::publishParameters()
         audioProcessorChanged (nullptr, ChangeDetails());
 }
 
-void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value)
+void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor* processor, int index,
+                                                     float value)
 {
     if (juce::Thread::getCurrentThreadId() == m_hostThread)
     {
@@ -127,9 +128,9 @@ void VST3Controller::audioProcessorParameterChanged (juce::AudioProcessor*, int 
     }
     // Hosts take edits on their own message thread only; a change made anywhere else (the
     // module's message thread, the audio thread) is the processor's to report from its next
-    // block, as a parameter output.
-    withProcessor ([index, value] (OxJuceProcessorBase& p)
-                   { p.queueOutputParameterChange (index, value); });
+    // block, as a parameter output. The processor telling us exists; going through the holder
+    // would take locks the audio thread must not wait on.
+    static_cast<OxJuceProcessorBase*> (processor)->queueOutputParameterChange (index, value);
 }
 
 void VST3Controller::sendEdit (int index, float value)

@@ -5,6 +5,7 @@
 
 #include "support/EditorHostWindow.h"
 #include "support/GlTestWindow.h"
+#include "support/HangWatch.h"
 #include "support/TempSettingsRoot.h"
 #include "support/TestSignals.h"
 
@@ -89,6 +90,17 @@ struct PluginWindowTest : ::testing::TestWithParam<const char*>
         return nullptr;
     }
 
+    /** The instance, prepared for stereo blocks of 512 samples at 48 kHz; null when none loads. */
+    std::unique_ptr<juce::AudioPluginInstance> loadPrepared (const juce::String& fileName)
+    {
+        auto instance = load (fileName);
+        if (instance == nullptr)
+            return nullptr;
+        instance->setPlayConfigDetails (2, 2, 48000.0, 512);
+        instance->prepareToPlay (48000.0, 512);
+        return instance;
+    }
+
     /** Pixels of the window's area on screen brighter than mid grey. */
     static int lightPixels (const juce::Image& shot, juce::Rectangle<int> area)
     {
@@ -102,10 +114,8 @@ struct PluginWindowTest : ::testing::TestWithParam<const char*>
 
 TEST_P (PluginWindowTest, WindowOpensWithAudioRunningAndClosesCleanly)
 {
-    auto instance = load (GetParam());
+    auto instance = loadPrepared (GetParam());
     ASSERT_NE (instance, nullptr) << GetParam();
-    instance->setPlayConfigDetails (2, 2, 48000.0, 512);
-    instance->prepareToPlay (48000.0, 512);
     {
         HostAudio audio (*instance);
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
@@ -131,10 +141,8 @@ TEST_P (PluginWindowTest, WindowOpensWithAudioRunningAndClosesCleanly)
 
 TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
 {
-    auto instance = load (GetParam());
+    auto instance = loadPrepared (GetParam());
     ASSERT_NE (instance, nullptr) << GetParam();
-    instance->setPlayConfigDetails (2, 2, 48000.0, 512);
-    instance->prepareToPlay (48000.0, 512);
     std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
     ASSERT_NE (editor, nullptr);
     auto window = std::make_unique<EditorHostWindow> (*editor);
@@ -191,6 +199,35 @@ TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
     window.reset();
     instance->editorBeingDeleted (editor.get());
     editor.reset();
+    instance->releaseResources();
+}
+
+// The window writes settings back while it is built, and a host may answer each edit at once on
+// the same thread by setting the value on the controller: after parameter changes, with audio
+// running, the window opens and closes, time after time.
+TEST_P (PluginWindowTest, OpensAfterParameterChangesWhileTheHostAnswersEditsAtOnce)
+{
+    auto instance = loadPrepared (GetParam());
+    ASSERT_NE (instance, nullptr) << GetParam();
+    HostAudio audio (*instance);
+    juce::Random random (41);
+    for (int round = 0; round < 4; ++round)
+    {
+        for (auto* parameter : instance->getParameters())
+            if (parameter->isAutomatable())
+                parameter->setValueNotifyingHost (random.nextFloat());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+        const HangWatch watch ("the window's opening and closing in round " +
+                                   std::to_string (round),
+                               std::chrono::seconds (60));
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        auto window = std::make_unique<EditorHostWindow> (*editor);
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        window.reset();
+        instance->editorBeingDeleted (editor.get());
+        editor.reset();
+    }
     instance->releaseResources();
 }
 

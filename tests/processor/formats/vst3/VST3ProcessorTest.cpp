@@ -12,6 +12,8 @@ JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -471,7 +473,7 @@ TEST_F (VST3ProcessorTest, EditsOffTheHostsThreadReachTheHostAsParameterOutputs)
     component->setupProcessing (setup);
     host.edits.clear(); // the preparation told the host every value
 
-    controller->audioProcessorParameterChanged (nullptr, 70, 0.5f);
+    controller->audioProcessorParameterChanged (&processor(), 70, 0.5f);
     ASSERT_EQ (host.edits.size(), 1u); // on the host's thread: an edit at once
 
     // The audio thread and the module's own message thread write at the same time; none of it
@@ -487,7 +489,7 @@ TEST_F (VST3ProcessorTest, EditsOffTheHostsThreadReachTheHostAsParameterOutputs)
                 for (--waiting; waiting > 0;)
                     std::this_thread::yield();
                 for (int i = 1; i <= editsPerThread; ++i)
-                    controller->audioProcessorParameterChanged (nullptr, 66 + t,
+                    controller->audioProcessorParameterChanged (&processor(), 66 + t,
                                                                 (float)i / (float)editsPerThread);
             });
     for (auto& writer : writers)
@@ -537,6 +539,51 @@ int firstPresetId (OxJuceProcessorBase& p)
 }
 } // namespace
 
+// Host automation of the last split moves the splits before it, changes made on the audio
+// thread, while the host's thread is inside the module with the processor (as when it builds the
+// window): the block returns without waiting for the host's thread.
+TEST_F (VST3ProcessorTest, ABlockWithDependentChangesNeverWaitsForTheHostsThread)
+{
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr);
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    component->setupProcessing (setup);
+    std::atomic<bool> inside{false}, blockDone{false}, sawBlockDone{false}, finished{false};
+    const auto waitFor = [] (const std::atomic<bool>& flag)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+        while (!flag && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    };
+    std::thread host (
+        [&]
+        {
+            SharedFilterHolder::getInstance().withProcessor (component->getProcessorId(),
+                                                             [&] (OxJuceProcessorBase&)
+                                                             {
+                                                                 inside = true;
+                                                                 waitFor (blockDone);
+                                                                 sawBlockDone = blockDone.load();
+                                                             });
+            finished = true;
+        });
+    std::thread audio (
+        [&]
+        {
+            waitFor (inside);
+            processBlock (*component, {Queue (12, {1.0})});
+            blockDone = true;
+        });
+    // The host's thread takes JUCE's lock through this thread's message loop.
+    while (!finished)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    host.join();
+    audio.join();
+    EXPECT_TRUE (inside);
+    EXPECT_TRUE (sawBlockDone) << "the block waited until the host's thread left the module";
+    controller->terminate();
+}
+
 TEST_F (VST3ProcessorTest, AQueuedValueOlderThanAnEditIsNeitherAppliedNorReported)
 {
     IPtr<VST3Controller> controller = owned (new VST3Controller());
@@ -576,7 +623,7 @@ TEST_F (VST3ProcessorTest, AQueuedValueOlderThanAnEditIsNeitherAppliedNorReporte
         processBlock (*component, {});
         // Before the edit the host queued a value for its next block, and the processor, on its
         // own message thread, a value for the host.
-        std::thread ([&] { controller->audioProcessorParameterChanged (nullptr, id, queued); })
+        std::thread ([&] { controller->audioProcessorParameterChanged (&p, id, queued); })
             .join();
         c.make();
         ASSERT_FLOAT_EQ (p.getParameterValue (id), edited);
