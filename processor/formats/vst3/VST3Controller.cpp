@@ -51,14 +51,16 @@ tresult PLUGIN_API VST3Controller::initialize (FUnknown* context)
 {
     m_hostThread = juce::Thread::getCurrentThreadId();
     const auto result = EditController::initialize (context);
+    m_initialized = result == kResultOk;
     listenTo (m_processorId);
-    if (result == kResultOk)
+    if (m_initialized)
         publishParameters();
     return result;
 }
 
 tresult PLUGIN_API VST3Controller::terminate()
 {
+    m_initialized = false;
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -86,11 +88,14 @@ tresult PLUGIN_API VST3Controller::notify (IMessage* message)
     // The host connected this controller with that component: work with its processor.
     if (!SharedFilterHolder::getInstance().pair (m_controllerToken, (int)id))
         return kResultFalse;
-    const bool listening = m_listening;
     listenTo (0);
     m_processorId = (int)id;
-    if (listening)
-        listenTo (m_processorId);
+    if (!m_initialized)
+        return kResultOk;
+    listenTo (m_processorId);
+    // Made before its processor, the controller had nothing to publish until now.
+    if (parameters.getParameterCount() == 0)
+        publishParameters();
     return kResultOk;
 }
 
@@ -150,8 +155,9 @@ tresult PLUGIN_API VST3Controller::setComponentState (IBStream* state)
     if (state->read (header, sizeof (header), &read) != kResultOk || read != (int32)sizeof (header))
         return kResultFalse;
     int automatable = 0;
-    withProcessor ([&automatable] (OxJuceProcessorBase& p)
-                   { automatable = p.getAutomatableCount(); });
+    if (!withProcessor ([&automatable] (OxJuceProcessorBase& p)
+                        { automatable = p.getAutomatableCount(); }))
+        return kResultFalse;
     for (int i = 0; i < automatable; ++i)
     {
         float value = 0.0f;

@@ -67,6 +67,7 @@ private:
     int m_controllerToken = 0;
     int m_processorId = 0;
     bool m_listening = false;
+    bool m_initialized = false; // between initialize and terminate
     VST3Editor* m_view = nullptr;
 };
 

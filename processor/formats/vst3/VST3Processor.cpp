@@ -187,8 +187,13 @@ tresult PLUGIN_API VST3Processor::setupProcessing (ProcessSetup& setup)
 tresult PLUGIN_API VST3Processor::setProcessing (TBool state)
 {
     const juce::MessageManagerLock lock; // JUCE may run its own message thread
-    if (!state && m_processor != nullptr)
-        m_processor->reset();
+    if (state || m_processor == nullptr)
+        return kNotImplemented;
+    m_processor->reset();
+    // No block comes until processing starts again: the transport the last block told of no
+    // longer plays, and the host's values reach the component directly.
+    m_context.state &= ~ProcessContext::kPlaying;
+    m_processor->playHeadState = OxJuceProcessorBase::playHeadUnknown;
     return kNotImplemented;
 }
 
@@ -232,7 +237,8 @@ tresult PLUGIN_API VST3Processor::process (ProcessData& data)
         auto& input = data.inputs[0];
         auto& output = data.outputs[0];
         const int n = juce::jmin (input.numChannels, output.numChannels, maxProcessedChannels);
-        if (data.numSamples > 0 && n > 0)
+        if (data.numSamples > 0 && n > 0 && hasEveryChannel (input, n) &&
+            hasEveryChannel (output, n))
         {
             for (int32 b = 0; b < data.numOutputs; ++b)
                 data.outputs[b].silenceFlags = 0;
@@ -247,6 +253,17 @@ tresult PLUGIN_API VST3Processor::process (ProcessData& data)
     reportOutputParameterChanges (data.outputParameterChanges);
     m_active = true;
     return kResultTrue;
+}
+
+bool VST3Processor::hasEveryChannel (const AudioBusBuffers& bus, int channels)
+{
+    // A host may hand a bus without buffers; such a block passes no audio.
+    if (bus.channelBuffers32 == nullptr)
+        return false;
+    for (int c = 0; c < channels; ++c)
+        if (bus.channelBuffers32[c] == nullptr)
+            return false;
+    return true;
 }
 
 void VST3Processor::reportOutputParameterChanges (IParameterChanges* changes)
@@ -269,18 +286,25 @@ void VST3Processor::reportOutputParameterChanges (IParameterChanges* changes)
 tresult PLUGIN_API VST3Processor::getState (IBStream* state)
 {
     const juce::MessageManagerLock lock; // JUCE may run its own message thread
-    if (state == nullptr || m_processor == nullptr)
-        return kResultTrue;
-    // Written where the stream stands: hosts keep their own header and chunks around it.
+    if (state == nullptr)
+        return kInvalidArgument;
+    if (m_processor == nullptr)
+        return kNotInitialized;
+    // Written where the stream stands: hosts keep their own header and chunks around it. A
+    // write the stream does not take whole fails the save, so the host keeps no broken session.
+    const auto write = [state] (auto value)
+    {
+        int32 written = 0;
+        return state->write (&value, (int32)sizeof (value), &written) == kResultOk &&
+               written == (int32)sizeof (value);
+    };
     const int32 program = m_processor->getCurrentProgram();
-    state->write ((void*)&program, sizeof (program), nullptr);
-    state->write ((void*)&program, sizeof (program), nullptr);
+    if (!write (program) || !write (program))
+        return kResultFalse;
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
     for (int i = 0; i < m_processor->getAutomatableCount(); ++i)
-    {
-        const float value = m_processor->getParameter (i);
-        state->write ((void*)&value, sizeof (value), nullptr);
-    }
+        if (!write (m_processor->getParameter (i)))
+            return kResultFalse;
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     return kResultTrue;
 }

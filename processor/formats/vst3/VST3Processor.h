@@ -66,6 +66,7 @@ private:
 
     /** Hands the host the changes the processor queued for it, as parameter outputs of the
         block. Audio thread. */
+    static bool hasEveryChannel (const Steinberg::Vst::AudioBusBuffers& bus, int channels);
     void reportOutputParameterChanges (Steinberg::Vst::IParameterChanges* changes);
 
     SharedJuceGui m_gui;

@@ -157,6 +157,26 @@ struct ChunkWindow : IBStream
     int64 position, first, last;
 };
 
+/** A host's stream that takes only the first bytes written to it, answering each write with
+    what it took. */
+struct ShortStream : IBStream
+{
+    explicit ShortStream (int32 room) : left (room) {}
+    tresult PLUGIN_API read (void*, int32, int32*) override { return kResultFalse; }
+    tresult PLUGIN_API write (void*, int32 numBytes, int32* numBytesWritten) override
+    {
+        const auto taken = juce::jmin (left, numBytes);
+        left -= taken;
+        if (numBytesWritten != nullptr)
+            *numBytesWritten = taken;
+        return taken > 0 ? kResultOk : kResultFalse;
+    }
+    tresult PLUGIN_API seek (int64, int32, int64*) override { return kResultFalse; }
+    tresult PLUGIN_API tell (int64*) override { return kResultFalse; }
+    LUMOX_TEST_UNKNOWN (IBStream)
+    int32 left;
+};
+
 /** The host's side of the controller: the edits it was sent. */
 struct EditRecorder : IComponentHandler
 {
@@ -321,6 +341,51 @@ TEST_F (VST3ProcessorTest, ProcessCopiesUpToTenChannelsAndAppliesTheLastPointOfA
         EXPECT_EQ (block.output[(size_t)c][10], c < 10 ? block.input[(size_t)c][10] : 7.0f) << c;
 }
 
+// A block with a bus whose buffers are missing passes no audio and still takes its automation.
+TEST_F (VST3ProcessorTest, ABlockWithMissingChannelBuffersPassesNoAudio)
+{
+    ProcessSetup setup{kRealtime, kSample32, 512, 48000.0};
+    component->setupProcessing (setup);
+    const auto withOutput = [] (Block& block) { block.outPointers[1] = nullptr; };
+    const auto withInput = [] (Block& block) { block.inPointers[0] = nullptr; };
+    const auto withoutBus = [] (Block& block) { block.inBus.channelBuffers32 = nullptr; };
+    const std::function<void (Block&)> faults[] = {withOutput, withInput, withoutBus};
+    for (size_t f = 0; f < std::size (faults); ++f)
+    {
+        SCOPED_TRACE (f);
+        Changes changes;
+        changes.queues.emplace_back (5, std::vector<double>{0.1 * (double)(f + 1)});
+        Block block (2, 256);
+        faults[f](block);
+        block.data.inputParameterChanges = &changes;
+        EXPECT_EQ (component->process (block.data), kResultTrue);
+        EXPECT_FLOAT_EQ (processor().getParameterValue (5), 0.1f * (float)(f + 1));
+        EXPECT_EQ (block.output[0][10], 7.0f);
+    }
+}
+
+// A save the host's stream does not take whole is a failed save, and a stream that is not there
+// a wrong call; a controller without a processor takes no state.
+TEST_F (VST3ProcessorTest, ASaveTheStreamDoesNotTakeWholeFails)
+{
+    EXPECT_EQ (component->getState (nullptr), kInvalidArgument);
+    for (const int32 room : {0, 6, 8 + 4 * 10})
+    {
+        ShortStream stream (room);
+        EXPECT_EQ (component->getState (&stream), kResultFalse) << room;
+    }
+    MemoryStream whole;
+    EXPECT_EQ (component->getState (&whole), kResultTrue);
+
+    IPtr<VST3Controller> paired = owned (new VST3Controller());
+    IPtr<VST3Controller> alone = owned (new VST3Controller());
+    ASSERT_EQ (alone->getProcessorId(), 0);
+    whole.seek (0, IBStream::kIBSeekSet, nullptr);
+    EXPECT_EQ (alone->setComponentState (&whole), kResultFalse);
+    whole.seek (0, IBStream::kIBSeekSet, nullptr);
+    EXPECT_EQ (paired->setComponentState (&whole), kResultOk);
+}
+
 TEST_F (VST3ProcessorTest, TheComponentStateHoldsTheSetAndEveryParameter)
 {
     auto& p = processor();
@@ -460,6 +525,32 @@ TEST_F (VST3ProcessorTest, ControllersPairWithTheirOwnProcessorAndOutliveIt)
     second = nullptr; // the processor goes before its controller
     EXPECT_FALSE (first->withProcessor ([] (OxJuceProcessorBase&) {}));
     EXPECT_EQ (first->terminate(), kResultOk);
+}
+
+// A host may make the controller first: it publishes the parameters, and hears the processor's
+// changes, once the host has connected it with its component.
+TEST_F (VST3ProcessorTest, AControllerMadeBeforeItsProcessorPublishesOnceConnected)
+{
+    IPtr<VST3Controller> taken = owned (new VST3Controller()); // holds the fixture's component
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr);
+    EXPECT_EQ (controller->getParameterCount(), 0);
+    IPtr<VST3Processor> later = owned (new VST3Processor());
+    later->initialize (nullptr);
+
+    Message message;
+    message.setMessageID (VST3Processor::pairMessageId);
+    message.attributes.setInt ("id", later->getProcessorId());
+    ASSERT_EQ (controller->notify (&message), kResultOk);
+    EXPECT_GT (controller->getParameterCount(), 80);
+    EditRecorder host;
+    controller->setComponentHandler (&host);
+    dynamic_cast<Lum1770Processor&> (later->getProcessor())
+        .setParameterWithUndo (5, 0.375f, true, false, false);
+    ASSERT_FALSE (host.edits.empty());
+    EXPECT_EQ (host.edits.back(), std::make_pair (5, 0.375f));
+    controller->terminate();
+    later->terminate();
 }
 
 TEST_F (VST3ProcessorTest, EditsOffTheHostsThreadReachTheHostAsParameterOutputs)
@@ -623,8 +714,7 @@ TEST_F (VST3ProcessorTest, AQueuedValueOlderThanAnEditIsNeitherAppliedNorReporte
         processBlock (*component, {});
         // Before the edit the host queued a value for its next block, and the processor, on its
         // own message thread, a value for the host.
-        std::thread ([&] { controller->audioProcessorParameterChanged (&p, id, queued); })
-            .join();
+        std::thread ([&] { controller->audioProcessorParameterChanged (&p, id, queued); }).join();
         c.make();
         ASSERT_FLOAT_EQ (p.getParameterValue (id), edited);
 
@@ -666,5 +756,19 @@ TEST_F (VST3ProcessorTest, WhileTheTransportPlaysTheBlocksValuesOutrankTheContro
         controller->setParamNormalized (id, 0.25);
         EXPECT_FLOAT_EQ (processor().getParameterValue (id), c.after) << "playing " << c.playing;
     }
+
+    // Processing stopped mid-play: no block comes to outrank the controller, whose value is the
+    // host's from then on, in the saved state too.
+    context.state = ProcessContext::kPlaying;
+    for (int block = 0; block < 2; ++block)
+        processBlock (*component, {Queue (id, {0.625})}, nullptr, &context);
+    component->setProcessing (false);
+    controller->setParamNormalized (id, 0.25);
+    EXPECT_FLOAT_EQ (processor().getParameterValue (id), 0.25f);
+    MemoryStream state;
+    ASSERT_EQ (component->getState (&state), kResultTrue);
+    float saved = 0.0f;
+    std::memcpy (&saved, state.getData() + 8 + 4 * id, sizeof (saved));
+    EXPECT_FLOAT_EQ (saved, 0.25f);
     controller->terminate();
 }
