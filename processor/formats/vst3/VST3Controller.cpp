@@ -21,6 +21,7 @@ VST3Controller::VST3Controller()
 
 VST3Controller::~VST3Controller()
 {
+    stopTimerOutsideItsCallback();
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -53,6 +54,7 @@ tresult PLUGIN_API VST3Controller::initialize (FUnknown* context)
     const auto result = EditController::initialize (context);
     m_initialized = result == kResultOk;
     listenTo (m_processorId);
+    startTimer (restartPollMs);
     if (m_initialized)
         publishParameters();
     return result;
@@ -61,6 +63,7 @@ tresult PLUGIN_API VST3Controller::initialize (FUnknown* context)
 tresult PLUGIN_API VST3Controller::terminate()
 {
     m_initialized = false;
+    stopTimerOutsideItsCallback();
     listenTo (0);
     if (m_view != nullptr)
         m_view->controllerGone();
@@ -175,6 +178,7 @@ tresult PLUGIN_API VST3Controller::setParamNormalized (ParamID tag, ParamValue v
     const auto result = EditController::setParamNormalized (tag, value);
     if (result != kResultOk || juce::Thread::getCurrentThreadId() != m_hostThread)
         return result;
+    restartIfPending();
     // A host hands the component what it sets here only with its next block, and a host that
     // processes none would save and restore values the component never saw.
     const juce::MessageManagerLock lock; // JUCE may run its own message thread
@@ -185,8 +189,37 @@ tresult PLUGIN_API VST3Controller::setParamNormalized (ParamID tag, ParamValue v
 
 void VST3Controller::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&)
 {
+    // Hosts take restarts on their own thread only: a change made anywhere else waits for it.
+    m_restartPending = true;
+    restartIfPending();
+}
+
+void VST3Controller::restartIfPending()
+{
+    if (juce::Thread::getCurrentThreadId() != m_hostThread || !m_restartPending.exchange (false))
+        return;
     if (componentHandler != nullptr)
         componentHandler->restartComponent (0);
+}
+
+void VST3Controller::stopTimerOutsideItsCallback()
+{
+    // Timers run inside JUCE's message loop, which may be a thread of the module's own.
+    const juce::MessageManagerLock lock;
+    stopTimer();
+}
+
+void VST3Controller::timerCallback()
+{
+    // JUCE's timers run on the host's thread in a host of its own kind, and in a module while
+    // the view drives JUCE's messages.
+    restartIfPending();
+}
+
+ParamValue PLUGIN_API VST3Controller::getParamNormalized (ParamID tag)
+{
+    restartIfPending();
+    return EditController::getParamNormalized (tag);
 }
 
 } // namespace lumox

@@ -3,6 +3,8 @@
 #include "processor/formats/vst3/SharedFilterHolder.h"
 #include "processor/formats/vst3/Vst3Sdk.h"
 
+#include <atomic>
+
 namespace lumox
 {
 class VST3Editor;
@@ -14,7 +16,9 @@ class VST3Editor;
 
     Message thread; the processor's change notifications arrive on the thread of the change.
 */
-class VST3Controller : public Steinberg::Vst::EditController, public juce::AudioProcessorListener
+class VST3Controller : public Steinberg::Vst::EditController,
+                       public juce::AudioProcessorListener,
+                       private juce::Timer
 {
 public:
     VST3Controller();
@@ -47,6 +51,14 @@ public:
     Steinberg::tresult PLUGIN_API setParamNormalized (Steinberg::Vst::ParamID tag,
                                                       Steinberg::Vst::ParamValue value) override;
 
+    /** The host's value; on the host's thread, also gives the host a restart that a change on
+        another thread left waiting. */
+    Steinberg::Vst::ParamValue PLUGIN_API getParamNormalized (Steinberg::Vst::ParamID tag) override;
+
+    /** A restart of the component waiting for the host's thread is given now, when this is
+        that thread. */
+    void restartIfPending();
+
     /** One SDK parameter per host-visible automatable parameter. */
     void publishParameters();
 
@@ -57,6 +69,10 @@ public:
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int) override {}
 
 private:
+    static constexpr int restartPollMs = 50;
+
+    void timerCallback() override;
+    void stopTimerOutsideItsCallback();
     void listenTo (int processorId);
     void sendEdit (int index, float value);
 
@@ -68,6 +84,7 @@ private:
     int m_processorId = 0;
     bool m_listening = false;
     bool m_initialized = false; // between initialize and terminate
+    std::atomic<bool> m_restartPending{false};
     VST3Editor* m_view = nullptr;
 };
 

@@ -187,9 +187,14 @@ struct EditRecorder : IComponentHandler
         return kResultOk;
     }
     tresult PLUGIN_API endEdit (ParamID) override { return kResultOk; }
-    tresult PLUGIN_API restartComponent (int32) override { return kResultOk; }
+    tresult PLUGIN_API restartComponent (int32) override
+    {
+        restarts.push_back (std::this_thread::get_id());
+        return kResultOk;
+    }
     LUMOX_TEST_UNKNOWN (IComponentHandler)
     std::vector<std::pair<int, float>> edits;
+    std::vector<std::thread::id> restarts; // the threads restarts came on
 };
 
 /** The host's side of a block's parameter outputs: every point, by parameter. */
@@ -551,6 +556,26 @@ TEST_F (VST3ProcessorTest, AControllerMadeBeforeItsProcessorPublishesOnceConnect
     EXPECT_EQ (host.edits.back(), std::make_pair (5, 0.375f));
     controller->terminate();
     later->terminate();
+}
+
+// A change that asks the host to read the component again, made on the audio thread (a preset
+// stepped by automation), reaches the host on the host's thread.
+TEST_F (VST3ProcessorTest, RestartsReachTheHostOnItsOwnThread)
+{
+    IPtr<VST3Controller> controller = owned (new VST3Controller());
+    controller->initialize (nullptr); // this thread is the host's message thread
+    EditRecorder host;
+    controller->setComponentHandler (&host);
+    std::thread ([&] { processor().updateHostDisplay(); }).join();
+    EXPECT_TRUE (host.restarts.empty());
+    for (int i = 0; i < 300 && host.restarts.empty(); ++i)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+    ASSERT_EQ (host.restarts.size(), 1u) << "a restart on the host's thread within 3 s";
+    EXPECT_EQ (host.restarts[0], std::this_thread::get_id());
+
+    processor().updateHostDisplay(); // on the host's thread: at once
+    EXPECT_EQ (host.restarts.size(), 2u);
+    controller->terminate();
 }
 
 TEST_F (VST3ProcessorTest, EditsOffTheHostsThreadReachTheHostAsParameterOutputs)
