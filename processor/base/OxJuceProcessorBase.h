@@ -340,6 +340,8 @@ public:
     void beginNewParameterTransaction();
     bool undoParameterChange();
     bool redoParameterChange();
+    /** A restored session is no edit: nothing before it can be undone. */
+    void clearParameterHistory();
 
     OxJuceProfiler& getProfiler() { return m_profiler; }
 

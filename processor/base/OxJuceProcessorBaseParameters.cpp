@@ -143,6 +143,12 @@ bool OxJuceProcessorBase::redoParameterChange()
     return redo();
 }
 
+void OxJuceProcessorBase::clearParameterHistory()
+{
+    const UndoLockScope lock (*this);
+    clearUndoHistory();
+}
+
 void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notifyHost, bool force,
                                                 bool noSideGesture)
 {

@@ -183,8 +183,13 @@ AAX_Result LumoxAaxProcessor::getStateChunk (AAX_SPlugInChunk* chunk)
 
 AAX_Result LumoxAaxProcessor::SetChunk (AAX_CTypeID chunkID, const AAX_SPlugInChunk* chunk)
 {
-    return chunkID == stateChunkId ? setStateChunk (chunk)
-                                   : AAX_CEffectParameters::SetChunk (chunkID, chunk);
+    if (chunkID == stateChunkId)
+        return setStateChunk (chunk);
+    const AAX_Result result = AAX_CEffectParameters::SetChunk (chunkID, chunk);
+    // The restored values are a new session, not edits to undo.
+    if (result == AAX_SUCCESS && m_processor != nullptr)
+        m_processor->clearParameterHistory();
+    return result;
 }
 
 AAX_Result LumoxAaxProcessor::setStateChunk (const AAX_SPlugInChunk* chunk)

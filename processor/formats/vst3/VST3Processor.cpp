@@ -315,6 +315,8 @@ tresult PLUGIN_API VST3Processor::setState (IBStream* state)
     // Read from where the stream stands: the host has positioned it at this component's chunk.
     if (state == nullptr || m_processor == nullptr)
         return kResultFalse;
+    // However far it got, the restore is a new session, not a row of edits to undo.
+    const juce::ScopeGuard newSession{[this] { m_processor->clearParameterHistory(); }};
     const auto readInt = [state] (int32& value)
     {
         int32 read = 0;

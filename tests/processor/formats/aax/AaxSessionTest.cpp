@@ -83,6 +83,21 @@ TEST_F (AaxSessionTest, ASavedSessionComesBackInANewInstance)
     EXPECT_EQ (values (second), values (first));
 }
 
+// A restored session is no edit: Undo after it changes nothing.
+TEST_F (AaxSessionTest, UndoAfterARestoreChangesNothing)
+{
+    AaxTestInstance first (module, stereoComponent);
+    first.processor().setParameterWithUndo (offsetId, 0.6f, true, false, false);
+    const auto chunks = saveChunks (first.glue());
+    ASSERT_EQ (chunks.size(), 2u);
+    AaxTestInstance second (module, stereoComponent);
+    second.processor().setParameterWithUndo (offsetId, 0.3f, true, false, false);
+    ASSERT_EQ (loadChunk (second.glue(), chunks[0]), AAX_SUCCESS);
+    EXPECT_FLOAT_EQ (second.processor().getParameterValue (offsetId), 0.6f);
+    EXPECT_FALSE (second.processor().undoParameterChange());
+    EXPECT_FLOAT_EQ (second.processor().getParameterValue (offsetId), 0.6f);
+}
+
 TEST_F (AaxSessionTest, ADamagedChunkChangesNothing)
 {
     AaxTestInstance first (module, stereoComponent);

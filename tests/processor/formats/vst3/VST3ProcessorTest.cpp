@@ -416,6 +416,21 @@ TEST_F (VST3ProcessorTest, TheComponentStateHoldsTheSetAndEveryParameter)
     EXPECT_FLOAT_EQ (q.getParameterValue (60), 0.1f);
 }
 
+// A restored session is no edit: Undo after it changes nothing.
+TEST_F (VST3ProcessorTest, UndoAfterARestoreChangesNothing)
+{
+    auto& p = processor();
+    p.setParameterWithUndo (5, 0.3f, false, false, false);
+    MemoryStream saved;
+    ASSERT_EQ (component->getState (&saved), kResultTrue);
+    p.setParameterWithUndo (5, 0.8f, false, false, false);
+    saved.seek (0, IBStream::kIBSeekSet, nullptr);
+    ASSERT_EQ (component->setState (&saved), kResultTrue);
+    EXPECT_FLOAT_EQ (p.getParameterValue (5), 0.3f);
+    EXPECT_FALSE (p.undoParameterChange());
+    EXPECT_FLOAT_EQ (p.getParameterValue (5), 0.3f);
+}
+
 TEST_F (VST3ProcessorTest, TheComponentStateIsReadAndWrittenWhereTheHostsStreamStands)
 {
     processor().setParameterWithUndo (5, 0.3f, false, false, false);
