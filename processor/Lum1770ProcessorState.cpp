@@ -85,7 +85,10 @@ public:
         case 3:
         case 4:
         case 5:
-            return (live ? *p.histories (part - 1) : m_scratchHistory).load (block, position);
+            if (live)
+                return p.histories (part - 1)->load (block, position);
+            return m_scratchHistory.load (block, position) &&
+                   isOwnForm (m_scratchHistory, *p.histories (part - 1));
         case 6:
             return (live ? *p.invalidityTimeline : m_scratchTimeline).load (block, position);
         case 7:
@@ -116,6 +119,14 @@ public:
     }
 
 private:
+    /** A history saved by this processor has its rate and range: another rate would shift the
+        graph's time axis (rate 0 would never record again), another range its values. */
+    static bool isOwnForm (const OxHistoryData& loaded, const OxHistoryData& own)
+    {
+        return loaded.getRate() == own.getRate() && loaded.getMinimum() == own.getMinimum() &&
+               loaded.getScale() == own.getScale();
+    }
+
     bool paged (int index, const juce::MemoryBlock& block, juce::uint64& position, bool live)
     {
         auto& store = m_p.pagedStore (index);

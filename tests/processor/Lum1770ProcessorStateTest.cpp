@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -209,6 +212,53 @@ TEST_F (Lum1770ProcessorStateTest, ABlockRangeTheProcessorCannotHaveSavedChanges
     EXPECT_EQ (stateOf (live), genuine);
     host.play (1.0, sineSource (-23.0));
     EXPECT_FALSE (live.processedBlocks.empty);
+}
+
+// A block whose histories have a rate or a range this processor never saves (a foreign or
+// damaged one) is refused whole.
+TEST_F (Lum1770ProcessorStateTest, AHistoryOfAnotherRateOrRangeChangesNothing)
+{
+    Lum1770Processor live (1);
+    measure (live, 2.0);
+    const auto before = stateOf (live);
+    const auto withScale = [] (juce::MemoryBlock block, float scale)
+    {
+        // The first history's header: version 4, then its rate.
+        const juce::int32 version = juce::ByteOrder::swapIfBigEndian ((juce::int32)4);
+        const double rate = ExportableProcessorBase::historyRate;
+        char header[12];
+        std::memcpy (header, &version, 4);
+        std::memcpy (header + 4, &rate, 8);
+        const auto* bytes = static_cast<const char*> (block.getData());
+        const auto* at = std::search (bytes, bytes + block.getSize(), header, header + 12);
+        if (at != bytes + block.getSize())
+            block.copyFrom (&scale, (int)(at - bytes) + 20, sizeof (scale));
+        return block;
+    };
+    const struct
+    {
+        const char* name;
+        std::optional<double> rate;
+        std::optional<float> scale;
+    } cases[] = {{"rate 0", 0.0, {}}, {"another rate", 50.0, {}}, {"scale 0", {}, 0.0f}};
+    for (const auto& c : cases)
+    {
+        Lum1770Processor source (1);
+        measure (source, 3.0);
+        if (c.rate)
+        {
+            ASSERT_TRUE (source.histories (0)->setRate (*c.rate)) << c.name;
+        }
+        auto block = stateOf (source);
+        if (c.scale)
+        {
+            const auto patched = withScale (block, *c.scale);
+            ASSERT_NE (patched, block) << c.name;
+            block = patched;
+        }
+        EXPECT_FALSE (live.loadState (block.getData(), (int)block.getSize())) << c.name;
+        EXPECT_EQ (stateOf (live), before) << c.name;
+    }
 }
 
 TEST_F (Lum1770ProcessorStateTest, ATimelinePastTheStoresSavesASessionThatLoadsAgain)
