@@ -52,6 +52,41 @@ PagedValueStore& ExportableProcessorBase::pagedStore (int index)
     return *all[juce::jlimit (0, numPagedStores - 1, index)];
 }
 
+void PublishedBlockRanges::publish (const BlockRange& processed,
+                                    const BlockRange& nonSilent) noexcept
+{
+    m_sequence.fetch_add (1, std::memory_order_relaxed);
+    std::atomic_thread_fence (std::memory_order_release);
+    for (auto [fields, range] :
+         {std::pair (&m_processed, &processed), std::pair (&m_nonSilent, &nonSilent)})
+    {
+        fields->first.store (range->first, std::memory_order_relaxed);
+        fields->last.store (range->last, std::memory_order_relaxed);
+        fields->empty.store (range->empty, std::memory_order_relaxed);
+    }
+    m_sequence.fetch_add (1, std::memory_order_release);
+}
+
+void PublishedBlockRanges::read (BlockRange& processed, BlockRange& nonSilent) const noexcept
+{
+    for (;;)
+    {
+        const auto before = m_sequence.load (std::memory_order_acquire);
+        if ((before & 1) != 0)
+            continue;
+        for (auto [fields, range] :
+             {std::pair (&m_processed, &processed), std::pair (&m_nonSilent, &nonSilent)})
+        {
+            range->first = fields->first.load (std::memory_order_relaxed);
+            range->last = fields->last.load (std::memory_order_relaxed);
+            range->empty = fields->empty.load (std::memory_order_relaxed);
+        }
+        std::atomic_thread_fence (std::memory_order_acquire);
+        if (m_sequence.load (std::memory_order_relaxed) == before)
+            return;
+    }
+}
+
 void ExportableProcessorBase::completeStores()
 {
     for (int i = 0; i < numHistories; ++i)

@@ -10,6 +10,9 @@
 #include "processor/stores/RunLengthEncoding.h"
 #include "processor/stores/SharedValueHistogram.h"
 
+#include <atomic>
+#include <cstdint>
+
 namespace lumox
 {
 
@@ -19,6 +22,29 @@ struct BlockRange
     juce::int64 first = 0;
     juce::int64 last = 0;
     bool empty = true;
+};
+
+/**
+    The processed and non-silent block ranges as their writer last left them, for readers on
+    other threads (a session save) that must see both whole: the writer never waits, a reader
+    reads again while a write is under way. One writer at a time (the audio thread, or a reset
+    or load that holds the analysis away from it).
+*/
+class PublishedBlockRanges
+{
+public:
+    void publish (const BlockRange& processed, const BlockRange& nonSilent) noexcept;
+    void read (BlockRange& processed, BlockRange& nonSilent) const noexcept;
+
+private:
+    struct Fields
+    {
+        std::atomic<juce::int64> first{0}, last{0};
+        std::atomic<bool> empty{true};
+    };
+
+    std::atomic<std::uint32_t> m_sequence{0}; // odd while a write is under way
+    Fields m_processed, m_nonSilent;
 };
 
 /**
@@ -64,6 +90,7 @@ public:
     juce::int64 lastSystemTimeMark = -1;
     BlockRange processedBlocks;
     BlockRange nonSilentBlocks;
+    PublishedBlockRanges publishedBlockRanges; // the two above, for other threads
     PreRollBuffer preRollBuffer;
     juce::int64 bufferStartSample = 0;
     juce::int64 discontinuityBlock = 0;

@@ -297,6 +297,7 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
         if (!processedBlocks.empty && b < processedBlocks.first && mode == timeModeTimeCode)
             countEarlyShortTermValues (b);
         widen (processedBlocks, b);
+        publishedBlockRanges.publish (processedBlocks, nonSilentBlocks);
     }
 
     float rangeLow = 0.0f, rangeHigh = 0.0f;
@@ -553,6 +554,7 @@ void Lum1770Processor::resetHistory()
     processingState = stateReset;
     processedBlocks = {};
     nonSilentBlocks = {};
+    publishedBlockRanges.publish (processedBlocks, nonSilentBlocks);
     // A "System" history starts again on the wall clock.
     lastSystemTimeMark = -1;
 }

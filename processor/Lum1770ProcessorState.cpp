@@ -162,8 +162,11 @@ void Lum1770Processor::getStateInformation (juce::MemoryBlock& dest)
         pagedStore (i).save (dest);
     momentaryIntegratedStore.save (dest);
     shortTermIntegratedStore.save (dest);
-    appendRange (dest, processedBlocks);
-    appendRange (dest, nonSilentBlocks);
+    // One copy of both ranges: the audio thread widens them meanwhile.
+    BlockRange processed, nonSilent;
+    publishedBlockRanges.read (processed, nonSilent);
+    appendRange (dest, processed);
+    appendRange (dest, nonSilent);
     shortTermMaxHistogram.save (dest);
     momentaryMaxHistogram.save (dest);
     truePeakMaxHistogram.save (dest);
@@ -211,6 +214,7 @@ bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
                 return abandonLoad ("part " + juce::String (part + 2) + " could not be applied");
         }
         rebuildCountedTimelines();
+        publishedBlockRanges.publish (processedBlocks, nonSilentBlocks);
     }
     catch (const std::bad_alloc&)
     {

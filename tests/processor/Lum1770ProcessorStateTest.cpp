@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <limits>
 #include <optional>
+#include <thread>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -259,6 +261,35 @@ TEST_F (Lum1770ProcessorStateTest, AHistoryOfAnotherRateOrRangeChangesNothing)
         EXPECT_FALSE (live.loadState (block.getData(), (int)block.getSize())) << c.name;
         EXPECT_EQ (stateOf (live), before) << c.name;
     }
+}
+
+// Sessions saved while the audio thread measures its first blocks after resets, when the saved
+// block ranges begin: every one of them loads.
+TEST_F (Lum1770ProcessorStateTest, ASessionSavedWhileBlocksRunLoadsAgain)
+{
+    Lum1770Processor live (1);
+    ProcessorDriver host (live, 2);
+    host.prepare();
+    std::atomic<bool> stop{false};
+    std::thread audio (
+        [&]
+        {
+            while (!stop)
+            {
+                live.resetRequested = true;
+                host.play (0.05, sineSource (-20.0));
+            }
+        });
+    Lum1770Processor other (1);
+    int refused = 0;
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto block = stateOf (live);
+        refused += other.loadState (block.getData(), (int)block.getSize()) ? 0 : 1;
+    }
+    stop = true;
+    audio.join();
+    EXPECT_EQ (refused, 0);
 }
 
 TEST_F (Lum1770ProcessorStateTest, ATimelinePastTheStoresSavesASessionThatLoadsAgain)
