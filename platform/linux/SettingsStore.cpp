@@ -1,6 +1,7 @@
 #include "platform/SettingsStore.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +22,9 @@ using Entry = SettingsFileFormat::Entry;
 
 /** Kept-aside names tried before giving up on keeping an unreadable file. */
 constexpr int maxKeptFiles = 1000;
+
+/** How long a write waits for another process's write of the same key. */
+constexpr int folderLockWaitMs = 5000;
 
 std::mutex& storeMutex()
 {
@@ -159,21 +163,86 @@ juce::File temporarySibling (const juce::File& target)
                                   juce::String (++counter));
 }
 
-/** Writes and flushes the temporary file, then renames it over the target. */
-bool replaceAtomically (const juce::File& target, const std::string& text)
+/**
+    The key's folder, open and locked against the writers of other processes (the process mutex
+    keeps out this one's) for a bounded time: a write reads, changes and replaces the file as
+    one step, so two processes writing one key at once both keep their values.
+*/
+class FolderLock
+{
+public:
+    explicit FolderLock (const juce::File& folder)
+        : m_fd (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        if (m_fd < 0)
+            return;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)folderLockWaitMs;
+        for (;;)
+        {
+            if (::flock (m_fd, LOCK_EX | LOCK_NB) == 0)
+            {
+                m_locked = true;
+                return;
+            }
+            if ((errno != EWOULDBLOCK && errno != EINTR) ||
+                juce::Time::getMillisecondCounter() >= end)
+                return;
+            juce::Thread::sleep (2);
+        }
+    }
+
+    ~FolderLock()
+    {
+        if (m_fd >= 0)
+            ::close (m_fd); // ends the lock
+    }
+
+    FolderLock (const FolderLock&) = delete;
+    FolderLock& operator= (const FolderLock&) = delete;
+
+    bool isLocked() const { return m_locked; }
+
+    /** Makes the folder's entries (a rename into it) durable. */
+    void sync() const { ::fsync (m_fd); }
+
+private:
+    const int m_fd;
+    bool m_locked = false;
+};
+
+/** Writes the whole text to a new file and flushes it to the disk. */
+bool writeDurably (const juce::File& file, const std::string& text)
+{
+    const int fd =
+        ::open (file.getFullPathName().toRawUTF8(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return false;
+    size_t total = 0;
+    while (total < text.size())
+    {
+        const auto put = ::write (fd, text.data() + total, text.size() - total);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            break;
+        total += (size_t)put;
+    }
+    const bool written = total == text.size() && ::fsync (fd) == 0;
+    return ::close (fd) == 0 && written;
+}
+
+/** Writes the temporary file and flushes it to the disk before it is renamed over the target,
+    so a power cut leaves the old file or the whole new one, never an empty one. */
+bool replaceAtomically (const juce::File& target, const std::string& text, const FolderLock& folder)
 {
     const auto temp = temporarySibling (target);
     temp.deleteFile(); // a leftover of a crashed process with the same id
-    bool written = false;
-    {
-        juce::FileOutputStream out (temp);
-        written = out.openedOk() && out.write (text.data(), text.size());
-        out.flush();
-        written = written && out.getStatus().wasOk();
-    }
-    if (written &&
+    if (writeDurably (temp, text) &&
         std::rename (temp.getFullPathName().toRawUTF8(), target.getFullPathName().toRawUTF8()) == 0)
+    {
+        folder.sync();
         return true;
+    }
     temp.deleteFile();
     return false;
 }
@@ -231,6 +300,9 @@ bool SettingsStore::write (Root root, const juce::String& keyPath, const juce::S
     const auto file = getKeyFile (root, keyPath);
     if (!file || file->getParentDirectory().createDirectory().failed())
         return false;
+    const FolderLock folder (file->getParentDirectory());
+    if (!folder.isLocked())
+        return false;
     auto loaded = loadValues (root, *file);
     if (!loaded.replaceable)
         return false;
@@ -240,7 +312,7 @@ bool SettingsStore::write (Root root, const juce::String& keyPath, const juce::S
                                   { return entry.name.equalsIgnoreCase (valueName); }),
                   values.end());
     values.push_back ({valueName, value.kind, value.data});
-    return replaceAtomically (*file, SettingsFileFormat::serialise (values));
+    return replaceAtomically (*file, SettingsFileFormat::serialise (values), folder);
 }
 
 } // namespace lumox::platform

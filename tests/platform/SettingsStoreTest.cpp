@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -433,6 +435,35 @@ TEST_F (SettingsStoreTest, ConcurrentWritersToOneKeyLoseNoValue)
             EXPECT_TRUE (SettingsStore::read (Root::user, kKey,
                                               "t" + juce::String (t) + "v" + juce::String (i))
                              .has_value());
+}
+
+// Two processes, the standalone host and a host's plug-in, write one key at once: every value
+// of both stays.
+TEST_F (SettingsStoreTest, TwoProcessesWritingOneKeyLoseNoValue)
+{
+    constexpr int valuesPerProcess = 500;
+    const auto writeAll = [] (const char* prefix)
+    {
+        bool ok = true;
+        for (int i = 0; i < valuesPerProcess; ++i)
+            ok = SettingsStore::write (Root::user, kKey, prefix + juce::String (i),
+                                       makeValue (Kind::dword, {(juce::uint8)i, 0, 0, 0})) &&
+                 ok;
+        return ok;
+    };
+    const pid_t child = fork();
+    ASSERT_GE (child, 0);
+    if (child == 0)
+        _exit (writeAll ("child") ? 0 : 1);
+    EXPECT_TRUE (writeAll ("parent"));
+    int status = 0;
+    ASSERT_EQ (waitpid (child, &status, 0), child);
+    EXPECT_TRUE (WIFEXITED (status) && WEXITSTATUS (status) == 0);
+    int found = 0;
+    for (const auto* prefix : {"child", "parent"})
+        for (int i = 0; i < valuesPerProcess; ++i)
+            found += SettingsStore::read (Root::user, kKey, prefix + juce::String (i)) ? 1 : 0;
+    EXPECT_EQ (found, 2 * valuesPerProcess);
 }
 
 } // namespace

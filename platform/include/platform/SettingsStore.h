@@ -47,8 +47,10 @@ namespace lumox::platform
     opened without blocking, so a named pipe in the way cannot hang the caller.
 
     A write reads the key's file, changes the one value and replaces the file atomically: it
-    writes and flushes a sibling temporary file, then renames it over the old one, so a crash
-    leaves either the old or the new file. All access is serialised by one process-wide mutex.
+    writes a sibling temporary file and flushes it to the disk, then renames it over the old
+    one, so a crash or a power cut leaves either the old or the new file. All access is
+    serialised by one process-wide mutex, and a write also holds a lock on the key's folder
+    (flock) against writers in other processes, waiting at most a few seconds for it.
     Reads and writes touch the disk: never call them from the audio thread.
 */
 class SettingsStore
