@@ -1,6 +1,7 @@
 #include "processor/logging/OxJuceLogThread.h"
 
 #include <memory>
+#include <vector>
 
 namespace lumox
 {
@@ -15,6 +16,21 @@ bool samePath (const juce::String& a, const juce::String& b)
     return juce::File::areFileNamesCaseSensitive() ? a == b : a.equalsIgnoreCase (b);
 }
 
+/** How long a start waits for the thread to run, and a stop for its last pass. */
+constexpr int startWaitMs = 5000;
+constexpr int stopWaitMs = 5000;
+
+/** Stops the thread and deletes it; a writer still stuck in a file after the wait (a stalled
+    network folder) is left to finish on its own, so that no exit or unload hangs on it. */
+void finish (std::unique_ptr<OxJuceLogThread> thread)
+{
+    if (thread == nullptr || thread->finishWriting (stopWaitMs))
+        return;
+    // Never deleted: deleting waits for the writer.
+    static auto* const leftRunning = new std::vector<OxJuceLogThread*>();
+    leftRunning->push_back (thread.release());
+}
+
 /** The singleton; its destruction at the end of the process writes the lines still queued. */
 struct LogThreadHolder
 {
@@ -26,6 +42,7 @@ struct LogThreadHolder
             processEnding = true;
             ending = std::move (thread);
         }
+        finish (std::move (ending));
     }
 
     juce::SpinLock creationLock;
@@ -47,19 +64,35 @@ juce::SpinLock& logThreadCreationLock()
     return holder().creationLock;
 }
 
-OxJuceLogThread* logThreadLocked (bool create)
+OxJuceLogThread* logThreadLocked()
+{
+    return holder().thread.get();
+}
+
+void ensureLogThread()
 {
     auto& h = holder();
-    if (h.thread == nullptr && create && !h.processEnding)
-        h.thread = std::make_unique<OxJuceLogThread>();
-    return h.thread.get();
+    {
+        const juce::SpinLock::ScopedLockType lock (h.creationLock);
+        if (h.thread != nullptr || h.processEnding)
+            return;
+    }
+    // Made outside the spin lock: starting a thread takes a while, and others spin meanwhile.
+    auto made = std::make_unique<OxJuceLogThread>();
+    {
+        const juce::SpinLock::ScopedLockType lock (h.creationLock);
+        if (h.thread == nullptr && !h.processEnding)
+            h.thread = std::move (made);
+    }
+    finish (std::move (made)); // another caller's came first
 }
 } // namespace detail
 
 OxJuceLogThread* getLogThread()
 {
+    detail::ensureLogThread();
     const juce::SpinLock::ScopedLockType lock (detail::logThreadCreationLock());
-    return detail::logThreadLocked (true);
+    return detail::logThreadLocked();
 }
 
 void releaseLogFile (int id)
@@ -79,23 +112,32 @@ void shutdownLogThread()
         const juce::SpinLock::ScopedLockType lock (detail::logThreadCreationLock());
         stopping = std::move (holder().thread);
     }
-    // Deleted outside the creation lock: stopping waits for the last writing pass.
+    // Stopped outside the creation lock: stopping waits for the last writing pass.
+    finish (std::move (stopping));
 }
 
 OxJuceLogThread::OxJuceLogThread() : juce::Thread ("Logging Thread")
 {
-    // Returns only once run() has begun: a thread still starting when the process ends would
-    // start amid the static destruction and lose the lines.
-    startThread();
-    m_started.wait (-1);
+    // Returns once run() has begun: a thread still starting when the process ends would start
+    // amid the static destruction and lose the lines.
+    if (startThread())
+        m_started.wait (startWaitMs);
 }
 
 OxJuceLogThread::~OxJuceLogThread()
 {
-    DBG ("Stopping logging thread...");
+    // Reached once the writer has ended (see finishWriting), or when it never ran: its lines
+    // are written here then.
     stopThread (-1);
-    writePendingLines();
-    DBG ("Logging thread finished");
+    if (!m_ran)
+        writePendingLines (false);
+}
+
+bool OxJuceLogThread::finishWriting (int timeoutMs)
+{
+    signalThreadShouldExit();
+    notify();
+    return waitForThreadToExit (timeoutMs);
 }
 
 int OxJuceLogThread::openFile (const juce::String& path, int previousId)
@@ -183,19 +225,23 @@ void OxJuceLogThread::setMaxPendingLines (int maxLines)
     m_maxPendingLines.store (juce::jmax (1, maxLines));
 }
 
-void OxJuceLogThread::writePendingLines()
+void OxJuceLogThread::writePendingLines (bool untilExit)
 {
     const juce::ScopedLock pass (m_passLock);
     // Every record gets one try per pass, so a file that fails cannot hold up the others.
     for (auto* record = nextRecordWithLines (-1); record != nullptr;
          record = nextRecordWithLines (record->id))
+    {
+        if (untilExit && threadShouldExit())
+            return; // the last pass writes the rest
         writeRecord (*record);
+    }
     deleteUnusedRecords();
 }
 
 void OxJuceLogThread::run()
 {
-    DBG ("Logging thread started");
+    m_ran = true;
     m_started.signal();
     while (!threadShouldExit())
     {
@@ -204,10 +250,9 @@ void OxJuceLogThread::run()
             break;
         // Lines queued right after the wake-up join the same append.
         sleep (50);
-        writePendingLines();
+        writePendingLines (true);
     }
-    writePendingLines();
-    DBG ("Logging thread complete");
+    writePendingLines (false);
 }
 
 LogFileRecord* OxJuceLogThread::findLogFile (int id) const

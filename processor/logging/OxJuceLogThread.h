@@ -32,8 +32,13 @@ public:
         making more than one. */
     OxJuceLogThread();
 
-    /** Stops the thread, waiting as long as it takes, and writes the lines still queued. */
+    /** Deletes a thread that finishWriting has seen end, or that never ran (its queued lines
+        are written then). */
     ~OxJuceLogThread() override;
+
+    /** Asks the writer to end after a last pass over every queued line, and waits at most that
+        long for it; true once it has ended. Any thread but the writer. */
+    bool finishWriting (int timeoutMs);
 
     /** Binds to the record of path (file names compared as the platform compares them), making
         it when new, and releases previousId. Returns the bound id, or -1 for an empty path.
@@ -64,8 +69,9 @@ public:
     int getMaxPendingLines() const { return m_maxPendingLines.load(); }
 
     /** One writing pass: appends the queued lines of every record once, then deletes the records
-        that are unreferenced and written. Passes never overlap. Any thread (usually the writer). */
-    void writePendingLines();
+        that are unreferenced and written; with untilExit, a stop request ends it before the next
+        record. Passes never overlap. Any thread (usually the writer). */
+    void writePendingLines (bool untilExit = false);
 
     /** Writer thread. */
     void run() override;
@@ -90,6 +96,7 @@ private:
     juce::WaitableEvent m_started;
     juce::CriticalSection m_passLock; ///< serialises passes; records die only in passes
     std::atomic<int> m_maxPendingLines{defaultMaxPendingLines};
+    std::atomic<bool> m_ran{false}; ///< run() has begun
 
     JUCE_DECLARE_NON_COPYABLE (OxJuceLogThread)
 };
@@ -101,7 +108,8 @@ OxJuceLogThread* getLogThread();
 /** Releases one reference of the record id, when the thread exists. Any thread. */
 void releaseLogFile (int id);
 
-/** Stops and deletes the process-wide thread after writing every queued line; the next
+/** Stops and deletes the process-wide thread after writing every queued line, waiting a few
+    seconds at most (a writer stuck in a stalled file is left to finish on its own); the next
     getLogThread makes a new one. Runs by itself when the process ends. Any thread but the
     log thread. */
 void shutdownLogThread();
@@ -115,14 +123,18 @@ Result withLogThread (bool create, Result fallback, Function&& f);
 namespace detail
 {
 juce::SpinLock& logThreadCreationLock();
-OxJuceLogThread* logThreadLocked (bool create); ///< creation lock held
+OxJuceLogThread* logThreadLocked(); ///< creation lock held
+/** Makes and starts the process-wide thread unless it exists or the process is ending. */
+void ensureLogThread();
 } // namespace detail
 
 template <typename Result, typename Function>
 Result withLogThread (bool create, Result fallback, Function&& f)
 {
+    if (create)
+        detail::ensureLogThread();
     const juce::SpinLock::ScopedLockType lock (detail::logThreadCreationLock());
-    if (auto* thread = detail::logThreadLocked (create))
+    if (auto* thread = detail::logThreadLocked())
         return f (*thread);
     return fallback;
 }
