@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace lumox
 {
@@ -251,12 +252,24 @@ float LoudnessHistogram::getSubBinEnergy (int bin, int subBin) const
 
 void LoudnessHistogram::save (juce::MemoryBlock& block) const
 {
-    const juce::ScopedLock sl (m_lock);
+    // A copy taken under the lock, written outside it: growing the block may allocate, and the
+    // audio thread adds values under that lock.
+    int count = 0;
+    float energy = 0.0f, relativeGate = 0.0f;
+    auto bins = std::make_unique<Bins>();
+    {
+        const juce::ScopedLock sl (m_lock);
+        count = m_count;
+        energy = m_energy;
+        relativeGate = m_relativeGate;
+        *bins = m_bins;
+    }
     juce::MemoryOutputStream out (block, true);
-    appendInt32 (out, m_count);
-    appendFloat (out, m_energy);
-    appendFloat (out, m_relativeGate);
-    for (const auto& bin : m_bins)
+    out.preallocate (block.getSize() + savedSize);
+    appendInt32 (out, count);
+    appendFloat (out, energy);
+    appendFloat (out, relativeGate);
+    for (const auto& bin : *bins)
     {
         appendFloat (out, bin.lowerEdge);
         appendFloat (out, bin.energy);

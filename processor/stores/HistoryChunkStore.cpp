@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 
 namespace lumox
 {
 
 HistoryChunkStore::HistoryChunkStore() = default;
 
-HistoryChunkStore::~HistoryChunkStore() = default;
+HistoryChunkStore::~HistoryChunkStore()
+{
+    freeChunks (m_dropped);
+}
 
 bool HistoryChunkStore::reindex (juce::int64 capacity, Code emptyCode)
 {
@@ -18,11 +22,9 @@ bool HistoryChunkStore::reindex (juce::int64 capacity, Code emptyCode)
         return false;
     const auto numSlots = (size_t)(capacity / valuesPerChunk);
     Index index (numSlots);
-    Index twin (numSlots);
     {
         const juce::SpinLock::ScopedLockType retireLock (m_retireLock);
-        releaseDroppedChunks();
-        replaceIndex (index, twin, capacity, emptyCode, nothingWrittenFirst (capacity), 0, 0);
+        replaceIndex (index, capacity, emptyCode, nothingWrittenFirst (capacity), 0, 0);
     }
     // The old index and its chunks are freed here, outside the locks.
     index.clear();
@@ -33,11 +35,16 @@ bool HistoryChunkStore::reindex (juce::int64 capacity, Code emptyCode)
 void HistoryChunkStore::clear (Code emptyCode)
 {
     const juce::SpinLock::ScopedLockType retireLock (m_retireLock);
-    releaseDroppedChunks();
     const juce::SpinLock::ScopedLockType indexLock (m_indexLock);
-    const juce::SpinLock::ScopedLockType chunkLock (m_chunkLock);
-    std::swap (m_index, m_dropped);
-    m_numDropped = m_numChunks.exchange (0);
+    // The chunks join those dropped before, to be freed off the audio thread.
+    for (auto& chunk : m_index)
+    {
+        if (chunk == nullptr)
+            continue;
+        chunk->nextDropped = m_dropped;
+        m_dropped = chunk.release();
+    }
+    m_numChunks = 0;
     m_emptyCode = emptyCode;
     m_firstWritten = nothingWrittenFirst (m_capacity.load());
     m_lastWritten = 0;
@@ -84,10 +91,7 @@ void HistoryChunkStore::readChunk (juce::int64 slot, std::array<Code, valuesPerC
 
 void HistoryChunkStore::reserveSpareChunks()
 {
-    {
-        const juce::SpinLock::ScopedLockType retireLock (m_retireLock);
-        releaseDroppedChunks();
-    }
+    releaseDroppedChunks();
     for (int missing = spareChunkTarget - getNumSpareChunks(); missing > 0; --missing)
     {
         ChunkPtr chunk (new (std::nothrow) Chunk);
@@ -151,11 +155,9 @@ bool HistoryChunkStore::load (SavedFormReader& reader, juce::int64 capacity)
     Parsed parsed;
     if (!parse (reader, capacity, parsed))
         return false;
-    Index twin (parsed.index.size());
     {
         const juce::SpinLock::ScopedLockType retireLock (m_retireLock);
-        releaseDroppedChunks();
-        replaceIndex (parsed.index, twin, capacity, parsed.emptyCode, parsed.firstWritten,
+        replaceIndex (parsed.index, capacity, parsed.emptyCode, parsed.firstWritten,
                       parsed.lastWritten, parsed.numChunks);
     }
     parsed.index.clear();
@@ -216,28 +218,37 @@ bool HistoryChunkStore::holdsOnly (const Chunk& chunk, Code code)
 
 void HistoryChunkStore::releaseDroppedChunks()
 {
-    if (m_numDropped == 0)
-        return;
-    for (auto& dropped : m_dropped)
+    Chunk* dropped = nullptr;
     {
-        if (dropped == nullptr)
-            continue;
-        ChunkPtr surplus;
-        const juce::SpinLock::ScopedLockType chunkLock (m_chunkLock);
-        surplus = recycleChunk (std::move (dropped));
+        const juce::SpinLock::ScopedLockType retireLock (m_retireLock);
+        std::swap (dropped, m_dropped);
     }
-    m_numDropped = 0;
+    // Outside the locks, so a clear on the audio thread never waits for the frees.
+    while (dropped != nullptr)
+    {
+        ChunkPtr chunk (dropped);
+        dropped = std::exchange (chunk->nextDropped, nullptr);
+        ChunkPtr surplus;
+        {
+            const juce::SpinLock::ScopedLockType chunkLock (m_chunkLock);
+            surplus = recycleChunk (std::move (chunk));
+        }
+    }
 }
 
-void HistoryChunkStore::replaceIndex (Index& index, Index& twin, juce::int64 capacity,
-                                      Code emptyCode, juce::int64 firstWritten,
-                                      juce::int64 lastWritten, int numChunks)
+void HistoryChunkStore::freeChunks (Chunk* list)
+{
+    while (list != nullptr)
+        delete std::exchange (list, list->nextDropped);
+}
+
+void HistoryChunkStore::replaceIndex (Index& index, juce::int64 capacity, Code emptyCode,
+                                      juce::int64 firstWritten, juce::int64 lastWritten,
+                                      int numChunks)
 {
     const juce::SpinLock::ScopedLockType indexLock (m_indexLock);
     const juce::SpinLock::ScopedLockType chunkLock (m_chunkLock);
     std::swap (m_index, index);
-    std::swap (m_dropped, twin);
-    m_numDropped = 0;
     m_capacity = capacity;
     m_emptyCode = emptyCode;
     m_firstWritten = firstWritten;

@@ -26,9 +26,9 @@ class SavedFormReader;
 
     Real-time behaviour of a write into a new chunk: the chunk comes from a small pool of spare
     chunks that `reserveSpareChunks` refills off the audio thread; only an empty pool makes the
-    write allocate. Clear swaps the live index with a second, empty one of the same size, so it
-    neither allocates nor frees; the dropped chunks are recycled or freed by the next
-    `reserveSpareChunks`, re-index or load (or by a second clear before that).
+    write allocate. Clear moves the live chunks onto a list of dropped chunks, one pointer each,
+    so it neither allocates nor frees, however often it runs; the next `reserveSpareChunks`
+    recycles or frees them, outside the locks.
 */
 class HistoryChunkStore
 {
@@ -59,8 +59,7 @@ public:
     bool reindex (juce::int64 capacity, Code emptyCode);
 
     /** Drops every chunk and makes `emptyCode` the code of unwritten positions; nothing is
-        written afterwards. Neither allocates nor frees, except that a second clear
-        before the next `reserveSpareChunks` frees the chunks of the first. Any thread. */
+        written afterwards. Neither allocates nor frees. Any thread. */
     void clear (Code emptyCode);
 
     /** Stores the code when 0 <= index < capacity and returns true; otherwise returns false.
@@ -115,6 +114,7 @@ private:
     struct Chunk
     {
         std::array<Code, valuesPerChunk> codes;
+        Chunk* nextDropped = nullptr; // the list of dropped chunks
     };
     using ChunkPtr = std::unique_ptr<Chunk>;
     using Index = std::vector<ChunkPtr>;
@@ -139,12 +139,12 @@ private:
     /** Drops the chunk at the slot when it still holds only the empty code. */
     void dropIfEmpty (size_t slot);
     static bool holdsOnly (const Chunk& chunk, Code code);
-    /** Frees the chunks that clear dropped, recycling what the pool takes. Called under the
-        retire lock. */
+    /** Frees the chunks that clear dropped, recycling what the pool takes. */
     void releaseDroppedChunks();
-    /** Swaps in a new index with its empty twin and the fields given. */
-    void replaceIndex (Index& index, Index& twin, juce::int64 capacity, Code emptyCode,
-                       juce::int64 firstWritten, juce::int64 lastWritten, int numChunks);
+    static void freeChunks (Chunk* list);
+    /** Swaps in a new index and the fields given. Called under the retire lock. */
+    void replaceIndex (Index& index, juce::int64 capacity, Code emptyCode, juce::int64 firstWritten,
+                       juce::int64 lastWritten, int numChunks);
 
     static bool parse (SavedFormReader& reader, juce::int64 capacity, Parsed& parsed);
     static bool parseChunks (SavedFormReader& reader, Parsed& parsed);
@@ -156,13 +156,12 @@ private:
 
     mutable juce::SpinLock m_indexLock;
     mutable juce::SpinLock m_chunkLock;
-    /** Serialises clear, re-index, load and the release of dropped chunks; never taken by
-        set, get or save. */
+    /** Serialises clear, re-index and load, and guards the dropped chunks; never taken by set,
+        get or save, nor held while chunks are freed. */
     juce::SpinLock m_retireLock;
     Index m_index;
-    /** Same size as the index; empty, or the chunks that the last clear dropped. */
-    Index m_dropped;
-    int m_numDropped = 0;
+    /** The chunks clears dropped since the last release, owned; guarded by the retire lock. */
+    Chunk* m_dropped = nullptr;
     std::atomic<juce::int64> m_capacity{0};
     std::atomic<Code> m_emptyCode{0};
     std::atomic<juce::int64> m_firstWritten{1};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 
@@ -49,6 +50,7 @@ PagedValueStore::PagedValueStore() = default;
 PagedValueStore::~PagedValueStore()
 {
     clear();
+    releaseRetiredPages();
 }
 
 bool PagedValueStore::reindex (juce::int64 capacity, float emptyValue)
@@ -58,36 +60,30 @@ bool PagedValueStore::reindex (juce::int64 capacity, float emptyValue)
         return false;
 
     Index index ((size_t)(capacity / valuesPerPage));
-    Index retired (index.size());
     releaseRetiredPages();
     {
         const juce::SpinLock::ScopedLockType indexLock (m_indexLock);
         const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
         m_index.swap (index);
-        // Pages a clear set aside since the release above go with the old room, below.
-        m_retired.swap (retired);
-        m_numRetired = 0;
         m_emptyValue = emptyValue;
         m_indexed = true;
         m_pageCount = 0;
         m_firstWritten = capacity;
         m_lastWritten = 0;
     }
-    // `index` and `retired` now hold the old pages and free them here, outside the locks.
+    // `index` now holds the old pages and frees them here, outside the locks.
     index.clear();
-    retired.clear();
     reserveSparePages();
     return true;
 }
 
 void PagedValueStore::clear()
 {
-    Page surplus;
     const juce::SpinLock::ScopedLockType indexLock (m_indexLock);
     const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
     for (auto& page : m_index)
         if (page != nullptr)
-            surplus = retirePage (std::move (page)); // null unless there is no room aside
+            retirePage (std::move (page));
     m_pageCount = 0;
     m_firstWritten = nothingWrittenFirst();
     m_lastWritten = 0;
@@ -297,25 +293,33 @@ PagedValueStore::Page PagedValueStore::recyclePage (Page page)
     return page;
 }
 
-PagedValueStore::Page PagedValueStore::retirePage (Page page)
+void PagedValueStore::retirePage (Page page)
 {
     page = recyclePage (std::move (page));
-    if (page != nullptr && m_numRetired < m_retired.size())
-        m_retired[m_numRetired++] = std::move (page);
-    return page;
+    if (page == nullptr)
+        return;
+    // The page itself holds the list's link, so setting aside never allocates nor runs out.
+    auto* const aside = page.release();
+    std::memcpy (aside, &m_retired, sizeof (m_retired));
+    m_retired = aside;
 }
 
 void PagedValueStore::releaseRetiredPages()
 {
-    for (;;)
+    float* retired = nullptr;
     {
-        Page page;
         const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
-        if (m_numRetired == 0)
-            return;
-        page = recyclePage (std::move (m_retired[--m_numRetired]));
-        // The lock goes before `page` does, so a page the pool had no room for is freed
-        // outside it.
+        std::swap (retired, m_retired);
+    }
+    while (retired != nullptr)
+    {
+        Page page (retired);
+        std::memcpy (&retired, page.get(), sizeof (retired));
+        {
+            const juce::SpinLock::ScopedLockType pageLock (m_pageLock);
+            page = recyclePage (std::move (page));
+        }
+        // A page the pool had no room for is freed here, outside the lock.
     }
 }
 

@@ -121,11 +121,11 @@ private:
     /** Gives a dropped page to the pool; returns it when the pool is full, for the caller to
         free. Called under the page lock. */
     Page recyclePage (Page page);
-    /** Gives a page that clear dropped to the pool, or else sets it aside; returns it only when
-        there is no room aside either. Called under the page lock. */
-    Page retirePage (Page page);
-    /** Frees the pages set aside by clear, one at a time outside the page lock, after the pool
-        took what it has room for. */
+    /** Gives a page that clear dropped to the pool, or else sets it aside. Called under the page
+        lock. */
+    void retirePage (Page page);
+    /** Frees the pages set aside by clear outside the page lock, after the pool took what it
+        has room for. */
     void releaseRetiredPages();
     /** Copies the page at the slot into the buffer; false when it no longer exists. */
     bool copyPage (size_t slot, float* buffer) const;
@@ -145,9 +145,9 @@ private:
     juce::int64 m_lastWritten = 0;
     std::array<Page, sparePageCount> m_sparePages;
     int m_numSparePages = 0;
-    /** Room for as many pages as the index holds: those clear dropped, first m_numRetired. */
-    Index m_retired;
-    size_t m_numRetired = 0;
+    /** The pages clear set aside, owned, each holding the next one's address in its first
+        bytes; guarded by the page lock. */
+    float* m_retired = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PagedValueStore)
 };

@@ -46,7 +46,7 @@ TEST (Lum1770ProcessorAllocation, SteadyStateBlocksAllocateNothing)
     }
 }
 
-TEST (Lum1770ProcessorAllocation, AResetServedOnTheAudioThreadAllocatesAndFreesNothing)
+TEST (Lum1770ProcessorAllocation, ResetsServedOnTheAudioThreadAllocateAndFreeNothing)
 {
     TempSettingsRoot settings;
     juce::ScopedJuceInitialiser_GUI juce;
@@ -64,9 +64,13 @@ TEST (Lum1770ProcessorAllocation, AResetServedOnTheAudioThreadAllocatesAndFreesN
     std::thread reset (
         [&]
         {
-            p.resetRequested = true; // "Int Reset": served at the next block
             startCountingAllocations();
-            host.play (0.1, source);
+            // "Int Reset", served at the next block; twice before the timer sets its room free.
+            for (int i = 0; i < 2; ++i)
+            {
+                p.resetRequested = true;
+                host.play (0.1, source);
+            }
             allocations = stopCountingAllocations();
             frees = countedFrees.load();
         });

@@ -228,6 +228,23 @@ TEST (PagedValueStore, ClearNeitherAllocatesNorFreesAndTheOwnerFreesLater)
     EXPECT_EQ (countedFrees.load(), numPages);
     EXPECT_EQ (store.getNumSparePages(), PagedValueStore::sparePageCount);
 
+    // Clears before the owner's thread frees what they set aside set aside what the pool cannot
+    // take, however much it comes to: they never free.
+    constexpr int rounds = 3;
+    startCountingAllocations();
+    for (int round = 0; round < rounds; ++round)
+    {
+        for (int slot = 0; slot < numPages; ++slot)
+            store.set (slot * perPage, 1.0f); // the pool's pages, then new ones
+        store.clear();
+    }
+    stopCountingAllocations();
+    EXPECT_EQ (countedFrees.load(), 0);
+    startCountingAllocations();
+    store.reserveSparePages();
+    stopCountingAllocations();
+    EXPECT_EQ (countedFrees.load(), rounds * (numPages - PagedValueStore::sparePageCount));
+
     // Pages set aside and not yet freed go with a reindex, and the store works on.
     store.set (0, 3.0f);
     store.set (5 * perPage, 3.0f);
