@@ -294,6 +294,32 @@ TEST_F (Vst2PluginTest, EachCopyKeepsItsLayoutAgainstArrangementsOfOtherChannelC
     }
 }
 
+// JUCE's VST2 wrapper keeps a message thread of its own inside the module: the processor's timer
+// work runs with no window open while the host runs no messages at all.
+TEST_F (Vst2PluginTest, TheTimerWorkRunsWithoutAnOpenWindow)
+{
+    auto instance = load (layouts[0].fileName);
+    ASSERT_NE (instance, nullptr);
+    juce::AudioProcessorParameter* integrationPlay = nullptr;
+    for (auto* parameter : instance->getParameters())
+        if (parameter->getName (100) == "Int Play")
+            integrationPlay = parameter;
+    ASSERT_NE (integrationPlay, nullptr);
+    TestPlayHead head;
+    instance->setPlayHead (&head);
+    instance->prepareToPlay (48000.0, 512);
+    ASSERT_TRUE (playUnchanged (*instance, head, 2, 2, 1.0, sineSource (-23.0)));
+    ASSERT_EQ (integrationPlay->getValue(), 1.0f);
+
+    // The stop of the transport is noticed by the processor's timer, which sets "Int Play" off.
+    head.playing = false;
+    ASSERT_TRUE (playUnchanged (*instance, head, 2, 2, 0.2, sineSource (-23.0)));
+    for (int attempt = 0; attempt < 250 && integrationPlay->getValue() != 0.0f; ++attempt)
+        juce::Thread::sleep (20);
+    EXPECT_EQ (integrationPlay->getValue(), 0.0f) << "within 5 s";
+    instance->setPlayHead (nullptr);
+}
+
 TEST_F (Vst2PluginTest, ParametersSetFromSeveralThreadsAtOnceKeepTheInstanceWhole)
 {
     auto instance = load (layouts[0].fileName);
