@@ -204,7 +204,8 @@ TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
 
 // The window writes settings back while it is built, and a host may answer each edit at once on
 // the same thread by setting the value on the controller: after parameter changes, with audio
-// running, the window opens and closes, time after time.
+// running and sessions saved and loaded around it, the window opens and closes, time after
+// time.
 TEST_P (PluginWindowTest, OpensAfterParameterChangesWhileTheHostAnswersEditsAtOnce)
 {
     auto instance = loadPrepared (GetParam());
@@ -220,10 +221,18 @@ TEST_P (PluginWindowTest, OpensAfterParameterChangesWhileTheHostAnswersEditsAtOn
         const HangWatch watch ("the window's opening and closing in round " +
                                    std::to_string (round),
                                std::chrono::seconds (60));
+        // A session saved before the window opens is loaded while it is open, or the other way.
+        juce::MemoryBlock saved;
+        if (round % 2 == 0)
+            instance->getStateInformation (saved);
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         ASSERT_NE (editor, nullptr);
         auto window = std::make_unique<EditorHostWindow> (*editor);
         juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+        if (round % 2 != 0)
+            instance->getStateInformation (saved);
+        instance->setStateInformation (saved.getData(), (int)saved.getSize());
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         window.reset();
         instance->editorBeingDeleted (editor.get());
         editor.reset();
