@@ -174,6 +174,8 @@ public:
     explicit FolderLock (const juce::File& folder)
         : m_fd (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
+        // A folder that cannot be opened to be locked is written with the process's mutex only.
+        m_locked = m_fd < 0;
         if (m_fd < 0)
             return;
         const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)folderLockWaitMs;
@@ -184,8 +186,14 @@ public:
                 m_locked = true;
                 return;
             }
-            if ((errno != EWOULDBLOCK && errno != EINTR) ||
-                juce::Time::getMillisecondCounter() >= end)
+            if (errno != EWOULDBLOCK && errno != EINTR)
+            {
+                // A file system without locks (some network mounts): the process's own mutex
+                // is all there is, as before locks were taken.
+                m_locked = true;
+                return;
+            }
+            if (juce::Time::getMillisecondCounter() >= end)
                 return;
             juce::Thread::sleep (2);
         }
@@ -202,8 +210,12 @@ public:
 
     bool isLocked() const { return m_locked; }
 
-    /** Makes the folder's entries (a rename into it) durable. */
-    void sync() const { ::fsync (m_fd); }
+    /** Makes the folder's entries (a rename into it) durable, where the folder is open. */
+    void sync() const
+    {
+        if (m_fd >= 0)
+            ::fsync (m_fd);
+    }
 
 private:
     const int m_fd;
@@ -227,7 +239,9 @@ bool writeDurably (const juce::File& file, const std::string& text)
             break;
         total += (size_t)put;
     }
-    const bool written = total == text.size() && ::fsync (fd) == 0;
+    // A file system that cannot flush (EINVAL, ENOSYS) still takes the write.
+    const bool written =
+        total == text.size() && (::fsync (fd) == 0 || errno == EINVAL || errno == ENOSYS);
     return ::close (fd) == 0 && written;
 }
 

@@ -20,33 +20,31 @@ bool samePath (const juce::String& a, const juce::String& b)
 constexpr int startWaitMs = 5000;
 constexpr int stopWaitMs = 5000;
 
-/** Stops the thread and deletes it; a writer still stuck in a file after the wait (a stalled
-    network folder) is left to finish on its own, so that no exit or unload hangs on it. */
-void finish (std::unique_ptr<OxJuceLogThread> thread)
-{
-    if (thread == nullptr || thread->finishWriting (stopWaitMs))
-        return;
-    // Never deleted: deleting waits for the writer.
-    static auto* const leftRunning = new std::vector<OxJuceLogThread*>();
-    leftRunning->push_back (thread.release());
-}
-
 /** The singleton; its destruction at the end of the process writes the lines still queued. */
 struct LogThreadHolder
 {
     ~LogThreadHolder()
     {
         std::unique_ptr<OxJuceLogThread> ending;
+        std::vector<std::unique_ptr<OxJuceLogThread>> stuck;
         {
             const juce::SpinLock::ScopedLockType lock (creationLock);
             processEnding = true;
             ending = std::move (thread);
+            stuck.swap (leftRunning);
         }
-        finish (std::move (ending));
+        // The module's code goes with this destruction (an unload or the process's end): no
+        // writer may outlive it, however long a stalled file holds it.
+        stuck.push_back (std::move (ending));
+        for (auto& writer : stuck)
+            if (writer != nullptr)
+                writer->finishWriting (-1);
     }
 
     juce::SpinLock creationLock;
     std::unique_ptr<OxJuceLogThread> thread;
+    /** Writers that a stop left stuck in a file. */
+    std::vector<std::unique_ptr<OxJuceLogThread>> leftRunning;
     bool processEnding = false;
 };
 
@@ -54,6 +52,17 @@ LogThreadHolder& holder()
 {
     static LogThreadHolder instance;
     return instance;
+}
+
+/** Stops the thread and deletes it; a writer still stuck in a file after the wait (a stalled
+    network folder) is left to finish on its own meanwhile, so that logging goes on. */
+void finish (std::unique_ptr<OxJuceLogThread> thread)
+{
+    if (thread == nullptr || thread->finishWriting (stopWaitMs))
+        return;
+    auto& h = holder();
+    const juce::SpinLock::ScopedLockType lock (h.creationLock);
+    h.leftRunning.push_back (std::move (thread));
 }
 } // namespace
 

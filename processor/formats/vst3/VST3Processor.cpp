@@ -186,7 +186,7 @@ tresult PLUGIN_API VST3Processor::setupProcessing (ProcessSetup& setup)
 
 tresult PLUGIN_API VST3Processor::setProcessing (TBool state)
 {
-    const juce::MessageManagerLock lock; // JUCE may run its own message thread
+    // Hosts may call this on their audio thread: it takes no lock.
     if (state || m_processor == nullptr)
         return kNotImplemented;
     m_processor->reset();
@@ -315,8 +315,6 @@ tresult PLUGIN_API VST3Processor::setState (IBStream* state)
     // Read from where the stream stands: the host has positioned it at this component's chunk.
     if (state == nullptr || m_processor == nullptr)
         return kResultFalse;
-    // However far it got, the restore is a new session, not a row of edits to undo.
-    const juce::ScopeGuard newSession{[this] { m_processor->clearParameterHistory(); }};
     const auto readInt = [state] (int32& value)
     {
         int32 read = 0;
@@ -326,6 +324,8 @@ tresult PLUGIN_API VST3Processor::setState (IBStream* state)
     int32 program = 0;
     if (!readInt (program))
         return kResultFalse;
+    // However far it gets from here, the restore is a new session, not edits to undo.
+    const juce::ScopeGuard newSession{[this] { m_processor->clearParameterHistory(); }};
     m_processor->setCurrentProgram (program);
     int32 userSet = 0;
     if (!readInt (userSet))

@@ -321,7 +321,9 @@ TEST_F (OxJuceMenuControlMouse, ASeparatorIsALineAtItsRowThatNoClickChooses)
     // The pointer rests on the separator's row and clicks it: nothing is chosen, the level
     // stays open and the row lights up nowhere.
     ASSERT_TRUE (clickAt (*top, rowCentre (*top, 2)));
-    runUntil ([] { return false; }, 400);
+    EXPECT_TRUE (runUntil ([&] { return top->getHoverRow() == 2; }, 10000))
+        << "the pointer's row under the separator within 10 s";
+    runUntil ([] { return false; }, 400); // room for a choice the click must not make
     EXPECT_TRUE (recorder.choices.empty());
     EXPECT_EQ (menu.getOpenPopups().size(), 1);
     EXPECT_EQ (top->getHoverRow(), 2);
