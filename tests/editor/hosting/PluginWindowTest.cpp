@@ -210,7 +210,7 @@ TEST_P (PluginWindowTest, OpensAfterParameterChangesWhileTheHostAnswersEditsAtOn
 {
     auto instance = loadPrepared (GetParam());
     ASSERT_NE (instance, nullptr) << GetParam();
-    HostAudio audio (*instance);
+    auto audio = std::make_unique<HostAudio> (*instance);
     juce::Random random (41);
     for (int round = 0; round < 4; ++round)
     {
@@ -237,6 +237,7 @@ TEST_P (PluginWindowTest, OpensAfterParameterChangesWhileTheHostAnswersEditsAtOn
         instance->editorBeingDeleted (editor.get());
         editor.reset();
     }
+    audio.reset(); // the blocks end before the resources go
     instance->releaseResources();
 }
 
