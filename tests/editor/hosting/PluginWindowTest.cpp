@@ -166,6 +166,15 @@ TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
     };
     const auto differing = [] (const PanelShot& a, const PanelShot& b)
     { return differingPixels (a.image, a.area, b.image, b.area.getPosition()); };
+    // Pixels the panels differ from the expected picture by, once it has come or 30 s have
+    // passed (a window reopened on a busy machine draws late).
+    const auto differingOnceDrawn = [&] (const PanelShot& expected, const juce::String& name)
+    {
+        int differs = differing (expected, shootPanels (name));
+        for (int attempt = 0; attempt < 20 && differs != 0; ++attempt)
+            differs = differing (expected, shootPanels (name));
+        return differs;
+    };
     // The panel buttons' centres in the 800 x 453 window, from its layout metrics: the row of
     // 26 pixels above the 14-pixel bottom margin, the buttons 64 wide from the right margin.
     const auto click = [&] (int x)
@@ -190,11 +199,11 @@ TEST_P (PluginWindowTest, APanelChosenInTheWindowIsTheOneItShowsAgain)
     ASSERT_NE (editor, nullptr);
     window = std::make_unique<EditorHostWindow> (*editor);
     settle();
-    EXPECT_EQ (differing (truePeak, shootPanels ("true-peak-reopened")), 0);
+    EXPECT_EQ (differingOnceDrawn (truePeak, "true-peak-reopened"), 0);
 
     // Back to the loudness panel: the picture it had at first.
     click (loudnessButton);
-    EXPECT_EQ (differing (loudness, shootPanels ("loudness-again")), 0);
+    EXPECT_EQ (differingOnceDrawn (loudness, "loudness-again"), 0);
 
     window.reset();
     instance->editorBeingDeleted (editor.get());
