@@ -331,18 +331,21 @@ void MainHostWindow::restoreSavedWindowPosition()
     // A text JUCE cannot restore leaves the window at the editor's size, centred as made.
     if (!restoreWindowStateFromString (tokens.joinIntoString (" ")))
         return;
+    // The saved bounds are the window's own, without its frame. JUCE's restore takes the saved
+    // frame off them once more when the window manager tells the frame's extents in the middle
+    // of it (a window shown moments before): the window would come back smaller by its frame.
+    const auto saved = readSavedWindowBounds();
     if (!fullScreen)
     {
         // Saved on another display, or on a larger one: brought onto the display it is on.
-        if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
+        if (const auto placed = placedOnDisplay (saved); placed != getBounds())
             setBounds (placed);
         return;
     }
-    const auto saved = readSavedWindowBounds();
-    const auto area = displayAreaAt (getScreenBounds().getCentre());
+    const auto area = displayAreaAt (saved.getCentre());
     if (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight())
     {
-        m_windowedBounds = getBounds();
+        m_windowedBounds = placedOnDisplay (saved);
         enterFullScreen();
         return;
     }
@@ -443,6 +446,7 @@ void MainHostWindow::finishLeavingFullScreen (int checksLeft)
         return;
     }
     m_leavingFullScreen = false;
+    m_windowedBounds = placedOnDisplay (m_windowedBounds);
     setBounds (m_windowedBounds);
     // The plug-in learns of the size later, through its own event loop: until it has it, the
     // window keeps its bounds and does not follow the size the editor still reports.
@@ -457,6 +461,20 @@ bool MainHostWindow::isMaximisedByWindowManager() const
         return false;
     const auto states = platform::WindowManagerHints::readStates (peer->getNativeHandle());
     return states.fullScreen || states.maximised;
+}
+
+void MainHostWindow::placeOnDisplayOnceFramed()
+{
+    if (m_frameKnown || frameBorders().isEmpty())
+        return;
+    m_frameKnown = true;
+    // Placed before the window manager told the extents of its frame, the window may reach past
+    // the display by the frame. In full screen the window manager places it; leaving full screen
+    // places it again.
+    if (m_fullScreenFlag || m_leavingFullScreen || isMinimised())
+        return;
+    if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
+        setBounds (placed);
 }
 
 void MainHostWindow::followWindowManagerState()

@@ -143,6 +143,11 @@ protected:
         on its own (its title bar's maximise box). Message thread. */
     void followWindowManagerState();
 
+    /** Once the window manager has told the extents of the window's frame: moves the window, as
+        little as needed, so that it lies on its display with the frame. Once per window; nothing
+        in full screen. Message thread. */
+    void placeOnDisplayOnceFramed();
+
     /** The size sync's part while the window decides the editor's size (in full screen, and on
         the way back from it until the editor has the windowed size): gives the editor the size
         under the menu bar again when its native window lost it. Answers whether the window
@@ -224,6 +229,7 @@ private:
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
     bool m_leavingFullScreen = false;
+    bool m_frameKnown = false;
     // Where the window goes back to from full screen: its last bounds before it.
     juce::Rectangle<int> m_windowedBounds;
     GivenEditorSize m_givenEditorSize;
