@@ -7,14 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 #include <set>
-#include <thread>
 #include <vector>
 
 namespace lumox::platform
@@ -180,63 +176,6 @@ juce::File temporarySibling (const juce::File& target)
                                   juce::String (++counter));
 }
 
-enum class LockResult
-{
-    locked,
-    unsupported, ///< a file system without locks (some network mounts)
-    timedOut,
-};
-
-/** Whether the lock on that open folder came within the time. The wait is queued in the kernel,
-    which hands the lock on at every release: a poll would rarely meet the moment between two
-    writes of a process that writes many values in a row, and would starve. The blocking call
-    runs on a thread of its own with a second descriptor of the folder, so that the wait has a
-    bound; a lock that comes after the caller gave up is let go at once. */
-LockResult lockFolderWithin (int fd, int waitMs)
-{
-    if (::flock (fd, LOCK_EX | LOCK_NB) == 0)
-        return LockResult::locked;
-    if (errno != EWOULDBLOCK && errno != EINTR)
-        return LockResult::unsupported;
-    struct Wait
-    {
-        std::mutex mutex;
-        std::condition_variable done;
-        bool finished = false, abandoned = false;
-        int error = 0;
-    };
-    const auto wait = std::make_shared<Wait>();
-    const int waiterFd = ::fcntl (fd, F_DUPFD_CLOEXEC, 0);
-    if (waiterFd < 0)
-        return LockResult::timedOut;
-    std::thread (
-        [wait, waiterFd]
-        {
-            int result;
-            while ((result = ::flock (waiterFd, LOCK_EX)) != 0 && errno == EINTR)
-            {
-            }
-            const int error = result == 0 ? 0 : errno;
-            const std::lock_guard<std::mutex> lock (wait->mutex);
-            wait->finished = true;
-            wait->error = error;
-            // The lock belongs to the open folder, which the caller's descriptor keeps open.
-            if (wait->abandoned && error == 0)
-                ::flock (waiterFd, LOCK_UN);
-            ::close (waiterFd);
-            wait->done.notify_all();
-        })
-        .detach();
-    std::unique_lock<std::mutex> lock (wait->mutex);
-    if (!wait->done.wait_for (lock, std::chrono::milliseconds (waitMs),
-                              [&] { return wait->finished; }))
-    {
-        wait->abandoned = true;
-        return LockResult::timedOut;
-    }
-    return wait->error == 0 ? LockResult::locked : LockResult::unsupported;
-}
-
 /**
     The key's folder, open and locked against the writers of other processes (the process mutex
     keeps out this one's) for a bounded time: a write reads, changes and replaces the file as
@@ -248,9 +187,29 @@ public:
     explicit FolderLock (const juce::File& folder)
         : m_fd (::open (folder.getFullPathName().toRawUTF8(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        // A folder that cannot be opened to be locked, or a file system without locks, is
-        // written with the process's mutex only, as before locks were taken.
-        m_locked = m_fd < 0 || lockFolderWithin (m_fd, folderLockWaitMs) != LockResult::timedOut;
+        // A folder that cannot be opened to be locked is written with the process's mutex only.
+        m_locked = m_fd < 0;
+        if (m_fd < 0)
+            return;
+        const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)folderLockWaitMs;
+        for (;;)
+        {
+            if (::flock (m_fd, LOCK_EX | LOCK_NB) == 0)
+            {
+                m_locked = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR)
+            {
+                // A file system without locks (some network mounts): the process's own mutex
+                // is all there is, as before locks were taken.
+                m_locked = true;
+                return;
+            }
+            if (juce::Time::getMillisecondCounter() >= end)
+                return;
+            juce::Thread::sleep (2);
+        }
     }
 
     ~FolderLock()
