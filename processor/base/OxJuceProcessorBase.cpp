@@ -105,6 +105,7 @@ OxJuceProcessorBase::OxJuceProcessorBase (int wrapperType, const ProductIdentity
     : juce::UndoManager (30000, 30), m_wrapperType (wrapperType),
       m_pluginFormatName (formatNameFor (wrapperType)), m_product (product)
 {
+    m_deferredHostNotifications.reserve (deferredNotificationCapacity);
     for (auto& line : m_bypassLines)
         line = std::make_unique<CDelayFilter<float>> (maxBypassDelay, false);
     m_appliedBypassDelay = getLatency();
@@ -321,6 +322,7 @@ void OxJuceProcessorBase::timerCallback()
 void OxJuceProcessorBase::runTimerWork()
 {
     const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::timerItem), 0.0);
+    recordBlockUndoSteps();
     sendQueuedHostNotifications();
     timerTick();
 }
@@ -380,6 +382,8 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
     playHeadState = !position.hasValue()       ? playHeadUnknown
                     : position->getIsPlaying() ? playHeadPlaying
                                                : playHeadStopped;
+    if (position.hasValue() && position->getIsPlaying())
+        m_lastPlayingBlockMs = juce::Time::getMillisecondCounter();
     if (!position.hasValue() || !position->getIsPlaying())
     {
         blockStartSeconds = 0.0;

@@ -9,8 +9,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
+#include <atomic>
 #include <bitset>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace lumox
 {
@@ -287,9 +292,17 @@ public:
 
     /** A value the host set between blocks (a VST3 host sets it on the controller, and hands it
         to the component only with its next block, if any): applied now as host automation,
-        unless the host's transport plays. While it plays the blocks carry the host's values,
-        and this one may be older than theirs. Automatable ids only. Host's message thread. */
+        unless the host's transport plays and its blocks still come. While it plays the blocks
+        carry the host's values, and this one may be older than theirs. Automatable ids only.
+        Host's message thread. */
     void takeHostValueOutsideBlock (int id, float value);
+
+    /** Applies the changes of earlier blocks that waited for an edit on another thread, unless
+        an edit has overtaken them since. Audio thread, at the start of a block. */
+    void retryWaitingBlockEdits();
+
+    /** Records the changes the blocks made as undo steps. Message thread (the timer). */
+    void recordBlockUndoSteps();
 
     /** Performs one change, numbered as an edit; called by the undo action. */
     void applyParameterValue (int id, float value, bool notifyHost);
@@ -358,6 +371,10 @@ public:
         playHeadPlaying = 1,
     };
     std::atomic<int> playHeadState{playHeadUnknown};
+
+    /** How long after its last block a transport that played counts as stopped: a host may
+        stop calling the processor mid-play without telling it. */
+    static constexpr juce::uint32 blocksEndAfterMs = 1000;
     juce::String sourceFilePath;
     int processingMode = realTime;
     bool runningInStandaloneHost = false;
@@ -388,6 +405,7 @@ protected:
 
 private:
     class UndoLockScope;
+    class DeferredHostNotifications;
 
     enum class Range
     {
@@ -404,6 +422,13 @@ private:
     /** The timer's work; the caller holds the timer-work lock. */
     void runTimerWork();
     void notifyHost (int id, float value);
+    /** Notes a gesture's begin; answers whether the host is to hear of it. */
+    bool takeGestureBegin (int id, bool noSideGesture);
+    /** Whether this thread is applying a block's changes now. */
+    bool isBlockEditingThread() const;
+    /** A block's change, or one that it makes in turn: applied at once, never waiting, and
+        noted for its undo step. Audio thread, holding the undo lock. */
+    void applyBlockEdit (int id, float value, bool notifyHostOfChange, bool force);
     /** Performs one change (the body of applyParameterValue, also for the program's own). */
     void applyValue (int id, float value, bool notifyHost);
     bool isCurrentChange (const HostNotificationQueue::Entry& change) const;
@@ -440,7 +465,34 @@ private:
     HostNotificationQueue m_hostNotifications;
     HostNotificationQueue m_outputChanges;
     ParameterEditLedger m_edits;
-    bool m_blockEditing = false; // guarded by the undo lock: a block's changes are being applied
+    // The thread applying a block's changes, while it does (it holds the undo lock).
+    std::atomic<std::thread::id> m_blockEditingThread{};
+    std::atomic<std::thread::id> m_undoLockOwner{};
+    // Changes the host hears of once the undo lock is let go; guarded by the undo lock. What it
+    // holds without allocating:
+    static constexpr size_t deferredNotificationCapacity = 256;
+    std::vector<HostNotificationQueue::Entry> m_deferredHostNotifications;
+    std::atomic<juce::uint32> m_lastPlayingBlockMs{
+        0}; // when a block last told of a playing transport
+
+    /** A block's change not applied for an edit that held the undo lock. Audio thread. */
+    struct WaitingBlockEdit
+    {
+        float value = 0.0f;
+        std::uint64_t since = 0;
+        bool waiting = false;
+    };
+    std::array<WaitingBlockEdit, maxAutomatable> m_waitingBlockEdits{};
+
+    /** A change a block made, to be recorded as an undo step on the message thread. */
+    struct BlockUndoStep
+    {
+        int id = 0;
+        float oldValue = 0.0f, newValue = 0.0f;
+    };
+    static constexpr int blockUndoCapacity = 256;
+    juce::AbstractFifo m_blockUndoFifo{blockUndoCapacity};
+    std::array<BlockUndoStep, blockUndoCapacity> m_blockUndoSteps{};
     int m_wrapperType;
     juce::String m_pluginFormatName;
     const ProductIdentity m_product;
