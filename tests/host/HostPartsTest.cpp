@@ -71,6 +71,24 @@ TEST (RoutingMatrixTest, MixesRoutedInputsIntoChannels)
             EXPECT_EQ (data[c][i], expected[c]) << "channel " << c;
 }
 
+TEST (XdgAutostartEntryTest, TheExecValueFollowsTheDesktopEntryRules)
+{
+    // Inside the quotes a double quote, backquote, dollar sign and backslash take a backslash,
+    // the value's own escapes then double every backslash, and a literal "%" is "%%" (a single
+    // one starts a field code).
+    struct Case
+    {
+        const char* path;
+        const char* exec;
+    };
+    for (const auto& c : {Case{"/opt/50%off/host", "\"/opt/50%%off/host\""},
+                          Case{"/opt/%f %U/host", "\"/opt/%%f %%U/host\""},
+                          Case{"/opt/a`b`/host", "\"/opt/a\\\\`b\\\\`/host\""},
+                          Case{"/opt/back\\slash/host", "\"/opt/back\\\\\\\\slash/host\""}})
+        EXPECT_EQ (XdgAutostartEntry::quotedExec (juce::File (c.path)), juce::String (c.exec))
+            << c.path;
+}
+
 TEST (XdgAutostartEntryTest, QuotesTheProgramAndTogglesTheEntry)
 {
     const auto folder = lumox::testing::makeUniqueTempFolder ("lumox-autostart");
