@@ -148,6 +148,10 @@ juce::String MainHostWindow::initialiseAudioDevice (juce::AudioPluginInstance& p
         state->setAttribute ("deviceType", type);
     }
     const auto error = m_deviceManager.initialise (256, 256, state.get(), true, {});
+    // In force from the first block the plug-in gets, whether the routing window opens or not.
+    RoutingEditor (m_routing, InputMatrixComponent::enabledInputs (m_deviceManager).size(),
+                   m_routing.getChannelCount())
+        .restoreSavedRouting (m_properties);
     m_player.setProcessor (&plugin);
     m_deviceManager.addAudioCallback (&m_player);
     m_playerAttached = true;
@@ -255,7 +259,7 @@ void MainHostWindow::storeDeviceState (bool restarting)
 void MainHostWindow::toggleRoutingMatrix()
 {
     if (m_routingWindow != nullptr)
-        closeRoutingMatrix();
+        m_routingWindow->getMatrixComponent().cancel();
     else
         openRoutingMatrix();
 }

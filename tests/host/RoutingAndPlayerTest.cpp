@@ -194,6 +194,7 @@ TEST_F (PlayerFixture, RoutedInputsReachThePlugInAndTheOutputsStaySilent)
     matrix.setRouting (0, 127, true); // the 128th input is summed into channel 1
     matrix.setRouting (1, 129, true); // beyond the 128th: never
     matrix.setRouting (1, 1, false);
+    matrix.publish();
     OrvexAudioProcessorPlayer player (6, &matrix);
     RecordingProcessor plugin;
     FakeAudioDevice device (FakeDeviceSpec{});

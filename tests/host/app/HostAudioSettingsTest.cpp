@@ -5,10 +5,8 @@
 // device's default inputs, and runs the program from a folder whose name a shell would take
 // apart.
 
+#include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
-#include "processor/base/RegistrySettings.h"
-
-#include <cmath>
 
 using namespace lumox::testing;
 
@@ -150,35 +148,11 @@ struct HostAudioSettingsTest : ::testing::Test
     }
 };
 
-/** Whether a row of a CSV log of the folder reads that integrated loudness (to 0.1 LU); the
-    meter starts again from nothing once the sound has stopped, so the last row need not. */
-bool aLogReadsIntegratedLoudness (const juce::File& folder, float loudness)
-{
-    for (const auto& log : folder.findChildFiles (juce::File::findFiles, false, "*.csv"))
-    {
-        juce::StringArray lines;
-        lines.addLines (log.loadFileAsString());
-        lines.removeEmptyStrings();
-        juce::StringArray header;
-        header.addTokens (lines[0], ",", {});
-        const int column = header.indexOf ("I Loudness");
-        for (int i = 1; i < lines.size() && column >= 0; ++i)
-        {
-            juce::StringArray row;
-            row.addTokens (lines[i], ",", {});
-            if (column < row.size() && std::abs (row[column].getFloatValue() - loudness) < 0.1f)
-                return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasuresOn)
 {
-    ASSERT_TRUE (lumox::writeProductBinary ("CSVLogOnOff", 1.0f));
-    ASSERT_TRUE (
-        lumox::writeProductBinary ("LogFrequency", std::log (10.0f) / std::log (36000.0f)));
+    ASSERT_TRUE (enableMeterLog (1.0f));
     rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
     startHost (oddlyNamedHostFolder(), 6);
     EXPECT_EQ (mappedCopies(), juce::String ("5.1 "));
@@ -225,9 +199,10 @@ TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasur
     const auto report = client.readAllProcessOutput();
     client.waitForProcessToFinish (30000);
     EXPECT_TRUE (report.contains ("nonsilent=0")) << report;
-    // The old run heard nothing, so a row at the sine's loudness is the new run's.
-    const auto logs = rig.home().getChildFile ("Documents/ORVEX Audio/Lumox");
-    EXPECT_TRUE (aLogReadsIntegratedLoudness (logs, -23.0f)) << report;
+    // The old run heard nothing, so a row at the sine's loudness is the new run's; the meter
+    // starts again from nothing once the sound has stopped, so the last row need not read it.
+    EXPECT_TRUE (readsLoudness (integratedLoudnessRows (meterLogFolder (rig.home())), 0, -23.0f))
+        << report;
 
     // The 7.1 run's dialog shows no notice, and closing it keeps the run.
     openSettings();

@@ -1,7 +1,10 @@
 // The "Channel Routing" window of the host program driven by real clicks: its grid of the
-// enabled inputs and the plug-in's channels, a click that swaps two channels' inputs, the 7.1
-// presets, and "Apply" storing the routing for the next opening.
+// enabled inputs and the plug-in's channels, a click that swaps two channels' inputs, the 5.1
+// and 7.1 presets, "Apply" keeping the routing for the next start, where it is in force from
+// the first block without the window, and "Cancel" putting back the routing the window opened
+// with. The meter's readings show what it measures.
 
+#include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
 
 using namespace lumox::testing;
@@ -101,7 +104,7 @@ struct HostRoutingTest : ::testing::Test
     /** Opens the preset box by a click and clicks its entry of that index, again until the
         grid shows those cells (a click landing while the pop-up is still being set up is
         lost). The pop-up's entries are as high as the box's text, 22, inside a border of 2. */
-    void choosePreset (int index, const juce::String& cells)
+    void choosePreset (int index, const juce::String& cells, int rows = 8, int columns = 8)
     {
         EXPECT_TRUE (waitUntil (
             [&]
@@ -115,8 +118,8 @@ struct HostRoutingTest : ::testing::Test
                              juce::String (2 + 22 * index + 11), "click", "1"});
                 return waitUntil (
                     [&] {
-                        return routedCells (HostTestRig::screenshot ("host-routing-preset"), 8,
-                                            8) == cells;
+                        return routedCells (HostTestRig::screenshot ("host-routing-preset"), rows,
+                                            columns) == cells;
                     },
                     10000);
             }))
@@ -136,7 +139,35 @@ struct HostRoutingTest : ::testing::Test
         return value != nullptr ? value->getStringAttribute ("val", "(no value)") : "(missing)";
     }
 
+    /** Plays a -23 dBFS sine into those of the host's inputs (1-based) for that long. */
+    static void feed (const juce::StringArray& inputs, double seconds)
+    {
+        juce::ChildProcess client;
+        juce::StringArray command{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23",
+                                  juce::String (seconds)};
+        command.addArray (inputs);
+        ASSERT_TRUE (client.start (command));
+        const auto report = client.readAllProcessOutput();
+        EXPECT_TRUE (client.waitForProcessToFinish (30000)) << report;
+        EXPECT_TRUE (report.contains ("nonsilent=0")) << report;
+    }
+
+    /** The meter's log rows written so far. */
+    std::vector<float> loggedLoudness() const
+    {
+        return integratedLoudnessRows (meterLogFolder (rig.home()));
+    }
+
+    /** Waits until a log row after the first ones reads that loudness, to 0.1 LU. */
+    bool waitForLoudness (size_t after, float loudness) const
+    {
+        return waitUntil ([&] { return readsLoudness (loggedLoudness(), after, loudness); });
+    }
+
     static constexpr int applyFromRight = 180, cancelFromRight = 90;
+    /** A -23 dBFS 1 kHz sine on one channel of weight 1; on one of weight 1.41 (the surrounds);
+        on one of each. */
+    static constexpr float oneChannel = -26.0f, oneSurround = -24.5f, frontAndSurround = -22.2f;
 };
 } // namespace
 
@@ -197,4 +228,50 @@ TEST_F (HostRoutingTest, TheSdds1PresetPutsEachInputOnItsChannel)
     const char* inputs[] = {"0", "4", "2", "7", "5", "6", "1", "3"};
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ (valueOf (*stored, keys[c]), juce::String (inputs[c])) << keys[c];
+}
+
+TEST_F (HostRoutingTest, TheSavedFilmRoutingMeasuresTheSameAfterAStartWithoutTheWindow)
+{
+    ASSERT_TRUE (enableMeterLog (0.2f));
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (6);
+    openRouting();
+    // FILM: input k on channel (0, 2, 1, 4, 5, 3)[k], so input 2 feeds C and input 6 the LFE,
+    // which the loudness leaves out (in the ITU order they would feed R and Rs).
+    const juce::String film = "0:0 1:2 2:1 3:4 4:5 5:3";
+    choosePreset (1, film, 6, 6);
+    closeRoutingWith (applyFromRight);
+    feed ({"2", "6"}, 1.5);
+    EXPECT_TRUE (waitForLoudness (0, oneChannel));
+    EXPECT_FALSE (readsLoudness (loggedLoudness(), 0, frontAndSurround));
+    EXPECT_EQ (rig.quitHost (window), 0);
+
+    // The next start measures the same feed the same way, the window never opened.
+    const auto rowsBefore = loggedLoudness().size();
+    startHost (6);
+    feed ({"2", "6"}, 1.5);
+    EXPECT_TRUE (waitForLoudness (rowsBefore, oneChannel))
+        << "the saved routing was not in force after the start";
+    EXPECT_FALSE (readsLoudness (loggedLoudness(), rowsBefore, frontAndSurround));
+    EXPECT_TRUE (HostTestRig::findWindows (routingWindow).isEmpty());
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostRoutingTest, CancelPutsBackTheRoutingTheWindowOpenedWith)
+{
+    ASSERT_TRUE (enableMeterLog (0.2f));
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (6);
+    openRouting();
+    // Input 6 onto the LFE, which the loudness leaves out; Rs takes the LFE's input 4.
+    const auto lfe = GridGeometry{6}.cell (5, 3).getCentre();
+    HostTestRig::click (routing, lfe.x, lfe.y);
+    EXPECT_EQ (waitForCells ("host-routing-edited", "0:0 1:1 2:2 3:5 4:4 5:3", 6, 6),
+               "0:0 1:1 2:2 3:5 4:4 5:3");
+    closeRoutingWith (cancelFromRight);
+
+    // Input 6 feeds Rs again: it is measured.
+    feed ({"6"}, 1.5);
+    EXPECT_TRUE (waitForLoudness (0, oneSurround)) << "the cancelled edit stayed in force";
+    EXPECT_EQ (rig.quitHost (window), 0);
 }
