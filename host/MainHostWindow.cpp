@@ -85,7 +85,8 @@ void MainHostWindow::setup (PluginHostApp& application)
         showSettings = true;
     }
     m_deviceWatch = std::make_unique<AudioDeviceWatch> (
-        m_deviceManager, [this] (const juce::String& name) { audioDeviceStopped (name); });
+        m_deviceManager, [this] { return m_player.getBlockCount(); },
+        [this] (const juce::String& name) { audioDeviceStopped (name); });
     if (showSettings)
         showAudioSettings (true);
 }

@@ -6,6 +6,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <vector>
+
 namespace lumox::testing
 {
 
@@ -64,6 +66,26 @@ public:
     juce::BigInteger getActiveInputChannels() const override { return m_inputs; }
     int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
+
+    /** Hands one block of the current buffer size to the started callback, as the card's thread
+        would; nothing without one. */
+    void runBlock()
+    {
+        if (m_callback == nullptr)
+            return;
+        const int inputs = m_inputs.countNumberOfSetBits();
+        const int outputs = m_outputs.countNumberOfSetBits();
+        juce::AudioBuffer<float> buffer (juce::jmax (1, inputs + outputs), m_bufferSize);
+        buffer.clear();
+        std::vector<const float*> in;
+        std::vector<float*> out;
+        for (int i = 0; i < inputs; ++i)
+            in.push_back (buffer.getReadPointer (i));
+        for (int o = 0; o < outputs; ++o)
+            out.push_back (buffer.getWritePointer (inputs + o));
+        m_callback->audioDeviceIOCallbackWithContext (in.data(), inputs, out.data(), outputs,
+                                                      m_bufferSize, {});
+    }
 
 private:
     static juce::BigInteger onlyExisting (juce::BigInteger channels, int count)
