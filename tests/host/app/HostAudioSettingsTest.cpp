@@ -3,7 +3,7 @@
 // program running; closing with seven inputs restarts the program once into the 7.1 copy, which
 // lies under the menu bar and measures on. The restart also reaches the 7.1 copy from the
 // device's default inputs, and runs the program from a folder whose name a shell would take
-// apart.
+// apart. The last enabled input stays on.
 
 #include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
@@ -231,5 +231,22 @@ TEST_F (HostAudioSettingsTest, TheDevicesDefaultInputsStillCountSoThe71CopyIsRea
     openSettings();
     EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
     closeSettings();
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostAudioSettingsTest, TheLastEnabledInputStaysOn)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (1)}});
+    startHost (HostTestRig::builtPluginFolder(), 1);
+    openSettings();
+    // Clicks are taken in order: once the second input shows on, the click that tried to turn
+    // the only input off has been taken too.
+    const auto first = inputRow (0) - dialogOrigin;
+    HostTestRig::click (dialog, first.x, first.y);
+    setInput (1, true);
+    EXPECT_TRUE (inputTicked (HostTestRig::screenshot ("host-settings-last-input"), 0))
+        << "the meter's only input was switched off";
+    closeSettings();
+    EXPECT_EQ (savedInputs(), juce::String ("11"));
     EXPECT_EQ (rig.quitHost (window), 0);
 }
