@@ -136,11 +136,9 @@ juce::String MainHostWindow::createHostControls (juce::AudioPluginInstance& plug
 juce::String MainHostWindow::initialiseAudioDevice (juce::AudioPluginInstance& plugin)
 {
     const auto saved = m_properties.getXmlValue ("audioDeviceState");
-    // JACK when a server runs, else ALSA.
-    juce::String type = "ALSA";
-    for (auto* t : m_deviceManager.getAvailableDeviceTypes())
-        if (t->getTypeName() == "JACK" && !t->getDeviceNames (false).isEmpty())
-            type = "JACK";
+    // The saved device when it is there; else JACK when a server runs, else ALSA.
+    const auto type = savedDeviceIsThere (saved.get()) ? saved->getStringAttribute ("deviceType")
+                                                       : fallbackDeviceType();
     m_deviceManager.setCurrentAudioDeviceType (type, false);
     std::unique_ptr<juce::XmlElement> state;
     if (saved != nullptr)
@@ -157,6 +155,33 @@ juce::String MainHostWindow::initialiseAudioDevice (juce::AudioPluginInstance& p
     m_deviceManager.addAudioCallback (&m_player);
     m_playerAttached = true;
     return error;
+}
+
+bool MainHostWindow::savedDeviceIsThere (const juce::XmlElement* saved)
+{
+    if (saved == nullptr)
+        return false;
+    const auto typeName = saved->getStringAttribute ("deviceType");
+    for (auto* type : m_deviceManager.getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() != typeName)
+            continue;
+        const auto input = saved->getStringAttribute ("audioInputDeviceName");
+        const auto output = saved->getStringAttribute ("audioOutputDeviceName");
+        return (input.isEmpty() || type->getDeviceNames (true).contains (input)) &&
+               (output.isEmpty() || type->getDeviceNames (false).contains (output)) &&
+               (input.isNotEmpty() || output.isNotEmpty());
+    }
+    return false;
+}
+
+juce::String MainHostWindow::fallbackDeviceType()
+{
+    // The manager scanned every type when it listed them.
+    for (auto* type : m_deviceManager.getAvailableDeviceTypes())
+        if (type->getTypeName() == "JACK" && !type->getDeviceNames (false).isEmpty())
+            return "JACK";
+    return "ALSA";
 }
 
 bool MainHostWindow::savedInputDeviceIsMissing()

@@ -187,6 +187,10 @@ protected:
 private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);
     juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
+    /** Whether the saved state's device type offers the saved input and output devices. */
+    bool savedDeviceIsThere (const juce::XmlElement* saved);
+    /** JACK when a server runs, else ALSA. */
+    juce::String fallbackDeviceType();
     bool savedInputDeviceIsMissing();
     /** The warning, at set-up, that no device could be opened. */
     void tellNoDevice (const juce::String& error);
