@@ -97,8 +97,8 @@ void PluginHostApp::openLogger()
 {
     if (m_logger != nullptr)
         return;
-    m_logger.reset (
-        juce::FileLogger::createDefaultAppLogger ("ORVEX Audio", "OxLog_standalone.log", {}, 0));
+    m_logger.reset (juce::FileLogger::createDefaultAppLogger (HostIdentity::logFolderName,
+                                                              HostIdentity::logFileName, {}, 0));
     juce::Logger::setCurrentLogger (m_logger.get());
 }
 

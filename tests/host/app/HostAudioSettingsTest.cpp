@@ -3,7 +3,8 @@
 // program running; closing with seven inputs restarts the program once into the 7.1 copy, which
 // lies under the menu bar and measures on. The restart also reaches the 7.1 copy from the
 // device's default inputs, and runs the program from a folder whose name a shell would take
-// apart. The last enabled input stays on.
+// apart. The last enabled input stays on; a restart that cannot start the program says so and
+// ends with a failure.
 
 #include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
@@ -249,4 +250,22 @@ TEST_F (HostAudioSettingsTest, TheLastEnabledInputStaysOn)
     closeSettings();
     EXPECT_EQ (savedInputs(), juce::String ("11"));
     EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostAudioSettingsTest, ARestartThatCannotStartTheProgramSaysSoAndEndsWithAFailure)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    const auto folder = rig.makeHostFolder (
+        HostTestRig::builtPluginFolder().getChildFile ("ORVEX Lumox2_5.1.so"), "ORVEX Lumox2_5.1");
+    startHost (folder, 6);
+    // The program's file goes away while it runs (an update that replaced it, say).
+    ASSERT_TRUE (folder.getChildFile (HostTestRig::hostProgram().getFileName()).deleteFile());
+    openSettings();
+    setInput (6, true);
+    EXPECT_TRUE (waitForNotice (true, "host-settings-failed-restart"));
+    closeSettings();
+    EXPECT_EQ (rig.host()->waitForExit (30000), 1);
+    const juce::String said = "The program cannot start again";
+    EXPECT_TRUE (rig.hostOutput().contains (said)) << rig.hostOutput();
+    EXPECT_TRUE (rig.hostLog().contains (said)) << rig.hostLog();
 }
