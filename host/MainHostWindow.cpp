@@ -249,18 +249,42 @@ void MainHostWindow::showAudioSettings (bool saveNow)
 
 void MainHostWindow::audioSettingsClosed (bool saveNow)
 {
-    m_settingsSelector->setLookAndFeel (nullptr);
     const bool restart = m_settingsSelector->hasInputRangeChanged();
-    storeDeviceState (restart);
+    // Nothing of the dialog outlives it: the selector's level measurement on the audio thread,
+    // and its panel, which would rebuild on every device change.
+    delete m_settingsDialog.getComponent();
+    m_settingsSelector.reset();
+    const bool stored = storeDeviceState (restart);
     if (saveNow)
         m_properties.setNeedsToBeSaved (true);
-    if (!m_properties.saveIfNeeded() && m_application != nullptr)
-        m_application->reportUnsavedSettings ({});
-    if (restart && m_application != nullptr)
+    const bool saved = m_properties.saveIfNeeded();
+    if (!restart)
+    {
+        if (!saved && m_application != nullptr)
+            m_application->reportUnsavedSettings ({});
+        return;
+    }
+    // The next run chooses its copy by the saved inputs: without them it would load this one
+    // again.
+    if (!stored || !saved)
+    {
+        tellRestartNotPossible();
+        return;
+    }
+    if (m_application != nullptr)
         m_application->restartApplication();
 }
 
-void MainHostWindow::storeDeviceState (bool restarting)
+void MainHostWindow::tellRestartNotPossible()
+{
+    const auto text =
+        juce::String (restartNotPossibleText) + "\n" + m_properties.getFile().getFullPathName();
+    juce::Logger::writeToLog (text);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            restartNotPossibleTitle, text, "OK", this);
+}
+
+bool MainHostWindow::storeDeviceState (bool restarting)
 {
     auto setup = m_deviceManager.getAudioDeviceSetup();
     auto* device = m_deviceManager.getCurrentAudioDevice();
@@ -274,11 +298,12 @@ void MainHostWindow::storeDeviceState (bool restarting)
     }
     auto state = m_deviceManager.createStateXml();
     if (state == nullptr)
-        return;
+        return false;
     device = m_deviceManager.getCurrentAudioDevice();
     if (!state->hasAttribute ("audioDeviceInChans") && device != nullptr)
         state->setAttribute ("audioDeviceInChans", device->getActiveInputChannels().toString (2));
     m_properties.setValue ("audioDeviceState", state.get());
+    return true;
 }
 
 //==============================================================================

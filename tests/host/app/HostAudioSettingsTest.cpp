@@ -3,8 +3,8 @@
 // program running; closing with seven inputs restarts the program once into the 7.1 copy, which
 // lies under the menu bar and measures on. The restart also reaches the 7.1 copy from the
 // device's default inputs, and runs the program from a folder whose name a shell would take
-// apart. The last enabled input stays on; a restart that cannot start the program says so and
-// ends with a failure.
+// apart. The last enabled input stays on; a restart whose device state cannot be saved does not
+// happen, and one that cannot start the program says so and ends with a failure.
 
 #include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
@@ -268,4 +268,27 @@ TEST_F (HostAudioSettingsTest, ARestartThatCannotStartTheProgramSaysSoAndEndsWit
     const juce::String said = "The program cannot start again";
     EXPECT_TRUE (rig.hostOutput().contains (said)) << rig.hostOutput();
     EXPECT_TRUE (rig.hostLog().contains (said)) << rig.hostLog();
+}
+
+TEST_F (HostAudioSettingsTest, ARestartWaitsUntilTheDeviceStateIsSaved)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (HostTestRig::builtPluginFolder(), 6);
+    // A folder in the settings file's place: nothing can be saved there.
+    ASSERT_TRUE (rig.propertiesFile().deleteFile());
+    ASSERT_TRUE (rig.propertiesFile().createDirectory());
+    openSettings();
+    setInput (6, true);
+    EXPECT_TRUE (waitForNotice (true, "host-settings-unsaved-restart"));
+    closeSettings();
+    // The run goes on with its copy, in the same window, and says why.
+    const auto notice = HostTestRig::waitForWindow ("The program cannot restart");
+    ASSERT_TRUE (notice.isNotEmpty()) << rig.hostLog();
+    HostTestRig::screenshot ("host-restart-not-possible");
+    EXPECT_TRUE (rig.host()->isRunning());
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
+    EXPECT_EQ (mappedCopies(), juce::String ("5.1 "));
+    EXPECT_TRUE (rig.hostLog().contains ("cannot be saved")) << rig.hostLog();
+    EXPECT_TRUE (HostTestRig::closeWithKey (notice, "The program cannot restart", "Return"));
+    EXPECT_EQ (rig.quitHost (window), 0);
 }
