@@ -1,5 +1,7 @@
 #include "host/AudioDeviceWatch.h"
 
+#include "host/JackAudioDevice.h"
+
 namespace lumox::host
 {
 
@@ -52,10 +54,11 @@ void AudioDeviceWatch::check (juce::uint32 nowMs)
         return;
     }
     const auto blocks = m_blockCount();
-    // A device not started, or without a channel on (JACK ports all disconnected), delivers
-    // nothing; a new one or new blocks start the count again.
-    const bool delivers = device->isPlaying() && !(device->getActiveInputChannels().isZero() &&
-                                                   device->getActiveOutputChannels().isZero());
+    // A device not started, or without a channel on, delivers nothing. A JACK device tells of its
+    // end through its server's notice; closing one whose server no longer answers would block.
+    const bool delivers =
+        device->isPlaying() && device->getTypeName() != JackAudioDevice::typeName &&
+        !(device->getActiveInputChannels().isZero() && device->getActiveOutputChannels().isZero());
     if (device != m_device || blocks != m_blocks || !delivers)
     {
         m_device = device;

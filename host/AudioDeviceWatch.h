@@ -11,9 +11,9 @@ namespace lumox::host
     Notices an audio device that stopped on its own: a JACK device whose server ended closes
     itself, and an ALSA device whose card went away ends its thread while it still says it is
     open and playing; the device manager keeps either as its current one, so nothing else would
-    tell. A device that is closed, or whose blocks stopped coming while it plays, is closed and
-    every device type is scanned again, so the settings offer what exists now; then the owner
-    hears of it once. Message thread.
+    tell. A device that is closed, or (but for JACK's) whose blocks stopped coming while it
+    plays, is closed and every device type is scanned again, so the settings offer what exists now;
+   then the owner hears of it once. Message thread.
 */
 class AudioDeviceWatch : private juce::Timer
 {

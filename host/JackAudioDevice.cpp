@@ -10,7 +10,7 @@ namespace lumox::host
 
 JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::String& outputClient,
                                   std::function<void()> channelsChanged)
-    : juce::AudioIODevice (outputClient.isEmpty() ? inputClient : outputClient, "JACK"),
+    : juce::AudioIODevice (outputClient.isEmpty() ? inputClient : outputClient, typeName),
       m_inputClient (inputClient), m_outputClient (outputClient),
       m_channelsChanged (std::move (channelsChanged))
 {

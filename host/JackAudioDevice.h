@@ -30,6 +30,9 @@ public:
     /** The name of this program's JACK client. */
     static constexpr const char* clientName = "JUCEJack";
 
+    /** The device type's name. */
+    static constexpr const char* typeName = "JACK";
+
     /** A client for those two JACK clients' ports (either name may be empty); channelsChanged
         runs on the message thread after the active channels changed on their own. Message
         thread. */

@@ -3,6 +3,7 @@
 #include "host/ChannelRangeList.h"
 #include "host/HostIdentity.h"
 #include "host/HostPropertyKeys.h"
+#include "host/JackAudioDevice.h"
 #include "host/OrvexAudioDeviceSelector.h"
 #include "host/OrvexMenuBarComponent.h"
 #include "host/PluginHostApp.h"
@@ -179,8 +180,9 @@ juce::String MainHostWindow::fallbackDeviceType()
 {
     // The manager scanned every type when it listed them.
     for (auto* type : m_deviceManager.getAvailableDeviceTypes())
-        if (type->getTypeName() == "JACK" && !type->getDeviceNames (false).isEmpty())
-            return "JACK";
+        if (type->getTypeName() == JackAudioDevice::typeName &&
+            !type->getDeviceNames (false).isEmpty())
+            return JackAudioDevice::typeName;
     return "ALSA";
 }
 

@@ -1,9 +1,11 @@
 // The watch over the host's sound card: a card whose blocks stop coming while it says it is open
 // and playing (as JUCE's ALSA device does when its card goes away) is closed and told once, after
-// a few of its periods; one that keeps delivering, or that was never started, is left alone.
+// a few of its periods; one that keeps delivering, that was never started, or a JACK device,
+// whose server tells of its end, is left alone until it is closed.
 
 #include "host/AudioDeviceWatch.h"
 #include "FakeAudioDevice.h"
+#include "host/JackAudioDevice.h"
 #include "host/OrvexAudioProcessorPlayer.h"
 
 #include <gtest/gtest.h>
@@ -75,8 +77,17 @@ TEST (AudioDeviceWatchTest, ACardWhoseBlocksStopWhileItStaysOpenIsClosedAndToldO
     }
 }
 
-TEST (AudioDeviceWatchTest, ACardNotStartedOrClosedFromOutsideIsJudgedByBeingOpen)
+TEST (AudioDeviceWatchTest, ACardNotStartedAndAJackDeviceAreJudgedByBeingOpen)
 {
+    // A JACK device tells of its server's end itself; one whose server no longer answers would
+    // hold up the program as it is closed.
+    FakeDeviceSpec jack;
+    jack.typeName = lumox::host::JackAudioDevice::typeName;
+    WatchedCard jackDevice (jack);
+    for (juce::uint32 now = 0; now <= 10000; now += 500)
+        jackDevice.watch.check (now);
+    EXPECT_TRUE (jackDevice.stopped.isEmpty());
+
     WatchedCard card (FakeDeviceSpec{});
     card.device().stop(); // open, but nobody asked it for blocks
     for (juce::uint32 now = 0; now <= 10000; now += 500)

@@ -14,6 +14,7 @@ namespace lumox::testing
 struct FakeDeviceSpec
 {
     juce::String name = "Fake Card";
+    juce::String typeName = "Fake";
     int inputs = 8, outputs = 8;
     juce::Array<int> bufferSizes{128, 256, 512};
     int defaultBufferSize = 512;
@@ -24,7 +25,7 @@ class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
     explicit FakeAudioDevice (const FakeDeviceSpec& spec)
-        : juce::AudioIODevice (spec.name, "Fake"), m_spec (spec)
+        : juce::AudioIODevice (spec.name, spec.typeName), m_spec (spec)
     {
     }
 
@@ -115,7 +116,7 @@ class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
     explicit FakeDeviceType (const FakeDeviceSpec& spec)
-        : juce::AudioIODeviceType ("Fake"), m_spec (spec)
+        : juce::AudioIODeviceType (spec.typeName), m_spec (spec)
     {
     }
 
