@@ -267,8 +267,10 @@ TEST_F (PlayerFixture, AProcessorSwappedWhileBlocksRunIsReleasedOnlyAfterItsLast
             while (!done)
                 play (player);
         });
-    // Swapped until each has played many blocks, however the two threads interleave.
-    for (int swap = 0; swap < 100000 && (plugins[0].blocks < 200 || plugins[1].blocks < 200);
+    // Swapped until each has played many blocks, however the two threads are scheduled.
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    for (int swap = 0; (plugins[0].blocks < 200 || plugins[1].blocks < 200) &&
+                       juce::Time::getMillisecondCounter() < end;
          ++swap)
         player.setProcessor (&plugins[swap % 2]);
     player.setProcessor (nullptr);
