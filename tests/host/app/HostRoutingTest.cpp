@@ -139,35 +139,84 @@ struct HostRoutingTest : ::testing::Test
         return value != nullptr ? value->getStringAttribute ("val", "(no value)") : "(missing)";
     }
 
-    /** Plays a -23 dBFS sine into those of the host's inputs (1-based) for that long. */
-    static void feed (const juce::StringArray& inputs, double seconds)
+    /** A tone played into the host, and the first log row written while it played. */
+    struct Feed
     {
-        juce::ChildProcess client;
-        juce::StringArray command{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23",
-                                  juce::String (seconds)};
-        command.addArray (inputs);
-        ASSERT_TRUE (client.start (command));
-        const auto report = client.readAllProcessOutput();
-        EXPECT_TRUE (client.waitForProcessToFinish (30000)) << report;
-        EXPECT_TRUE (report.contains ("nonsilent=0")) << report;
+        size_t firstRow = 0;
+        juce::String report;
+    };
+
+    /** Plays a -23 dBFS sine into those of the host's inputs (1-based), again until the JACK
+        server got through enough of its cycles and the meter heard it: a busy machine runs the
+        cycles late, and connects the host's inputs late at its start. */
+    Feed feed (const juce::StringArray& inputs) const
+    {
+        Feed fed;
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                fed.firstRow = loggedLoudness().size();
+                juce::ChildProcess client;
+                juce::StringArray command{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23",
+                                          juce::String (feedSeconds)};
+                command.addArray (inputs);
+                if (!client.start (command))
+                    return false;
+                fed.report = client.readAllProcessOutput();
+                client.waitForProcessToFinish (30000);
+                return fed.report.fromFirstOccurrenceOf ("blocks=", false, false).getIntValue() >=
+                           feedBlocks &&
+                       waitUntil (
+                           [&] { return largestFrom (loggedLoudness(), fed.firstRow) > silence; },
+                           2000);
+            }))
+            << "the tone never reached the meter: " << fed.report;
+        EXPECT_TRUE (fed.report.contains ("nonsilent=0")) << fed.report;
+        return fed;
     }
 
-    /** The meter's log rows written so far. */
+    /** The loudest momentary loudness of each log row written so far: a window of the tone
+        that a busy machine left whole reads its full loudness, where the integrated loudness
+        would take in the blocks it left unplayed. */
     std::vector<float> loggedLoudness() const
     {
-        return integratedLoudnessRows (meterLogFolder (rig.home()));
+        return loggedColumn (meterLogFolder (rig.home()), "M Loudness Max");
     }
 
-    /** Waits until a log row after the first ones reads that loudness, to 0.1 LU. */
-    bool waitForLoudness (size_t after, float loudness) const
+    /** The loudest momentary loudness logged while the tone played, once rows after it show
+        silence again. */
+    float loudnessOf (const Feed& fed) const
     {
-        return waitUntil ([&] { return readsLoudness (loggedLoudness(), after, loudness); });
+        const auto end = loggedLoudness().size();
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                const auto rows = loggedLoudness();
+                return rows.size() > end && rows.back() < silence;
+            }))
+            << "the meter never went quiet after the tone";
+        return largestFrom (loggedLoudness(), fed.firstRow);
+    }
+
+    /** Whether a reading is that loudness: to 0.1 LU, or up to 1.5 LU lower where a busy
+        machine left some of the tone unplayed (a feed routed otherwise reads further off). */
+    static bool reads (float reading, float loudness)
+    {
+        return reading < loudness + 0.1f && reading > loudness - 1.5f;
     }
 
     static constexpr int applyFromRight = 180, cancelFromRight = 90;
-    /** A -23 dBFS 1 kHz sine on one channel of weight 1; on one of weight 1.41 (the surrounds);
-        on one of each. */
-    static constexpr float oneChannel = -26.0f, oneSurround = -24.5f, frontAndSurround = -22.2f;
+    /** A -23 dBFS 1 kHz sine on one channel of weight 1, and on one of weight 1.41 (the
+        surrounds). On a front channel and a surround together it would read -22.2. */
+    static constexpr float oneChannel = -26.0f, oneSurround = -24.5f;
+    /** How long a feed plays, and how many of its 512-sample cycles the server must have run:
+        twice the 400 ms window of the momentary loudness. */
+    static constexpr double feedSeconds = 1.5;
+    static constexpr int feedBlocks = 80;
+    /** Log rows (0.2 s each) of a new run before it is fed. */
+    static constexpr size_t settleRows = 10;
+    /** Below this a row's momentary loudness is silence (the absolute gate). */
+    static constexpr float silence = -70.0f;
 };
 } // namespace
 
@@ -241,18 +290,22 @@ TEST_F (HostRoutingTest, TheSavedFilmRoutingMeasuresTheSameAfterAStartWithoutThe
     const juce::String film = "0:0 1:2 2:1 3:4 4:5 5:3";
     choosePreset (1, film, 6, 6);
     closeRoutingWith (applyFromRight);
-    feed ({"2", "6"}, 1.5);
-    EXPECT_TRUE (waitForLoudness (0, oneChannel));
-    EXPECT_FALSE (readsLoudness (loggedLoudness(), 0, frontAndSurround));
+    const auto played = feed ({"2", "6"});
+    const float beforeQuitting = loudnessOf (played);
+    EXPECT_TRUE (reads (beforeQuitting, oneChannel)) << beforeQuitting << "; " << played.report;
     EXPECT_EQ (rig.quitHost (window), 0);
 
     // The next start measures the same feed the same way, the window never opened.
     const auto rowsBefore = loggedLoudness().size();
     startHost (6);
-    feed ({"2", "6"}, 1.5);
-    EXPECT_TRUE (waitForLoudness (rowsBefore, oneChannel))
-        << "the saved routing was not in force after the start";
-    EXPECT_FALSE (readsLoudness (loggedLoudness(), rowsBefore, frontAndSurround));
+    // Fed once the new run's meter has measured for two seconds (its window is up by then,
+    // and the start's own work no longer starves the audio of a busy machine).
+    EXPECT_TRUE (waitUntil ([&] { return loggedLoudness().size() >= rowsBefore + settleRows; }));
+    const auto playedAgain = feed ({"2", "6"});
+    const float afterTheStart = loudnessOf (playedAgain);
+    EXPECT_TRUE (reads (afterTheStart, oneChannel))
+        << "the saved routing was not in force after the start: " << afterTheStart << " after "
+        << beforeQuitting << "; " << playedAgain.report;
     EXPECT_TRUE (HostTestRig::findWindows (routingWindow).isEmpty());
     EXPECT_EQ (rig.quitHost (window), 0);
 }
@@ -271,7 +324,9 @@ TEST_F (HostRoutingTest, CancelPutsBackTheRoutingTheWindowOpenedWith)
     closeRoutingWith (cancelFromRight);
 
     // Input 6 feeds Rs again: it is measured.
-    feed ({"6"}, 1.5);
-    EXPECT_TRUE (waitForLoudness (0, oneSurround)) << "the cancelled edit stayed in force";
+    const auto played = feed ({"6"});
+    const float reading = loudnessOf (played);
+    EXPECT_TRUE (reads (reading, oneSurround))
+        << "the cancelled edit stayed in force: " << reading << "; " << played.report;
     EXPECT_EQ (rig.quitHost (window), 0);
 }
