@@ -123,6 +123,20 @@ public:
         setenv ("JACK_DEFAULT_SERVER", ("lumox-none-" + m_root.getFileName()).toRawUTF8(), 1);
     }
 
+    /** Offers one ALSA card and nothing else of ALSA: a null device (it takes and gives
+        silence, at no pace of its own) under the name the card's hint gives. Answers that name,
+        which the host's device lists show. */
+    juce::String offerAlsaTestCard()
+    {
+        const auto alsa = m_root.getChildFile ("alsa-test-card.conf");
+        alsa.replaceWithText ("pcm.lumoxcard {\n    type null\n    hint { show on description \"" +
+                              juce::String (alsaTestCardName) + "\" }\n}\n");
+        setenv ("ALSA_CONFIG_PATH", alsa.getFullPathName().toRawUTF8(), 1);
+        return alsaTestCardName;
+    }
+
+    static constexpr const char* alsaTestCardName = "Lumox Test Card";
+
     /** What the host program wrote to its standard output and error. */
     juce::String hostOutput() const { return m_root.getChildFile ("host.log").loadFileAsString(); }
 
