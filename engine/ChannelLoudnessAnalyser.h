@@ -37,6 +37,11 @@ public:
         block counters stay. Never while the channel is processed. */
     void reset();
 
+    /** Clears the histories of the K-weighting and true-peak filters, which a sample that is not
+        a number (or a blow-up) poisons for good; the records of what was measured stay. Audio
+        thread. */
+    void resetFilters();
+
     /** True-peak maximum := -100 dBTP. Never while the channel is processed. */
     void resetTruePeakMax() { m_truePeakMax = -100.0f; }
 

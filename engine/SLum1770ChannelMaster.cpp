@@ -458,10 +458,11 @@ void SLum1770ChannelMaster::sumBlockEnergies (int numCounted)
         analyser.clearBlock();
 
         // A blown-up filter: non-finite on any channel, or out of range beyond the front pair.
+        // Only the filters are poisoned; the peaks and overs measured meanwhile stand.
         const bool blownUp = !std::isfinite (e) || (i > 1 && !(e > -limit && e < limit));
         if (blownUp)
         {
-            analyser.reset();
+            analyser.resetFilters();
             continue;
         }
 

@@ -56,3 +56,34 @@ TEST (EngineOddInput, OneHugeSampleLeavesNoTraceOnceItsBlocksHaveLeftTheWindows)
         EXPECT_NEAR (engine->getLoudnessRange(), reference.range, 0.15) << c.value;
     }
 }
+
+TEST (EngineOddInput, ASampleThatIsNotANumberResetsTheFiltersAndKeepsTheRecords)
+{
+    // In one block: an over of 1.2 (a true peak of +1.4 dBTP), then the bad sample.
+    const int overAt = glitchSample + 100;
+    for (float bad : {NAN, INFINITY})
+    {
+        Signal s = stereoTone (8.0, -20.0);
+        s.channels[0][(size_t)overAt] = 1.2f;
+        s.channels[0][(size_t)overAt + 200] = bad;
+        auto engine = makeEngine (rate);
+        float blockPeak = -100.0f;
+        bool overloadInBlock = false;
+        feed (*engine, s, 480,
+              [&] (int pos)
+              {
+                  if (pos != glitchSample + 480)
+                      return;
+                  blockPeak = engine->getTruePeakLevel();
+                  overloadInBlock = engine->pollOverload();
+              });
+
+        EXPECT_GE (blockPeak, 1.0f) << bad;
+        EXPECT_TRUE (overloadInBlock) << bad;
+        EXPECT_GE (engine->takeTruePeakMaxDb(), 1.0f) << bad; // the row's maximum kept it
+        EXPECT_GE (engine->getAnalyser (0).getTruePeakMax(), 1.0f) << bad;
+        EXPECT_NE (engine->takeClipMask (0) & 1u, 0u) << bad;
+        // The filters started again: the tone reads its level.
+        EXPECT_NEAR (engine->getMomentaryLoudness(), -20.0f, 0.01f) << bad;
+    }
+}
