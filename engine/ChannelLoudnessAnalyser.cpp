@@ -76,6 +76,14 @@ void ChannelLoudnessAnalyser::resetFilters()
     m_truePeak.resetHistory();
 }
 
+void ChannelLoudnessAnalyser::stopFeeding()
+{
+    resetFilters();
+    clearBlock();
+    m_truePeakHolder.reset();
+    m_analysisTruePeak.reset();
+}
+
 void ChannelLoudnessAnalyser::BiquadState::toLane (
     float (&coefficients)[5][ChannelLoudnessKernel::numLanes],
     float (&state)[4][ChannelLoudnessKernel::numLanes], int lane) const

@@ -42,6 +42,11 @@ public:
         thread. */
     void resetFilters();
 
+    /** The channel is no longer fed: filters and the current block are cleared and both level
+        holders read silence, so that the channel starts clean when it is fed again; the readers'
+        registers and flags keep what they have not taken yet. Audio thread. */
+    void stopFeeding();
+
     /** True-peak maximum := -100 dBTP. Never while the channel is processed. */
     void resetTruePeakMax() { m_truePeakMax = -100.0f; }
 

@@ -425,6 +425,9 @@ void SLum1770ChannelMaster::process (const float* const* channels, int numSample
     int numCounted = 0;
     while (numCounted < numChannels && channels != nullptr && channels[numCounted] != nullptr)
         ++numCounted;
+    for (int i = numCounted; i < m_numFed; ++i)
+        m_analysers[i].stopFeeding();
+    m_numFed = numCounted;
 
     const float* positions[numChannels] = {};
     std::copy (channels, channels + numCounted, positions);

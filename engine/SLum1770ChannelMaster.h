@@ -163,7 +163,8 @@ public:
     void processBuffer (juce::AudioSampleBuffer& buffer);
 
     /** Processes the leading non-null channel pointers among the first eight; waits out a
-        configuration in progress, so no buffer goes unmeasured. */
+        configuration in progress, so no buffer goes unmeasured. Channels the previous buffer fed
+        and this one does not read as silent from now on and start clean when fed again. */
     void process (const float* const* channels, int numSamples);
 
     //==============================================================================
@@ -326,6 +327,7 @@ private:
 
     ChannelLoudnessAnalyser m_analysers[numChannels];
     int m_channelCapacity = numChannels;
+    int m_numFed = 0; // channels the last buffer fed; audio thread
     std::atomic<float> m_sampleRate{0.0f};
     std::atomic<float> m_detectorRate{0.0f};
     std::atomic<float> m_blockMs{0.0f};

@@ -87,3 +87,60 @@ TEST (EngineOddInput, ASampleThatIsNotANumberResetsTheFiltersAndKeepsTheRecords)
         EXPECT_NEAR (engine->getMomentaryLoudness(), -20.0f, 0.01f) << bad;
     }
 }
+
+TEST (EngineOddInput, ChannelsThatStopBeingFedReadAsSilentAndStartCleanWhenTheyReturn)
+{
+    // Eight channels, then only the front pair for 5 s from the middle of a block, then eight
+    // again. Beside it an engine fed eight channels all along, silent ones in the gap.
+    constexpr int numChannels = 8;
+    Signal s;
+    appendSineAll (s, numChannels, 2.005, -20.0, 997.0);
+    s.channels[7][90000] = 1.0f; // a peak on the last channel before it goes
+    const int gapStart = s.numSamples();
+    appendSine (s, 5.0, {-20.0, -20.0, -1000, -1000, -1000, -1000, -1000, -1000}, 997.0);
+    const int gapEnd = s.numSamples();
+    appendSineAll (s, numChannels, 2.0, -20.0, 997.0);
+
+    auto engine = makeEngine (rate);
+    auto silentInGap = makeEngine (rate);
+    std::vector<const float*> ptrs ((size_t)numChannels);
+    const auto feedAt = [&] (SLum1770ChannelMaster& e, int pos, int count, int fed)
+    {
+        for (int c = 0; c < numChannels; ++c)
+            ptrs[(size_t)c] = c < fed ? s.channels[(size_t)c].data() + pos : nullptr;
+        e.process (ptrs.data(), count);
+    };
+
+    float peakInGap = -100.0f, silentPeakInGap = -100.0f;
+    float worstMomentary = 0.0f, worstShortTerm = 0.0f;
+    for (int pos = 0; pos < s.numSamples();)
+    {
+        // Buffers of one block, cut at the start of the gap.
+        const int count = pos < gapStart ? std::min (480, gapStart - pos) : 480;
+        const bool inGap = pos >= gapStart && pos < gapEnd;
+        feedAt (*engine, pos, count, inGap ? 2 : numChannels);
+        feedAt (*silentInGap, pos, count, numChannels);
+        pos += count;
+        // The analysis step reads the true peak after every block.
+        const float peak = engine->getTruePeakLevel();
+        const float silentPeak = silentInGap->getTruePeakLevel();
+        if (inGap && pos > gapStart + 48000)
+        {
+            peakInGap = std::max (peakInGap, peak);
+            silentPeakInGap = std::max (silentPeakInGap, silentPeak);
+            ASSERT_LT (engine->getAnalyser (7).getTruePeakHolder().getLevelDb(), -100.0f);
+        }
+        if (pos > gapEnd)
+        {
+            worstMomentary =
+                std::max (worstMomentary, std::abs (engine->getMomentaryLoudness() -
+                                                    silentInGap->getMomentaryLoudness()));
+            worstShortTerm =
+                std::max (worstShortTerm, std::abs (engine->getShortTermLoudness() -
+                                                    silentInGap->getShortTermLoudness()));
+        }
+    }
+    EXPECT_NEAR (peakInGap, silentPeakInGap, 0.01f); // the stereo tone's, not the old peak
+    EXPECT_LT (worstMomentary, 0.01f);
+    EXPECT_LT (worstShortTerm, 0.01f);
+}
