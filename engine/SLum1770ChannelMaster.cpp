@@ -552,7 +552,10 @@ void SLum1770ChannelMaster::addIntegratedValue (bool include, float momentary)
 
 void SLum1770ChannelMaster::storeRangeValue (float momentary, float shortTerm)
 {
-    if ((float)m_blocksMeasured * m_blockMs < 2999.0f)
+    // The first 3 s after a reset, and until the window holds only measured blocks: before, it
+    // still holds the zeros of its reset.
+    const int measured = m_blocksMeasured;
+    if ((float)measured * m_blockMs < 2999.0f || measured < m_shortTermAverage->getLength())
         return;
     // In the gated modes short-term values pass the -70 LUFS absolute gate first.
     if (m_gatingOn && shortTerm <= silenceThresholdLufs)

@@ -16,17 +16,11 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int glitchSample = 5 * 48000;
 
-Signal stereoTone (double seconds, double levelDb)
-{
-    Signal s;
-    appendSineAll (s, 2, seconds, levelDb, 997.0);
-    return s;
-}
 } // namespace
 
 TEST (EngineOddInput, OneHugeSampleLeavesNoTraceOnceItsBlocksHaveLeftTheWindows)
 {
-    const Signal clean = stereoTone (20.0, -20.0);
+    const Signal clean = sineSignal (2, 20.0, -20.0, 997.0);
     auto undisturbed = makeEngine (rate);
     feed (*undisturbed, clean);
 
@@ -63,7 +57,7 @@ TEST (EngineOddInput, ASampleThatIsNotANumberResetsTheFiltersAndKeepsTheRecords)
     const int overAt = glitchSample + 100;
     for (float bad : {NAN, INFINITY})
     {
-        Signal s = stereoTone (8.0, -20.0);
+        Signal s = sineSignal (2, 8.0, -20.0, 997.0);
         s.channels[0][(size_t)overAt] = 1.2f;
         s.channels[0][(size_t)overAt + 200] = bad;
         auto engine = makeEngine (rate);

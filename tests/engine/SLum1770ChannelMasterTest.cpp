@@ -205,6 +205,22 @@ TEST (SLum1770ChannelMaster, ShortTermWindowFollowsTheSetting)
     EXPECT_NEAR (hi, -20.0f, 0.05f);
 }
 
+TEST (SLum1770ChannelMaster, LoudnessRangeOfASteadyToneIsNoneWhateverTheWindow)
+{
+    // Range values start once the short-term window holds measured blocks only: before, it still
+    // holds the zeros of its reset, and a steady tone would seem to rise.
+    for (float window : {3.0f, 10.0f, 60.0f})
+    {
+        auto engine = makeEngine (48000.0);
+        engine->setShortTermWindow (window);
+        Signal s;
+        appendSineAll (s, 2, 3.0 * window, -20.0, 997.0);
+        feed (*engine, s);
+        EXPECT_NEAR (engine->getLoudnessRange(), 0.0f, 0.1f) << window;
+        EXPECT_NEAR (engine->getShortTermLoudness(), -20.0f, 0.01f) << window;
+    }
+}
+
 TEST (SLum1770ChannelMaster, ReaderSlotsAndRegistersAreIndependentPerReader)
 {
     auto engine = makeEngine (48000.0);
