@@ -92,21 +92,27 @@ bool LoudnessHistogram::locate (float level, float& energy, int& bin, int& subBi
 
 void LoudnessHistogram::addValue (float level)
 {
+    addValues (level, 1);
+}
+
+void LoudnessHistogram::addValues (float level, juce::int64 count)
+{
     float e = 0.0f;
     int i = 0, j = 0;
-    if (!locate (level, e, i, j))
+    if (count <= 0 || !locate (level, e, i, j))
         return;
 
     const juce::ScopedLock sl (m_lock);
-    if (m_count == std::numeric_limits<int>::max())
-        return;
+    const auto added =
+        (int)juce::jmin (count, (juce::int64)std::numeric_limits<int>::max() - m_count);
+    const double energy = (double)added * (double)e;
     auto& bin = m_bins[(size_t)i];
-    m_count += 1;
-    m_energy += e;
-    bin.count += 1;
-    bin.energy += e;
-    bin.subCounts[(size_t)j] += 1;
-    bin.subEnergies[(size_t)j] += e;
+    m_count += added;
+    m_energy += energy;
+    bin.count += (juce::uint32)added;
+    bin.energy += energy;
+    bin.subCounts[(size_t)j] += (juce::uint32)added;
+    bin.subEnergies[(size_t)j] += energy;
 }
 
 void LoudnessHistogram::removeValue (float level)

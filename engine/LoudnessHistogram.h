@@ -44,6 +44,9 @@ public:
         limit. Audio thread. */
     void addValue (float level);
 
+    /** Counts the value count times, in one step: a reader sees all of them or none. */
+    void addValues (float level, juce::int64 count);
+
     /** Takes back one value of the given level, the inverse of addValue. Nothing changes when
         the level is not finite or its sub-bin is empty; energies never drop below 0 and become
         exactly 0 when their counter does. Audio thread. */

@@ -545,8 +545,9 @@ void SLum1770ChannelMaster::addIntegratedValue (bool include, float momentary)
     if (!include)
         return;
 
-    for (; m_heldSilentSteps > 0; --m_heldSilentSteps)
-        m_integratedHistogram.addValue (floorLufs);
+    // Held silence enters in one step, however long it lasted.
+    m_integratedHistogram.addValues (floorLufs, m_heldSilentSteps);
+    m_heldSilentSteps = 0;
     m_integratedHistogram.addValue (momentary);
 }
 
@@ -554,7 +555,7 @@ void SLum1770ChannelMaster::storeRangeValue (float momentary, float shortTerm)
 {
     // The first 3 s after a reset, and until the window holds only measured blocks: before, it
     // still holds the zeros of its reset.
-    const int measured = m_blocksMeasured;
+    const juce::int64 measured = m_blocksMeasured;
     if ((float)measured * m_blockMs < 2999.0f || measured < m_shortTermAverage->getLength())
         return;
     // In the gated modes short-term values pass the -70 LUFS absolute gate first.
@@ -584,8 +585,7 @@ void SLum1770ChannelMaster::flushHeldRangeValues()
 {
     for (int i = 0; i < m_heldRangeCount; ++i)
         m_rangeHistogram.addValue (m_heldRangeValues[i]);
-    for (int i = 0; i < m_heldRangeSilentSteps; ++i)
-        m_rangeHistogram.addValue (floorLufs);
+    m_rangeHistogram.addValues (floorLufs, m_heldRangeSilentSteps);
     m_heldRangeCount = 0;
     m_heldRangeSilentSteps = 0;
 }

@@ -239,7 +239,7 @@ public:
     bool isDialogueGating() const { return m_dialogueGating.load(); }
     bool getDialogueDecision (int role) const { return m_decisions[role].load(); }
     int getRoutingOption() const { return m_routingOption; }
-    int getBlocksMeasured() const { return m_blocksMeasured; }
+    juce::int64 getBlocksMeasured() const { return m_blocksMeasured; }
     float getRelativeGate() const { return m_integratedHistogram.getRelativeGate(); }
     int getDialogueDelayMs() const { return dialogueDelayMs; }
 
@@ -261,6 +261,8 @@ public:
     void resetDialogueDetectors();
 
 private:
+    friend struct EngineLongRunAccess; // tests reach days of measurement without days of audio
+
     class ScopedConfiguration;
     class ScopedBlock;
     class ScopedRead;
@@ -353,15 +355,15 @@ private:
     int m_integratedStepCounter = 0;
     LoudnessHistogram m_rangeHistogram;
     int m_rangeStepCounter = 0;
-    std::atomic<int> m_blocksMeasured{0};
+    std::atomic<juce::int64> m_blocksMeasured{0}; // 2^31 blocks are only 248 days
     int m_momentaryBlocksHeld = 0; // blocks of audio in the momentary window since its reset
     bool m_includeLeadingSilence = false;
     bool m_awaitingSound = true;
     bool m_includeTrailingSilence = false;
-    int m_heldSilentSteps = 0;
+    juce::int64 m_heldSilentSteps = 0;
     int m_heldRangeCount = 0;
     float m_heldRangeValues[maxHeldRangeValues];
-    int m_heldRangeSilentSteps = 0;
+    juce::int64 m_heldRangeSilentSteps = 0;
     std::atomic<int> m_routingOption{1};
     std::atomic<bool> m_rangeBufferFilled{false};
 
