@@ -42,7 +42,7 @@ SLum1770ChannelMaster::SLum1770ChannelMaster()
     for (auto& average : m_roleAverages)
         average = std::make_unique<CRunningAverage> (m_momentaryAverage->getLength(), 0.0f);
     for (auto& line : m_delayLines)
-        line = std::make_unique<CDelayFilter<float>> (dialogueDelayMs / 100, true);
+        line = std::make_unique<CDelayFilter<float>> (dialogueDelaySteps, true);
     std::fill (std::begin (m_heldRangeValues), std::end (m_heldRangeValues), floorLufs);
 
     m_momentaryHolder.setFallTime (0.0f);

@@ -49,6 +49,8 @@ public:
     static constexpr int numDialogueRoles = 3;
     static constexpr int maxHeldRangeValues = 1000;
     static constexpr int dialogueDelayMs = 2548;
+    /** The delay of the dialogue loudness in integration steps of 100 ms. */
+    static constexpr int dialogueDelaySteps = dialogueDelayMs / 100;
     static constexpr float maxShortTermSeconds = 60.0f;
 
     /** Reader slots: the lowest and highest momentary and short-term values since the reader last
@@ -371,6 +373,7 @@ private:
     std::unique_ptr<DialogueDetectorSlot[]> m_detectors;
     std::unique_ptr<CDelayFilter<float>> m_delayLines[numDialogueRoles];
     bool m_detectorsInUse = false;
+    int m_delayFillSteps = 0; // steps the delay lines still answer with their fill
     std::atomic<bool> m_dialogueGating{false};
     std::atomic<bool> m_decisions[numDialogueRoles];
     std::unique_ptr<float[]> m_sumBuffer;

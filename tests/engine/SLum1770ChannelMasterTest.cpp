@@ -1,6 +1,7 @@
 #include "engine/ChannelOrder.h"
 #include "engine/LoudnessConversions.h"
 #include "support/EngineDriver.h"
+#include "support/SynthesizedSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -394,6 +395,43 @@ TEST (SLum1770ChannelMaster, DialogueDetectionRestartsFromTheSameStateAfterARese
     record (second);
     EXPECT_EQ (first, second);
     EXPECT_EQ (engine->getIntegratedLoudness(), integratedFirst);
+}
+
+TEST (SLum1770ChannelMaster, DialogueGatingNeverCountsTheFillOfItsDelay)
+{
+    // After a restore the delayed loudness is the fill of the delay line for 2.5 s; speech found
+    // meanwhile must not count that fill as silence. A low noise bed keeps the pauses of the
+    // speech above digital silence, so that no step of the clip is silent.
+    const auto speech = synthesizeSpeech (
+        "Good evening. Heavy rain is expected across the north tonight, with strong winds along "
+        "the coast, and the council has approved the new bridge.",
+        {48000});
+    if (speech.empty())
+        GTEST_SKIP() << "espeak-ng or sox not available";
+    Noise bed (3);
+    struct Case
+    {
+        const char* name;
+        int numChannels;
+        int speechChannel; // every channel for the stereo sum
+    };
+    for (const Case c : {Case{"stereo", 2, -1}, Case{"L R C, speech on C", 3, 2}})
+    {
+        Signal s;
+        s.channels.resize ((size_t)c.numChannels);
+        for (auto& channel : s.channels)
+            for (float x : speech[0])
+                channel.push_back (0.001f * bed.next() + (c.speechChannel < 0 ? x : 0.0f));
+        if (c.speechChannel >= 0)
+            for (size_t i = 0; i < speech[0].size(); ++i)
+                s.channels[(size_t)c.speechChannel][i] += speech[0][i];
+
+        auto engine = makeEngine (48000.0, 4);
+        feed (*engine, s);
+        const auto& histogram = engine->getIntegratedHistogram();
+        EXPECT_GT (histogram.getCount(), 10) << c.name;
+        EXPECT_EQ (histogram.getBinCount (0), 0u) << c.name;
+    }
 }
 
 TEST (SLum1770ChannelMaster, TheAnalysisReadingLeavesTheMetersTheirPeaks)
