@@ -591,18 +591,24 @@ void SLum1770ChannelMaster::flushHeldRangeValues()
 }
 
 //==============================================================================
+// Readers on three threads update the same slots: a compare-and-swap keeps a reading that
+// another thread stored meanwhile from being overwritten by an older one.
 void SLum1770ChannelMaster::updateMax (std::atomic<float>& slot, float value)
 {
-    const float held = slot.load (std::memory_order_relaxed);
-    if (held == floorLufs || value > held)
-        slot.store (value, std::memory_order_relaxed);
+    float held = slot.load (std::memory_order_relaxed);
+    while ((held == floorLufs || value > held) &&
+           !slot.compare_exchange_weak (held, value, std::memory_order_relaxed))
+    {
+    }
 }
 
 void SLum1770ChannelMaster::updateMin (std::atomic<float>& slot, float value)
 {
-    const float held = slot.load (std::memory_order_relaxed);
-    if (held == floorLufs || value < held)
-        slot.store (value, std::memory_order_relaxed);
+    float held = slot.load (std::memory_order_relaxed);
+    while ((held == floorLufs || value < held) &&
+           !slot.compare_exchange_weak (held, value, std::memory_order_relaxed))
+    {
+    }
 }
 
 float SLum1770ChannelMaster::readLoudness (const CRunningAverage& window,
@@ -612,8 +618,7 @@ float SLum1770ChannelMaster::readLoudness (const CRunningAverage& window,
     if (m_blockMs <= 0.0f)
         return floorLufs;
     const float value = (float)energyToLufs (window.getAverage());
-    if (value > maximum.load (std::memory_order_relaxed))
-        maximum.store (value, std::memory_order_relaxed);
+    updateMax (maximum, value); // values are never below the floor: a plain maximum
     for (int r = 0; r < numReaders; ++r)
     {
         updateMax (m_readerSlots[maxSlot][r], value);

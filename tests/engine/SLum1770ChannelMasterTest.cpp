@@ -372,6 +372,51 @@ TEST (SLum1770ChannelMaster, SettingsFromAnotherThreadNeverLeaveABlockUnmeasured
     }
 }
 
+TEST (SLum1770ChannelMaster, ReadersOnOtherThreadsWhileBlocksRunKeepEveryMaximum)
+{
+    // The window and the CSV row read the engine on their threads while the audio thread feeds
+    // it: a tone that rises and falls again, so a maximum lost to an older reading is not
+    // made good later. No reading may come out above the maxima the engine keeps.
+    Signal s;
+    for (int step = 0; step < 20; ++step)
+        appendSineAll (s, 2, 0.5, -40.0 + 3.0 * (step < 10 ? step : 20 - step), 997.0);
+    auto engine = makeEngine (48000.0);
+    std::atomic<bool> done{false};
+    std::atomic<int> started{0};
+    const auto reader = [&] (std::atomic<float>& highest)
+    {
+        ++started;
+        while (!done)
+        {
+            const float momentary = engine->getMomentaryLoudness();
+            float lo = 0, hi = 0;
+            engine->getShortTermWindowMinMax (&lo, &hi);
+            engine->getShortTermLoudness();
+            engine->getIntegratedLoudness();
+            engine->getLoudnessRange();
+            EXPECT_LE (lo, hi);
+            if (momentary > highest)
+                highest = momentary;
+        }
+    };
+    std::atomic<float> highest[2] = {-100.0f, -100.0f};
+    std::thread window (reader, std::ref (highest[0]));
+    std::thread row (reader, std::ref (highest[1]));
+    while (started < 2)
+        std::this_thread::yield();
+    feed (*engine, s);
+    done = true;
+    window.join();
+    row.join();
+
+    for (const auto& h : highest)
+    {
+        EXPECT_GE (engine->getMomentaryMax(), h.load());
+        EXPECT_GE (engine->getReaderSlot (SLum1770ChannelMaster::momentaryMaxSlot, 1), h.load());
+    }
+    EXPECT_NEAR (engine->getMomentaryMax(), -10.0f, 0.1f);
+}
+
 TEST (SLum1770ChannelMaster, DialogueModeAtAnUnsupportedRateCountsNothing)
 {
     auto engine = makeEngine (96000.0, 4);
