@@ -67,7 +67,9 @@ void Lum1770Processor::parameterChanged (int id)
     {
         return;
     }
-    if (isPresetParameter (id))
+    // Only an edit of the user or the host modifies the set, not the processor's own refreshes
+    // and program changes (preparation, transport following).
+    if (isPresetParameter (id) && !isApplyingOwnChange())
         parameterSetModified = true;
 }
 

@@ -299,8 +299,15 @@ public:
 
     /** Built-in reactions to role parameters, then `parameterChanged`. */
     void processParameterChange (int id);
+
+    /** Runs the reactions to the current value again: a refresh, no edit. */
     void refreshParameter (int id);
     void refreshAllParameters();
+
+    /** True while this thread applies a change that no user or host made: a refresh from the
+        current values, or a change of setParameterFromProgram, with all that follows from it.
+        Any thread. */
+    static bool isApplyingOwnChange();
     /** Notes the change marks a refresh of the window starts from. Message thread. */
     void beginParameterRefresh();
 

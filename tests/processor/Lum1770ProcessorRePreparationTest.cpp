@@ -1,0 +1,63 @@
+// The meter processor across what a session brings besides audio: another preparation, a loaded
+// session, another sample rate, resets while the transport stands, a changed channel layout and
+// the refreshes of its own values.
+
+#include "processor/Lum1770Processor.h"
+#include "support/ProcessorDriver.h"
+#include "support/TempSettingsRoot.h"
+
+#include <gtest/gtest.h>
+
+using namespace lumox;
+using namespace lumox::testing;
+
+namespace
+{
+constexpr int offsetId = 4;
+constexpr int shortTermWindowId = 65;
+constexpr int integrationResetId = 64;
+constexpr int activeMaxMomentaryId = 43;
+constexpr int alertMaxMomentaryId = 51;
+constexpr int periodMaxMomentaryId = 59;
+constexpr int autoTransportId = 9030;
+
+struct Lum1770ProcessorRePreparationTest : ::testing::Test
+{
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    static void set (Lum1770Processor& p, int id, float value)
+    {
+        p.setParameterWithUndo (id, value, true, false, false);
+    }
+
+    static juce::MemoryBlock sessionOf (double seconds, double levelDb)
+    {
+        Lum1770Processor other (1);
+        ProcessorDriver host (other, 2);
+        host.prepare();
+        host.play (seconds, sineSource (levelDb));
+        juce::MemoryBlock block;
+        other.getStateInformation (block);
+        return block;
+    }
+};
+} // namespace
+
+TEST_F (Lum1770ProcessorRePreparationTest, OnlyAnEditMarksTheParameterSetModified)
+{
+    // Start-up, preparation and the transport following ("Int Reset on Play" on) run the
+    // reactions to the current values and change "Int Reset" and "Int Play" themselves: no edit.
+    Lum1770Processor p (1);
+    EXPECT_FALSE (p.parameterSetModified);
+    set (p, autoTransportId, 1.0f);
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    EXPECT_FALSE (p.parameterSetModified);
+    host.play (0.5, sineSource (-23.0)); // the transport starts
+    p.timerTick();
+    EXPECT_FALSE (p.parameterSetModified);
+
+    set (p, offsetId, 47.0f / 190.0f);
+    EXPECT_TRUE (p.parameterSetModified);
+}
