@@ -165,8 +165,8 @@ void ChannelLoudnessAnalyser::publishTruePeak (float running)
             m_readerTruePeak[r].store (running, std::memory_order_relaxed);
 
     const float level = std::log (running) / (std::log (10.0f) / 20.0f);
-    if (level > m_truePeakMax)
-        m_truePeakMax = level;
+    if (level > m_truePeakMax.load (std::memory_order_relaxed))
+        m_truePeakMax.store (level, std::memory_order_relaxed);
 
     if (level > m_clipLevel)
     {

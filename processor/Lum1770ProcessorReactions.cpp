@@ -201,9 +201,8 @@ void Lum1770Processor::resetMomentaryMax()
 void Lum1770Processor::resetTruePeakMax()
 {
     truePeakMaxHistogram.reset();
-    // The channels the host prepared, never more than the engine measures.
-    const int channels = juce::jlimit (0, SLum1770ChannelMaster::numChannels, getNumChannels());
-    for (int c = 0; c < channels; ++c)
+    // Every channel: one the host no longer feeds may still hold an earlier preparation's peak.
+    for (int c = 0; c < SLum1770ChannelMaster::numChannels; ++c)
         getEngine().getAnalyser (c).resetTruePeakMax();
 }
 

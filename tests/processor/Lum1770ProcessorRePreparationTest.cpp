@@ -44,6 +44,21 @@ struct Lum1770ProcessorRePreparationTest : ::testing::Test
 };
 } // namespace
 
+TEST_F (Lum1770ProcessorRePreparationTest, TheTruePeakMaximumResetReachesEveryChannel)
+{
+    // A peak on the last channel of 7.1; the host then changes the layout to stereo.
+    Lum1770Processor p (1);
+    ProcessorDriver host (p, 8);
+    host.prepare();
+    host.play (1.0, [] (juce::int64 i, int c) { return c == 7 && i == 1000 ? 0.9f : 0.0f; });
+    ASSERT_GT (p.getEngine().getAnalyser (7).getTruePeakMax(), -3.0f);
+
+    p.setPlayConfigDetails (2, 2, 48000.0, 512);
+    p.resetTruePeakMax();
+    for (int c = 0; c < SLum1770ChannelMaster::numChannels; ++c)
+        EXPECT_EQ (p.getEngine().getAnalyser (c).getTruePeakMax(), -100.0f) << c;
+}
+
 TEST_F (Lum1770ProcessorRePreparationTest, OnlyAnEditMarksTheParameterSetModified)
 {
     // Start-up, preparation and the transport following ("Int Reset on Play" on) run the
