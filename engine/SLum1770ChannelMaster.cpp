@@ -370,6 +370,12 @@ void SLum1770ChannelMaster::requestInternalReset()
     m_requests.fetch_or (requestInternalResetBit);
 }
 
+void SLum1770ChannelMaster::serveRequestedResets()
+{
+    const ScopedBlock block (*this);
+    serveRequests();
+}
+
 void SLum1770ChannelMaster::serveRequests()
 {
     const juce::uint32 requests = m_requests.exchange (0);

@@ -130,6 +130,10 @@ public:
     void resetMomentaryMax();
     void resetShortTermMax();
 
+    /** Serves the requested resets now, as `process` does before its first sample: for a
+        transport that stands, when no audio comes to serve them. Audio thread. */
+    void serveRequestedResets();
+
     /** Asks the next `process` to reset the measurement first. Any thread; lock-free. */
     void requestResetMeasurement();
 

@@ -68,7 +68,11 @@ void Lum1770Processor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce
         else if (lastTransportPlaying)
             getEngine().setMeasuring (true); // the timer tick registers the stop
         if (!isTransportPlaying (true))
+        {
+            // No audio comes to the engine now: a reset just requested shows at once.
+            getEngine().serveRequestedResets();
             return;
+        }
         // A transport start's reset takes effect before the block that started it.
         processPendingResets (true);
 

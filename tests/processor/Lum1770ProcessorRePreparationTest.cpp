@@ -44,6 +44,24 @@ struct Lum1770ProcessorRePreparationTest : ::testing::Test
 };
 } // namespace
 
+TEST_F (Lum1770ProcessorRePreparationTest, AResetWhileTheTransportStandsShowsAtOnce)
+{
+    Lum1770Processor p (1);
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    host.play (5.0, sineSource (-23.0));
+    host.head.playing = false;
+    host.play (0.1, sineSource (-23.0));
+    ASSERT_NEAR (p.getEngine().getMomentaryLoudness(), -23.0f, 0.1f);
+
+    set (p, integrationResetId, 1.0f);
+    set (p, integrationResetId, 0.0f);
+    host.processBlock (sineSource (-23.0)); // the transport still stands
+    EXPECT_EQ (p.getEngine().getMomentaryLoudness(), -100.0f);
+    EXPECT_EQ (p.getEngine().getShortTermLoudness(), -100.0f);
+    EXPECT_EQ (p.momentaryIntegratedStore.getCount(), 0);
+}
+
 TEST_F (Lum1770ProcessorRePreparationTest, TheTruePeakMaximumResetReachesEveryChannel)
 {
     // A peak on the last channel of 7.1; the host then changes the layout to stereo.
