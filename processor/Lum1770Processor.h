@@ -316,9 +316,9 @@ public:
     std::atomic<juce::uint32> alertAcknowledgeRequests{0};
     std::atomic<bool> parameterSetModified{false}; // set by a change on any thread
 
-    /** Analysed audio in samples: the clock of the alert periods, so that they hold in offline
-        passes that run faster than real time. */
-    juce::int64 alertClockSamples = 0;
+    /** Analysed audio in milliseconds: the clock of the alert periods, so that they hold in
+        offline passes that run faster than real time and across a change of the sample rate. */
+    double alertClockMs = 0.0;
 
 private:
     class StateParts;

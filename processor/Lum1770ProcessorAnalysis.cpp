@@ -244,7 +244,7 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
     m_algorithm->processChannels (pointers, blockLength);
     csvSampleCounter += blockLength;
     automationSampleCounter += blockLength;
-    alertClockSamples += blockLength;
+    alertClockMs += blockLength * 1000.0 / getSampleRate();
 
     const float momentary = engine.getMomentaryLoudness();
     const float shortTerm = engine.getShortTermLoudness();
@@ -306,9 +306,7 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
 
     float rangeLow = 0.0f, rangeHigh = 0.0f;
     const float range = shortTermIntegratedStore.loudnessRange (&rangeLow, &rangeHigh);
-    const double rate = getSampleRate();
-    const auto nowMs = rate > 0.0 ? (juce::int64) ((double)alertClockSamples * 1000.0 / rate) : 0;
-    updateAlerts (momentary, shortTerm, integrated, range, nowMs);
+    updateAlerts (momentary, shortTerm, integrated, range, (juce::int64)alertClockMs);
 }
 
 void Lum1770Processor::markMismatch (juce::int64 b, int window, int preRollBlocks)

@@ -85,7 +85,7 @@ TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
     host.prepare();
     p.takeCsvSampleCount(); // the count starts here
     juce::int64 taken = 0;
-    const juce::int64 clockBefore = p.alertClockSamples;
+    const double clockBefore = p.alertClockMs;
     std::atomic<bool> done{false};
     std::thread audio (
         [&]
@@ -98,5 +98,6 @@ TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
     audio.join();
     taken += p.takeCsvSampleCount();
     EXPECT_GT (taken, 0);
-    EXPECT_EQ (taken, p.alertClockSamples - clockBefore); // the clock counts the same samples
+    // The alert clock counts the same audio.
+    EXPECT_DOUBLE_EQ ((double)taken * 1000.0 / 48000.0, p.alertClockMs - clockBefore);
 }

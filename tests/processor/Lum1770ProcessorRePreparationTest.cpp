@@ -44,6 +44,35 @@ struct Lum1770ProcessorRePreparationTest : ::testing::Test
 };
 } // namespace
 
+TEST_F (Lum1770ProcessorRePreparationTest, AlertPeriodsHoldAcrossASampleRateChange)
+{
+    // A maximum alert with a period of 10 s, violated from the start: 5 s at one rate, then the
+    // host prepares the other; the alert rises after 10 s of audio either way.
+    const struct
+    {
+        double from, to;
+    } cases[] = {{48000.0, 96000.0}, {96000.0, 48000.0}};
+    for (const auto& c : cases)
+    {
+        Lum1770Processor p (1);
+        set (p, activeMaxMomentaryId, 1.0f);
+        set (p, alertMaxMomentaryId, 30.0f / 190.0f); // -40
+        set (p, periodMaxMomentaryId, 6.0f / 38.0f);  // 10 s
+        const auto* alert = p.getAlert (Lum1770Processor::momentaryAlert);
+        {
+            ProcessorDriver host (p, 2, c.from);
+            host.prepare();
+            host.play (5.0, sineSource (-20.0, c.from));
+        }
+        ProcessorDriver host (p, 2, c.to);
+        host.prepare();
+        host.play (4.5, sineSource (-20.0, c.to));
+        EXPECT_FALSE (alert->maxAlert) << c.from << " -> " << c.to;
+        host.play (1.0, sineSource (-20.0, c.to));
+        EXPECT_TRUE (alert->maxAlert) << c.from << " -> " << c.to;
+    }
+}
+
 TEST_F (Lum1770ProcessorRePreparationTest, AResetWhileTheTransportStandsShowsAtOnce)
 {
     Lum1770Processor p (1);
