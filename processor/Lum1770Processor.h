@@ -320,6 +320,10 @@ public:
         offline passes that run faster than real time and across a change of the sample rate. */
     double alertClockMs = 0.0;
 
+    /** A preparation or a loaded session: outside "Time Code", where the stored history belongs
+        to the host's timeline, the next analysed audio starts a new measurement. */
+    std::atomic<bool> newRunPending{false};
+
 private:
     class StateParts;
 

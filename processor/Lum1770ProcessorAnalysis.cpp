@@ -73,7 +73,10 @@ void Lum1770Processor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce
             getEngine().serveRequestedResets();
             return;
         }
-        // A transport start's reset takes effect before the block that started it.
+        if (newRunPending.exchange (false) && getTimeMode() != timeModeTimeCode)
+            resetRequested = true;
+        // A transport start's reset, or a new run's, takes effect before the block that started
+        // it.
         processPendingResets (true);
 
         const int channels =

@@ -55,6 +55,7 @@ void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
     refreshAllParameters();
     if (getParameterValue (integratingAutoTransportId) != 0.0f)
         resetRequested = true;
+    newRunPending = true;
 }
 
 void Lum1770Processor::renderPassStarting()

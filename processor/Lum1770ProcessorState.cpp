@@ -215,6 +215,7 @@ bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
         }
         rebuildCountedTimelines();
         publishedBlockRanges.publish (processedBlocks, nonSilentBlocks);
+        newRunPending = true;
     }
     catch (const std::bad_alloc&)
     {

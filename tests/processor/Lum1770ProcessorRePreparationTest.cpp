@@ -44,6 +44,34 @@ struct Lum1770ProcessorRePreparationTest : ::testing::Test
 };
 } // namespace
 
+TEST_F (Lum1770ProcessorRePreparationTest, AnotherPreparationOrALoadedSessionStartsANewMeasurement)
+{
+    // "Int Reset on Play" is off: 20 s at -30, then prepared again or a session loaded, then 20 s
+    // at -20. The integrated loudness and the range are those of the last 20 s alone.
+    const auto session = sessionOf (5.0, -40.0);
+    for (bool load : {false, true})
+    {
+        Lum1770Processor p (1);
+        set (p, autoTransportId, 0.0f);
+        ProcessorDriver host (p, 2);
+        host.prepare();
+        host.play (20.0, sineSource (-30.0));
+        if (load)
+        {
+            ASSERT_TRUE (p.loadState (session.getData(), (int)session.getSize()));
+            // Until audio is measured again the meter shows the session.
+            EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -40.0f, 0.2f);
+        }
+        else
+            host.prepare();
+        host.play (20.0, sineSource (-20.0));
+        EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -20.0f, 0.05f) << load;
+        EXPECT_NEAR (p.getEngine().getIntegratedLoudness(), -20.0f, 0.05f) << load;
+        EXPECT_NEAR (p.shortTermIntegratedStore.loudnessRange (nullptr, nullptr), 0.0f, 0.1f)
+            << load;
+    }
+}
+
 TEST_F (Lum1770ProcessorRePreparationTest, AlertPeriodsHoldAcrossASampleRateChange)
 {
     // A maximum alert with a period of 10 s, violated from the start: 5 s at one rate, then the
