@@ -331,6 +331,7 @@ private:
     bool ensureLogFolder();
     void releaseLogSlot();
     void writeCsvRow();
+    void reportEngineWarnings();
     void rebuildCountedTimelines();
     bool abandonLoad (const juce::String& reason);
     void placeSystemTime (juce::int64& t, int numSamples, int blockLength);

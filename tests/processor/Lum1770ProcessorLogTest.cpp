@@ -77,6 +77,21 @@ TEST_F (Lum1770ProcessorLogTest, AFolderThatCannotBeWrittenIsReportedAndGetsNoRo
     EXPECT_EQ (p.getLogFilePath(), chosen.getChildFile (p.getLogFileName()).getFullPathName());
 }
 
+TEST_F (Lum1770ProcessorLogTest, AFullBufferOfHeldRangeValuesIsReportedInTheProcessLog)
+{
+    // Dialogue gating on 5.1 at a rate without dialogue detection: no step holds dialogue, so
+    // every short-term value is held back as possibly trailing; 100 s of them fill the buffer.
+    Lum1770Processor p (1);
+    p.setParameterWithUndo (8, 4.0f / 1000.0f, true, false, false); // "Dial LK"
+    ProcessorDriver host (p, 6, 8000.0, 512);
+    host.prepare();
+    host.play (105.0, sineSource (-20.0, 8000.0));
+    p.timerTick();
+    const auto log = settings.configFolder().getChildFile ("ORVEX Audio/OxLog.log");
+    EXPECT_TRUE (
+        log.loadFileAsString().contains ("Filled ignore trailing silence LRA measurements buffer"));
+}
+
 TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
 {
     // The audio thread counts what it analyses while the timer's row work takes the count.
