@@ -346,6 +346,10 @@ private:
     void removeMaxima (juce::int64 b);
     void reserveStoreSpares();
     int shortTermWindowBlocks() const;
+    /** Short-term values count once this many blocks have been processed since the first one:
+        3 s, or the short-term window when it is longer (until then it still holds the zeros of
+        its reset). */
+    int shortTermWarmUpBlocks() const;
     int momentaryWindowBlocks() const;
 
     void reactToParameter (int id);

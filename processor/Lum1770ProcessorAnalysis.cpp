@@ -37,11 +37,12 @@ void widen (BlockRange& range, juce::int64 b)
     range.last = juce::jmax (range.last, b);
 }
 
-/** Short-term values count once 3 s have been processed since the first processed block. */
-bool shortTermCounts (const BlockRange& processed, juce::int64 b)
+/** Short-term values count once warmUp blocks have been processed since the first processed
+    block. */
+bool shortTermCounts (const BlockRange& processed, juce::int64 b, int warmUp)
 {
-    return !processed.empty && processed.last - processed.first + 1 >= warmUpBlocks &&
-           b > processed.first + warmUpBlocks;
+    return !processed.empty && processed.last - processed.first + 1 >= warmUp &&
+           b > processed.first + warmUp;
 }
 } // namespace
 
@@ -269,7 +270,8 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
     if (processingState == stateAnalyse)
     {
         const bool tenth = b != 0 && b % blocksPerStep == 0;
-        const bool addShortTerm = tenth && shortTermCounts (processedBlocks, b);
+        const bool addShortTerm =
+            tenth && shortTermCounts (processedBlocks, b, shortTermWarmUpBlocks());
         if (tenth)
             withdrawCountedValues (b, mode == timeModeTimeCode);
         invalidityTimeline->setAt (b, false);
@@ -367,7 +369,8 @@ void Lum1770Processor::countDialogueDecision (juce::int64 b)
         momentaryIntegratedStore.addValue (averageMomentaryValues.get (p));
         momentaryCountedTimeline->setAt (step, true);
     }
-    if (shortTermCounts (processedBlocks, p) && !shortTermCountedTimeline->valueAt (step))
+    if (shortTermCounts (processedBlocks, p, shortTermWarmUpBlocks()) &&
+        !shortTermCountedTimeline->valueAt (step))
     {
         shortTermIntegratedStore.addValue (averageShortTermValues.get (p));
         shortTermCountedTimeline->setAt (step, true);
@@ -392,10 +395,11 @@ void Lum1770Processor::countIntegratedValues (juce::int64 b, float momentary, fl
 
 void Lum1770Processor::countEarlyShortTermValues (juce::int64 b)
 {
-    // The timeline went back before the first processed block: the blocks of the old first 3 s
-    // now lie more than 3 s after the first one and count, one in ten as on the usual road.
+    // The timeline went back before the first processed block: the blocks of the old warm-up
+    // now lie far enough after the first one and count, one in ten as on the usual road.
     const juce::int64 first = processedBlocks.first;
-    for (juce::int64 p = juce::jmax (first, b + warmUpBlocks); p < first + warmUpBlocks; ++p)
+    const int warmUp = shortTermWarmUpBlocks();
+    for (juce::int64 p = juce::jmax (first, b + warmUp); p < first + warmUp; ++p)
     {
         const juce::int64 step = p / blocksPerStep;
         if (p % blocksPerStep != 0 || !storedValueTimeline->valueAt (p) ||
@@ -503,6 +507,11 @@ int Lum1770Processor::shortTermWindowBlocks() const
     const auto& engine = *m_algorithm->getEngine();
     const float blockMs = engine.getBlockMs();
     return blockMs > 0.0f ? (int)(1000.0f / blockMs * engine.getShortTermSeconds()) : 0;
+}
+
+int Lum1770Processor::shortTermWarmUpBlocks() const
+{
+    return juce::jmax (warmUpBlocks, shortTermWindowBlocks());
 }
 
 int Lum1770Processor::momentaryWindowBlocks() const

@@ -151,3 +151,16 @@ TEST_F (Lum1770ProcessorRePreparationTest, OnlyAnEditMarksTheParameterSetModifie
     set (p, offsetId, 47.0f / 190.0f);
     EXPECT_TRUE (p.parameterSetModified);
 }
+
+TEST_F (Lum1770ProcessorRePreparationTest, LoudnessRangeOfASteadyToneIsNoneWithALongWindow)
+{
+    // Short-term values count once the window holds audio only, not the zeros of its reset.
+    Lum1770Processor p (1);
+    set (p, shortTermWindowId, 9.0f / 59.0f); // 10 s
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    ASSERT_EQ (p.getEngine().getShortTermSeconds(), 10.0f);
+    host.play (30.0, sineSource (-20.0));
+    EXPECT_NEAR (p.shortTermIntegratedStore.loudnessRange (nullptr, nullptr), 0.0f, 0.1f);
+    EXPECT_NEAR (p.getEngine().getLoudnessRange(), 0.0f, 0.1f);
+}
