@@ -246,9 +246,9 @@ public:
 
     /** The standalone host's played time, otherwise the host's block time. */
     double getCurrentTimeSeconds() override;
-    juce::String getLogFileName() override { return logFileName; }
+    juce::String getLogFileName() override;
     void createLogFileName() override;
-    juce::String getLogFolder() override { return logFolder; }
+    juce::String getLogFolder() override;
     bool setLogFolder (const juce::String& path) override;
     juce::String getLogFilePath() override;
 
@@ -292,12 +292,14 @@ public:
 
     //==============================================================================
     std::atomic<bool> lastTransportPlaying{false};
-    juce::int64 playedSamples = 0;
+    /** Counted by the audio thread, read by the CSV tick and the window: atomic, so that no
+        thread sees half of a 64-bit value. */
+    std::atomic<juce::int64> playedSamples{0};
     juce::int64 automationSampleCounter = 0;
     /** Analysed samples since the row work last took them: the audio thread adds, the timer
         takes (takeCsvSampleCount), each in one atomic step, so no count is lost. */
     std::atomic<juce::int64> csvSampleCounter{0};
-    juce::int64 elapsedSamples = 0;
+    std::atomic<juce::int64> elapsedSamples{0};
     juce::int64 lastBlockIndex = -1;
     int lastTimeMode = timeModeInvalid;
     int hostBlockSize = 0;
@@ -305,6 +307,8 @@ public:
     int silentHoldFactor = 3;
     float matchTolerance = 0.1f;
     bool bufferSilent = true;
+    /** Where the CSV rows go: written on the message thread, read also by an offline pass's
+        timer work, always under the location lock. */
     juce::String logFolder;
     juce::String logFileName;
     bool logFolderSet = false;
@@ -328,7 +332,12 @@ private:
     class StateParts;
 
     bool isAlertRaised (int index) const;
-    bool ensureLogFolder();
+    /** Whether the folder can take the rows: made when missing, checked for every row, so that a
+        folder that could not be written is tried again; a failure is reported once until the
+        folder can be written again or another is chosen. */
+    bool ensureLogFolder (const juce::String& folder);
+    void setLogLocationFolder (const juce::String& folder);
+    void clearLogLocation();
     void releaseLogSlot();
     void writeCsvRow();
     void reportEngineWarnings();
@@ -359,8 +368,8 @@ private:
 
     std::unique_ptr<AlertRecord> m_alerts[numAlerts];
     std::unique_ptr<CsvRowWriter> m_csvWriter;
-    bool m_logFolderChecked = false;
-    bool m_logFolderUsable = false;
+    juce::SpinLock m_logLocationLock;
+    std::atomic<bool> m_logFolderFailureReported{false};
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
     std::atomic<bool> m_lastStateTaken{true};

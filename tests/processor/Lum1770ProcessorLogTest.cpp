@@ -92,6 +92,38 @@ TEST_F (Lum1770ProcessorLogTest, AFullBufferOfHeldRangeValuesIsReportedInTheProc
         log.loadFileAsString().contains ("Filled ignore trailing silence LRA measurements buffer"));
 }
 
+TEST_F (Lum1770ProcessorLogTest, RowsLostToAFolderThatCannotBeWrittenAreCountedUntilItCanBe)
+{
+    // The chosen folder lies inside a plain file for as long as that file is there; rows are due
+    // every 0.1 s of host time.
+    Lum1770Processor p (1);
+    const auto blocker = settings.root().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    const auto folder = blocker.getChildFile ("csv");
+    EXPECT_FALSE (p.setLogFolder (folder.getFullPathName()));
+    p.setParameterWithUndo (9005, 1.0f, true, false, false); // CSV Log On Off
+    p.setParameterWithUndo (9006, 0.0f, true, false, false); // Log frequency: 0.1 s
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    const auto log = settings.configFolder().getChildFile ("ORVEX Audio/OxLog.log");
+    for (int row = 0; row < 3; ++row)
+    {
+        host.play (0.1, sineSource (-23.0));
+        p.timerTick();
+    }
+    EXPECT_TRUE (log.loadFileAsString().contains ("CSV log: 1 row lost")) << log.loadFileAsString();
+
+    // The folder can be made now: the next row goes to it, and the two rows lost since the first
+    // are told.
+    ASSERT_TRUE (blocker.deleteFile());
+    host.play (0.1, sineSource (-23.0));
+    p.timerTick();
+    getLogThread()->writePendingLines();
+    EXPECT_TRUE (folder.getChildFile (p.getLogFileName()).existsAsFile());
+    EXPECT_TRUE (log.loadFileAsString().contains ("CSV log: 2 rows lost"))
+        << log.loadFileAsString();
+}
+
 TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
 {
     // The audio thread counts what it analyses while the timer's row work takes the count.
