@@ -248,7 +248,7 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
     m_algorithm->processChannels (pointers, blockLength);
     csvSampleCounter += blockLength;
     automationSampleCounter += blockLength;
-    alertClockMs += blockLength * 1000.0 / getSampleRate();
+    alertClockMs += blockLength * 1000.0 / (double)engine.getSampleRate();
 
     const float momentary = engine.getMomentaryLoudness();
     const float shortTerm = engine.getShortTermLoudness();
