@@ -324,9 +324,11 @@ public:
         offline passes that run faster than real time and across a change of the sample rate. */
     double alertClockMs = 0.0;
 
-    /** A preparation or a loaded session: outside "Time Code", where the stored history belongs
-        to the host's timeline, the next analysed audio starts a new measurement. */
+    /** After a preparation, the next analysed audio starts a new measurement; not in "Time
+        Code", where the stored history belongs to the host's timeline, and not over a session
+        loaded since the last analysed audio. */
     std::atomic<bool> newRunPending{false};
+    std::atomic<bool> sessionJustLoaded{false};
 
 private:
     class StateParts;

@@ -74,6 +74,7 @@ void Lum1770Processor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce
             getEngine().serveRequestedResets();
             return;
         }
+        sessionJustLoaded = false;
         if (newRunPending.exchange (false) && getTimeMode() != timeModeTimeCode)
             resetRequested = true;
         // A transport start's reset, or a new run's, takes effect before the block that started
@@ -273,11 +274,11 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
         const bool addShortTerm =
             tenth && shortTermCounts (processedBlocks, b, shortTermWarmUpBlocks());
         if (tenth)
-            withdrawCountedValues (b, mode == timeModeTimeCode);
+            withdrawCountedValues (b, mode != timeModeSystem);
         invalidityTimeline->setAt (b, false);
         momentarySamples.set (b, blockEnergy);
         shortTermSamples.set (b, momentaryEnergy);
-        if (mode == timeModeTimeCode && storedValueTimeline->valueAt (b))
+        if (mode != timeModeSystem && storedValueTimeline->valueAt (b))
             removeMaxima (b);
 
         float low = floorDb, high = floorDb;
@@ -332,8 +333,10 @@ void Lum1770Processor::markMismatch (juce::int64 b, int window, int preRollBlock
 
 void Lum1770Processor::withdrawCountedValues (juce::int64 b, bool replay)
 {
-    // Only a replay takes values back; elsewhere a rewritten block (a "System" history after
-    // midnight) keeps its earlier contribution and merely loses its mark.
+    // A block written again takes its earlier values back (a replay of the host's timeline, or
+    // new "Elapsed" audio over a loaded session), so that the integrated stores count what the
+    // history holds. Only a "System" history after midnight keeps its earlier contribution and
+    // merely loses its mark: the measurement there spans more than the day the history holds.
     const juce::int64 step = b / blocksPerStep;
     if (momentaryCountedTimeline->valueAt (step))
     {

@@ -58,7 +58,7 @@ void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
     refreshAllParameters();
     if (getParameterValue (integratingAutoTransportId) != 0.0f)
         resetRequested = true;
-    newRunPending = true;
+    newRunPending = !sessionJustLoaded;
 }
 
 void Lum1770Processor::renderPassStarting()

@@ -214,7 +214,9 @@ bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
         }
         rebuildCountedTimelines();
         publishedBlockRanges.publish (processedBlocks, nonSilentBlocks);
-        newRunPending = true;
+        // The session is the measurement now, also across a preparation before its next audio.
+        newRunPending = false;
+        sessionJustLoaded = true;
     }
     catch (const std::bad_alloc&)
     {

@@ -44,31 +44,44 @@ struct Lum1770ProcessorRePreparationTest : ::testing::Test
 };
 } // namespace
 
-TEST_F (Lum1770ProcessorRePreparationTest, AnotherPreparationOrALoadedSessionStartsANewMeasurement)
+TEST_F (Lum1770ProcessorRePreparationTest, AnotherPreparationStartsANewMeasurement)
 {
-    // "Int Reset on Play" is off: 20 s at -30, then prepared again or a session loaded, then 20 s
-    // at -20. The integrated loudness and the range are those of the last 20 s alone.
-    const auto session = sessionOf (5.0, -40.0);
-    for (bool load : {false, true})
+    // "Int Reset on Play" is off: 20 s at -30, prepared again, 20 s at -20. The integrated
+    // loudness and the range are those of the last 20 s alone.
+    Lum1770Processor p (1);
+    set (p, autoTransportId, 0.0f);
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    host.play (20.0, sineSource (-30.0));
+    host.prepare();
+    host.play (20.0, sineSource (-20.0));
+    EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -20.0f, 0.05f);
+    EXPECT_NEAR (p.getEngine().getIntegratedLoudness(), -20.0f, 0.05f);
+    EXPECT_NEAR (p.shortTermIntegratedStore.loudnessRange (nullptr, nullptr), 0.0f, 0.1f);
+}
+
+TEST_F (Lum1770ProcessorRePreparationTest, AudioOverALoadedSessionTakesTheSessionsValuesBack)
+{
+    // "Elapsed", "Int Reset on Play" off: a session of 20 s at -10 is loaded (before or after
+    // the preparation) and shows; 20 s at -20 are then written over its blocks, which count no
+    // more, nor do their maxima.
+    const auto session = sessionOf (20.0, -10.0);
+    for (bool loadFirst : {true, false})
     {
         Lum1770Processor p (1);
         set (p, autoTransportId, 0.0f);
         ProcessorDriver host (p, 2);
-        host.prepare();
-        host.play (20.0, sineSource (-30.0));
-        if (load)
-        {
-            ASSERT_TRUE (p.loadState (session.getData(), (int)session.getSize()));
-            // Until audio is measured again the meter shows the session.
-            EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -40.0f, 0.2f);
-        }
-        else
+        if (!loadFirst)
             host.prepare();
+        ASSERT_TRUE (p.loadState (session.getData(), (int)session.getSize()));
+        if (loadFirst)
+            host.prepare();
+        EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -10.0f, 0.2f);
         host.play (20.0, sineSource (-20.0));
-        EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -20.0f, 0.05f) << load;
-        EXPECT_NEAR (p.getEngine().getIntegratedLoudness(), -20.0f, 0.05f) << load;
+        EXPECT_NEAR (p.momentaryIntegratedStore.gatedLoudness(), -20.0f, 0.05f) << loadFirst;
         EXPECT_NEAR (p.shortTermIntegratedStore.loudnessRange (nullptr, nullptr), 0.0f, 0.1f)
-            << load;
+            << loadFirst;
+        EXPECT_NEAR (p.momentaryMaxHistogram.getHighestValue(), -20.0f, 0.1f) << loadFirst;
     }
 }
 
