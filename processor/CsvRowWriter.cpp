@@ -68,9 +68,28 @@ void CsvRowWriter::setCurrentPath (const juce::String& path)
 
 void CsvRowWriter::writeRow (float /*elapsedSeconds*/)
 {
+    if (!enterRowInterval())
+        return;
+    const juce::String path = m_source.getLogFilePath();
+    const bool samePath = path == getCurrentPath();
+    setCurrentPath (path);
+    if (path.isNotEmpty())
+    {
+        queueRow (path, samePath);
+        return;
+    }
+    // No folder or file name: no row is due. A folder that cannot be written: the row is lost.
+    const juce::String folder = m_source.getLogFolder();
+    if (folder.isNotEmpty() && m_source.getLogFileName().isNotEmpty())
+        noteLostRows (1, folder);
+    reportLostRows (false);
+}
+
+bool CsvRowWriter::enterRowInterval()
+{
     const double interval = m_interval.load();
     if (!(interval > 0.0))
-        return;
+        return false;
     const double t = m_source.getCurrentTimeSeconds();
     auto slot = (juce::int64) (t / interval);
     if (t < 0.0)
@@ -82,21 +101,13 @@ void CsvRowWriter::writeRow (float /*elapsedSeconds*/)
         m_firstRow = false;
     }
     if (start >= m_rowStart && start < m_rowStart + interval)
-        return; // still the interval of the last row
-
+        return false; // still the interval of the last row
     m_rowStart = start;
-    const juce::String path = m_source.getLogFilePath();
-    const bool samePath = path == getCurrentPath();
-    setCurrentPath (path);
-    if (path.isEmpty())
-    {
-        // No folder or file name: no row is due. A folder that cannot be written: lost.
-        const juce::String folder = m_source.getLogFolder();
-        if (folder.isNotEmpty() && m_source.getLogFileName().isNotEmpty())
-            noteLostRows (1, folder);
-        reportLostRows (false);
-        return;
-    }
+    return true;
+}
+
+void CsvRowWriter::queueRow (const juce::String& path, bool samePath)
+{
     m_logger.openFile (path);
     if (!samePath)
         m_droppedLinesSeen = m_logger.getDroppedLineCount();

@@ -57,6 +57,9 @@ public:
     juce::String getCurrentPath() const;
 
 private:
+    /** True when the source's time has entered another row interval; it becomes the row's. */
+    bool enterRowInterval();
+    void queueRow (const juce::String& path, bool samePath);
     void setCurrentPath (const juce::String& path);
     void noteLostRows (int count, const juce::String& where);
     void reportLostRows (bool kept);
