@@ -31,7 +31,7 @@ struct Lum1770ProcessorThreadsTest : ::testing::Test
     }
 
     /** Runs work on a thread of its own until it returns, while read runs here in a loop; read
-        runs at least once after the work began. */
+        runs at least once after the work began, and once more after it ended. */
     template <typename Work, typename Read> static void whileRunning (Work&& work, Read&& read)
     {
         std::atomic<bool> started{false}, done{false};
@@ -48,6 +48,7 @@ struct Lum1770ProcessorThreadsTest : ::testing::Test
             read();
         while (!done);
         thread.join();
+        read();
     }
 };
 } // namespace
