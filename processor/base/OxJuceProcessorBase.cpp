@@ -368,10 +368,10 @@ void OxJuceProcessorBase::setBlockTime (const juce::AudioBuffer<float>* buffer)
     const double rate = getSampleRate();
     blockLengthSamples = buffer != nullptr ? buffer->getNumSamples() : 0;
     hostPositionSamples = processedSamples;
-    blockStartSeconds =
+    const double start =
         rate > 0.0 ? (double)processedSamples / rate + passStartSeconds : passStartSeconds;
-    nextBlockStartSeconds =
-        blockStartSeconds + (rate > 0.0 ? (double)blockLengthSamples / rate : 0.0);
+    blockStartSeconds = start;
+    nextBlockStartSeconds = start + (rate > 0.0 ? (double)blockLengthSamples / rate : 0.0);
 }
 
 void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
@@ -392,18 +392,18 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
     }
 
     hostPositionSamples = position->getTimeInSamples().orFallback (0);
-    blockStartSeconds = position->getTimeInSeconds().orFallback (0.0);
+    const double start = position->getTimeInSeconds().orFallback (0.0);
+    blockStartSeconds = start;
     blockLengthSamples = buffer != nullptr ? buffer->getNumSamples() : 0;
 
     const auto rate = position->getFrameRate();
     const int code = rate.hasValue() ? frameRateCodeOf (*rate) : -1;
     frameRateKnown = code >= 0;
-    if (frameRateKnown && code != getTimecodeFrameRateIndex())
+    if (code >= 0 && code != getTimecodeFrameRateIndex())
         setTimecodeFrameRateIndex (code);
 
     const double sampleRate = getSampleRate();
-    nextBlockStartSeconds =
-        (sampleRate > 0.0 ? blockLengthSamples / sampleRate : 0.0) + blockStartSeconds;
+    nextBlockStartSeconds = (sampleRate > 0.0 ? blockLengthSamples / sampleRate : 0.0) + start;
 }
 
 //==============================================================================

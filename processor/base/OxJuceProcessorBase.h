@@ -221,7 +221,7 @@ public:
     /** Places an offline chunk on the pass's own time base. Pass thread. */
     void setBlockTime (const juce::AudioBuffer<float>* buffer);
 
-    double getHostTimeSeconds() const { return blockStartSeconds; }
+    double getHostTimeSeconds() const { return blockStartSeconds.load(); }
 
     /** An offline pass over a whole buffer, cut into chunks of at most 1024 samples with the
         timer work before each. Thread of the pass. */
@@ -312,8 +312,15 @@ public:
 
     /** Built-in reactions to role parameters, then `parameterChanged`. */
     void processParameterChange (int id);
+
+    /** Runs the reactions to the current value again: a refresh, no edit. */
     void refreshParameter (int id);
     void refreshAllParameters();
+
+    /** True while this thread applies a change that no user or host made: a refresh from the
+        current values, or a change of setParameterFromProgram, with all that follows from it.
+        Any thread. */
+    static bool isApplyingOwnChange();
     /** Notes the change marks a refresh of the window starts from. Message thread. */
     void beginParameterRefresh();
 
@@ -385,12 +392,15 @@ public:
     std::atomic<bool> guiNeedsUpdate{true};
     std::atomic<int> lastChangedParamId{noParameterId};
     double passStartSeconds = 0.0;
-    double blockStartSeconds = 0.0;
+    /** The host time of the current block, the host's position and whether the host told its
+        frame rate: written by the audio thread (or an offline pass), read by the CSV tick and
+        the window on theirs. */
+    std::atomic<double> blockStartSeconds{0.0};
     double nextBlockStartSeconds = 0.0;
-    juce::int64 hostPositionSamples = 0;
+    std::atomic<juce::int64> hostPositionSamples{0};
     int blockLengthSamples = 0;
     juce::int64 processedSamples = 0;
-    bool frameRateKnown = false;
+    std::atomic<bool> frameRateKnown{false};
     bool runningUnderAudioSuite = false;
     /** The speaker arrangement names the interface layer prepared the processor with. */
     juce::String inputSpeakerArrangement;

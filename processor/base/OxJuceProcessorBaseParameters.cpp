@@ -29,7 +29,23 @@ float clampToUnit (float value)
         return 0.0f;
     return juce::jlimit (0.0f, 1.0f, value);
 }
+
+/** How deep this thread is in changes that no user or host made. */
+thread_local int ownChangeDepth = 0;
+
+struct OwnChangeScope
+{
+    OwnChangeScope() { ++ownChangeDepth; }
+    ~OwnChangeScope() { --ownChangeDepth; }
+    OwnChangeScope (const OwnChangeScope&) = delete;
+    OwnChangeScope& operator= (const OwnChangeScope&) = delete;
+};
 } // namespace
+
+bool OxJuceProcessorBase::isApplyingOwnChange()
+{
+    return ownChangeDepth > 0;
+}
 
 void OxJuceProcessorBase::setParameterCounts (int automatable, int globalSettings, int uiParameters)
 {
@@ -337,7 +353,10 @@ void OxJuceProcessorBase::setParameterFromProgram (int id, float value, bool for
     jassert (rangeOf (id) != Range::global); // the user's settings go through the setter
     if (!force && value == getParameterRecord (id).value)
         return;
-    applyValue (id, value, false);
+    {
+        const OwnChangeScope own;
+        applyValue (id, value, false);
+    }
     if (rangeOf (id) != Range::automatable || !isParameterExposedToHost (id))
         return;
     const float applied = getParameterRecord (id).value;
@@ -529,12 +548,14 @@ void OxJuceProcessorBase::processParameterChange (int id)
 
 void OxJuceProcessorBase::refreshParameter (int id)
 {
+    const OwnChangeScope own;
     processParameterChange (id);
     guiNeedsUpdate = true;
 }
 
 void OxJuceProcessorBase::refreshAllParameters()
 {
+    const OwnChangeScope own;
     for (int id = 0; id < m_automatableCount; ++id)
         refreshParameter (id);
     for (int i = 0; i < m_globalSettingCount; ++i)
