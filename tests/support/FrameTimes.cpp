@@ -31,7 +31,6 @@ struct Recorder
     std::mutex lock;
     std::vector<FrameTime> frames;
     FILE* file = nullptr;
-    double lastFlush = 0.0;
 
     Recorder()
     {
@@ -53,12 +52,9 @@ struct Recorder
             frames.push_back (frame);
             return;
         }
+        // At once: frames may come seconds apart, and the reader looks at the file meanwhile.
         std::fprintf (file, "%.3f %.3f\n", frame.start, frame.end);
-        if (frame.end - lastFlush > 500.0)
-        {
-            std::fflush (file);
-            lastFlush = frame.end;
-        }
+        std::fflush (file);
     }
 };
 

@@ -46,6 +46,12 @@ public:
         and between objects. Render thread, under the widget lock. */
     virtual void render (int milliseconds);
 
+    /** Whether a frame now would draw the widget otherwise than the last one did, through what
+        its frames read themselves (live levels, stores, the clock); a change made through a
+        setter asks for its frame itself. The editor's tick asks every shown widget. False in the
+        base. Message thread. */
+    virtual bool wantsFrame() { return false; }
+
     /** juce::Component::setVisible under the tree lock. Message thread. */
     void setVisible (bool shouldBeVisible) override;
 

@@ -162,7 +162,6 @@ void OxOglComponent::seenChanged (bool seen)
         m_seen.store (false);
         return;
     }
-    followDisplayRefresh();
     m_seen.store (true);
     m_frameClock.start();
 }
@@ -183,11 +182,13 @@ void OxOglComponent::followDisplayRefresh()
 
 void OxOglComponent::visibilityChanged()
 {
+    followDisplayRefresh();
     m_seenWatcher.check();
 }
 
 void OxOglComponent::parentHierarchyChanged()
 {
+    followDisplayRefresh();
     m_seenWatcher.check();
 }
 
@@ -330,6 +331,31 @@ void OxOglComponent::renderChildren (int milliseconds)
     for (auto* component : getChildren())
         if (auto* child = dynamic_cast<OxOglChildComponent*> (component))
             child->renderWithChildren (milliseconds);
+}
+
+namespace
+{
+bool wantsFrameWithChildren (juce::Component& component)
+{
+    auto* widget = dynamic_cast<OxOglChildComponent*> (&component);
+    if (widget == nullptr || !widget->isVisible())
+        return false;
+    if (widget->wantsFrame())
+        return true;
+    for (auto* child : widget->getChildren())
+        if (wantsFrameWithChildren (*child))
+            return true;
+    return false;
+}
+} // namespace
+
+bool OxOglComponent::anyWidgetWantsFrame()
+{
+    const juce::ScopedLock tree (m_treeLock);
+    for (auto* child : getChildren())
+        if (wantsFrameWithChildren (*child))
+            return true;
+    return false;
 }
 
 void OxOglComponent::countGlErrors()

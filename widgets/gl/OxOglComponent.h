@@ -28,15 +28,16 @@ class OxOglTextureRegistry;
     frame draws the background texture, then every OxOglChildComponent child in child order (back
     to front, each with its own children), then the editor's overlay.
 
-    Frames are paced, drawn when the picture can have changed, and drawn only while the window
-    can be seen. A frame clock asks for a frame when one is wanted (requestFrame: the editor's
-    tick, input, a running animation), at most once per display refresh and never more than 60
-    times a second, and at least 30 times a second for what nothing announced. A watcher stops
-    the clock while the window is not seen (hidden or closed by the host, unmapped, minimised, of
-    no size), so that the render thread then draws and wakes for nothing; once the window is seen
-    again, the next frame comes at once and draws the current state. Animations that move a step
-    per frame take getAnimationSteps steps, so that they keep the timing of 60 frames a second at
-    any frame rate.
+    Frames are paced, drawn only when the picture changes, and drawn only while the window can be
+    seen. A frame clock asks for a frame when one is wanted (requestFrame: the editor's tick when
+    something it shows would change a pixel, input, a running animation), at most once per
+    display refresh and never more than 60 times a second; nothing else asks. A watcher stops the
+    clock while no pixel of the window can be seen (hidden or closed by the host, unmapped,
+    minimised, the host's window minimised, covered or off the screen, of no size), so that the
+    render thread then draws and wakes for nothing; once the window is seen again, the next frame
+    comes at once and draws the current state. Animations that move a step per frame take
+    getAnimationSteps steps, so that they keep the timing of 60 frames a second at any frame
+    rate.
 
     Threads and locks (the same rules hold for every widget):
     - Frames run on JUCE's OpenGL render thread; construction, destruction, tree changes, timers
@@ -131,6 +132,10 @@ public:
     /** Asks for a frame: it comes at the next display refresh, at most 60 a second. Any
         thread. */
     void requestFrame() { m_frameClock.requestFrame(); }
+
+    /** Whether any shown widget wants a frame (OxOglChildComponent::wantsFrame), asking them in
+        child order until one does. Message thread. */
+    bool anyWidgetWantsFrame();
 
     /** Steps of 1/60 s that animations take in the running frame: the time since the previous
         frame in whole steps (the rest carried to the next frame), 1 in the first frame. Render

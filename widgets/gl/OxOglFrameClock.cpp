@@ -103,7 +103,12 @@ void OxOglFrameClock::run()
             m_changed.wait_until (lock, m_requestTime + requestTimeout);
             continue;
         }
-        const auto due = m_lastBegin + (m_frameWanted ? m_interval : longestInterval);
+        if (!m_frameWanted)
+        {
+            m_changed.wait (lock);
+            continue;
+        }
+        const auto due = m_lastBegin + m_interval;
         if (now < due)
         {
             m_changed.wait_until (lock, due);

@@ -12,14 +12,15 @@ namespace lumox
 /**
     Paces the frames of one OpenGL context. While running, its thread asks the context for a
     frame when one is wanted (requestFrame) and the frame interval has passed since the last frame
-    began, and at the latest once the longest interval has passed, so that what nothing announced
-    still shows; one request waits at a time. Frames therefore begin at most once per interval.
-    While stopped it waits without waking, and asks for nothing. Frames that something else asked
-    for (the framework repaints on some component changes) wait in beginFrame for the rest of the
-    interval, so the pace holds for every frame.
+    began; one request waits at a time. Frames therefore begin at most once per interval, and
+    only when wanted: the first after each start, then those asked for. While stopped, and while
+    running with no frame wanted, it waits without waking, and asks for nothing. Frames that
+   something else asked for (the framework repaints on some component changes) wait in beginFrame
+   for the rest of the interval, so the pace holds for every frame.
 
-    Threads: start, stop and setInterval on the message thread; requestFrame on any thread;
-    beginFrame on the render thread; the request runs on the clock's own thread.
+    Threads: start, stop and setInterval on any thread but the clock's own and the render thread;
+    requestFrame on any thread; beginFrame on the render thread; the request runs on the clock's
+    own thread.
 */
 class OxOglFrameClock
 {
@@ -29,27 +30,27 @@ public:
     /** The shortest interval, and the default: 60 frames a second. */
     static constexpr Clock::duration shortestInterval = std::chrono::nanoseconds (16666667);
 
-    /** The longest time between frames while running, wanted or not. */
+    /** The longest interval between frame beginnings the pace can be set to: 30 frames a
+        second. */
     static constexpr Clock::duration longestInterval = std::chrono::nanoseconds (33333333);
 
     /** The request asks the context for one frame; it may be called at any moment while the
-        clock runs. Message thread. */
+        clock runs. */
     explicit OxOglFrameClock (std::function<void()> requestFrame);
 
-    /** Stops the clock and ends its thread. Message thread. */
+    /** Stops the clock and ends its thread. */
     ~OxOglFrameClock();
 
-    /** Starts asking for frames, the first at once. Message thread. */
+    /** Starts asking for frames, the first at once. */
     void start();
 
     /** Stops asking for frames; once it returns, no request is running or will run until the
-        next start. Message thread. */
+        next start. */
     void stop();
 
     bool isRunning() const;
 
-    /** The interval between frame beginnings, from shortestInterval to longestInterval.
-        Message thread. */
+    /** The interval between frame beginnings, from shortestInterval to longestInterval. */
     void setInterval (Clock::duration interval);
     Clock::duration getInterval() const;
 

@@ -3,9 +3,15 @@
 // is larger than the display, and restores a saved full-screen state. Around the meter's own
 // copy: the meter's native window lies under the menu bar on every start, fills the screen
 // under it in full screen, takes the window's size from before full screen after it, and the
-// window follows when the meter resizes itself; the window lies wholly on the display.
+// window follows when the meter resizes itself; the window lies wholly on the display. The meter
+// draws nothing while the host's window is minimised or covered, and draws again once it shows.
 
 #include "host/app/ScreenshotRegions.h"
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <iostream>
 
 using namespace lumox::testing;
 
@@ -350,5 +356,143 @@ TEST_F (HostMeterWindowTest, TheTitleBarsMaximiseGoesFullScreenWhichTheNextStart
     const auto state = HostTestRig::windowState (window);
     EXPECT_FALSE (state.contains ("_NET_WM_STATE_FULLSCREEN") || state.contains ("MAXIMIZED"))
         << state;
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+namespace
+{
+/** The host program drawing with the frame recorder preloaded: each frame of the process, as
+    the driver sees it, goes to a file as it ends. */
+struct HostMeterFramesTest : HostMeterWindowTest
+{
+    juce::File framesFile() const { return rig.root().getChildFile ("frames.txt"); }
+
+    juce::String startRecordedHost()
+    {
+        setenv ("LUMOX_FRAME_TIMES_FILE", framesFile().getFullPathName().toRawUTF8(), 1);
+        setenv ("LD_PRELOAD", LUMOX_FRAME_TIMES_PRELOAD, 1);
+        // The sanitizers' runtime wants to be the first library; the recorder comes first here.
+        const char* asan = std::getenv ("ASAN_OPTIONS");
+        const juce::String asanBefore = asan != nullptr ? asan : "";
+        setenv ("ASAN_OPTIONS", (asanBefore + ":verify_asan_link_order=0").toRawUTF8(), 1);
+        const auto window = startBuiltHost();
+        unsetenv ("LD_PRELOAD");
+        unsetenv ("LUMOX_FRAME_TIMES_FILE");
+        if (asan != nullptr)
+            setenv ("ASAN_OPTIONS", asanBefore.toRawUTF8(), 1);
+        else
+            unsetenv ("ASAN_OPTIONS");
+        return window;
+    }
+
+    /** The ends of the recorded frames, in milliseconds of the monotonic clock. */
+    std::vector<double> frameEnds() const
+    {
+        std::vector<double> ends;
+        juce::StringArray lines;
+        lines.addLines (framesFile().loadFileAsString());
+        for (const auto& line : lines)
+            if (line.containsChar (' '))
+                ends.push_back (line.fromFirstOccurrenceOf (" ", false, false).getDoubleValue());
+        return ends;
+    }
+
+    int framesEndingAfter (double from) const
+    {
+        const auto ends = frameEnds();
+        return (int)std::count_if (ends.begin(), ends.end(),
+                                   [from] (double e) { return e > from; });
+    }
+
+    static double now()
+    {
+        timespec t{};
+        clock_gettime (CLOCK_MONOTONIC, &t);
+        return (double)t.tv_sec * 1000.0 + (double)t.tv_nsec / 1.0e6;
+    }
+
+    /** Waits until half a second has passed without a frame. */
+    bool waitUntilFramesStop() const
+    {
+        return waitUntil (
+            [&]
+            {
+                const auto ends = frameEnds();
+                return !ends.empty() && now() - ends.back() > 500.0;
+            });
+    }
+
+    static juce::String mapState (const juce::String& window)
+    {
+        return runCommand ({"xwininfo", "-id", window})
+            .fromFirstOccurrenceOf ("Map State:", false, false)
+            .upToFirstOccurrenceOf ("\n", false, false)
+            .trim();
+    }
+};
+} // namespace
+
+TEST_F (HostMeterFramesTest, NothingIsDrawnWhileTheHostIsMinimisedOrCoveredAndDrawingComesBack)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (2)}});
+    const auto window = startRecordedHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    ASSERT_TRUE (showsTheBarAndTheMeter ("host-meter-frames-shown", window));
+    // The graph moves with the running time: the meter draws while it is seen.
+    const double shown = now();
+    EXPECT_TRUE (waitUntil ([&] { return framesEndingAfter (shown) >= 3; }))
+        << "no frames while shown";
+
+    juce::ChildProcess cover;
+    const struct
+    {
+        const char* what;
+        std::function<bool()> hide;
+        std::function<bool()> show;
+    } cases[] = {
+        {"minimised by the window manager",
+         [&]
+         {
+             runCommand ({"xdotool", "windowminimize", window});
+             return waitUntil ([&] { return mapState (window) == "IsUnMapped"; });
+         },
+         [&]
+         {
+             runCommand ({"xdotool", "windowactivate", window});
+             return waitUntil ([&] { return mapState (window) == "IsViewable"; });
+         }},
+        {"covered by another window",
+         [&]
+         {
+             cover.start (
+                 juce::StringArray{"xlogo", "-title", "lumox-cover", "-geometry", "1400x1200+0+0"});
+             return HostTestRig::waitForWindow ("lumox-cover").isNotEmpty();
+         },
+         [&]
+         {
+             cover.kill();
+             return waitUntil ([] { return HostTestRig::findWindows ("lumox-cover").isEmpty(); });
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        ASSERT_TRUE (c.hide());
+        ASSERT_TRUE (waitUntilFramesStop()) << "frames kept coming";
+        const double hidden = now();
+        juce::Thread::sleep (3000);
+        EXPECT_EQ (framesEndingAfter (hidden), 0) << "frames drawn while nothing of it was seen";
+
+        const double showing = now();
+        ASSERT_TRUE (c.show());
+        EXPECT_TRUE (waitUntil ([&] { return framesEndingAfter (showing) > 0; }, 10000))
+            << "no frame after showing again";
+        const auto ends = frameEnds();
+        const auto first =
+            std::find_if (ends.begin(), ends.end(), [showing] (double e) { return e > showing; });
+        if (first != ends.end())
+            std::cout << c.what << ": first frame " << (*first - showing)
+                      << " ms after the window was asked to show\n";
+    }
     EXPECT_EQ (rig.quitHost (window), 0);
 }
