@@ -128,7 +128,17 @@ void Lum1770Editor::placeLoudnessMarker()
     if (below)
         position = 0.0f;
     sliderTriangle.setThumbColour (below ? valueGrey : juce::Colours::white);
-    sliderTriangle.setValue (position, true);
+    // A move within the thumb's pixel draws nothing new: the marker keeps its value, and asks
+    // for no frame.
+    const auto track = sliderTriangle.getTrack();
+    const bool vertical = sliderTriangle.isVertical();
+    const auto pixelOf = [&] (float value)
+    {
+        return vertical ? (int)((1.0f - value) * (float)track.getHeight())
+                        : (int)((float)track.getWidth() * value);
+    };
+    if (pixelOf (position) != pixelOf (sliderTriangle.getValue()))
+        sliderTriangle.setValue (position, true);
 }
 
 void Lum1770Editor::showAlertColours()

@@ -48,24 +48,31 @@ float OxJuceObserverLevelMeter::getLevelDbAt (juce::Time now)
         p = m_latchedPeak.load();
     else
         m_latchedPeak.store (p);
-
-    const float level = (float)amplitudeToDb (p);
-    const float fallRate = m_fallRate.load();
-    if (fallRate == instantRate)
-    {
-        m_displayedLevel = level;
-    }
-    else
-    {
-        // A wall clock set backwards must not make the level jump up.
-        const double elapsedMs = juce::jmax (0.0, (double)(now - m_lastReadTime).inMilliseconds());
-        const float fallen =
-            (float)(m_displayedLevel - elapsedMs * m_direction * fallRate / 1000.0);
-        m_displayedLevel = m_direction * fallen > m_direction * level ? fallen : level;
-    }
-
+    m_displayedLevel = displayedLevelAt (now, p, m_displayedLevel);
     m_lastReadTime = now;
     return m_displayedLevel + m_levelOffset;
+}
+
+float OxJuceObserverLevelMeter::peekLevelDbAt (juce::Time now)
+{
+    const juce::SpinLock::ScopedLockType lock (m_readLock);
+    const bool reset = m_resetPending.load();
+    float p = m_peak.load();
+    if (p == nothingNewMarker)
+        p = reset ? m_resetPeak : m_latchedPeak.load();
+    return displayedLevelAt (now, p, reset ? -1000.0f : m_displayedLevel) + m_levelOffset;
+}
+
+float OxJuceObserverLevelMeter::displayedLevelAt (juce::Time now, float peak, float displayed) const
+{
+    const float level = (float)amplitudeToDb (peak);
+    const float fallRate = m_fallRate.load();
+    if (fallRate == instantRate)
+        return level;
+    // A wall clock set backwards must not make the level jump up.
+    const double elapsedMs = juce::jmax (0.0, (double)(now - m_lastReadTime).inMilliseconds());
+    const float fallen = (float)(displayed - elapsedMs * m_direction * fallRate / 1000.0);
+    return m_direction * fallen > m_direction * level ? fallen : level;
 }
 
 void OxJuceObserverLevelMeter::reset()

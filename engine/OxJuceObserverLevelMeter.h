@@ -38,6 +38,10 @@ public:
     /** The same, with the current time given by the caller. Message or render thread. */
     float getLevelDbAt (juce::Time now);
 
+    /** The level a read at that time would give, consuming nothing and changing no reading
+        state. Message or render thread. */
+    float peekLevelDbAt (juce::Time now);
+
     /** Displayed level -1000, peak and latched peak 0; the next read starts from there. Any
         thread; lock-free. */
     virtual void reset();
@@ -68,6 +72,10 @@ public:
     static constexpr float instantRate = 1.0e6f;
 
 private:
+    /** The displayed level after a read at that time finding that peak: the peak's level, or
+        the displayed one fallen since the last read when that is higher. Under the read lock. */
+    float displayedLevelAt (juce::Time now, float peak, float displayed) const;
+
     std::atomic<float> m_peak{0.0f};
     std::atomic<bool> m_resetPending{false};
     juce::SpinLock m_readLock; // the readers' turns on the reading state

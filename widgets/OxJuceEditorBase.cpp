@@ -141,11 +141,23 @@ void OxJuceEditorBase::timerCallback()
     if (!lock.isAcquired())
         return;
     showDisableScreen (m_processor->hostTransportRunning);
-    if (m_processor->guiNeedsUpdate.exchange (false))
+    const bool refreshed = m_processor->guiNeedsUpdate.exchange (false);
+    if (refreshed)
         updateGui();
     updateMeters();
-    // What the tick changed shows at the next frame.
-    m_oglComponent.requestFrame();
+    if (!m_oglComponent.isSeen())
+        return;
+    // The setters ask for frames for what they change; what frames read themselves (levels,
+    // stores, the clock), the widgets tell. A long quiet still brings a frame now and then, for
+    // a change that nothing announced.
+    const auto frames = m_oglComponent.getFrameCount();
+    const auto now = juce::Time::getMillisecondCounter();
+    if (frames != m_framesAtLastTick)
+        m_lastFrameSeen = now;
+    m_framesAtLastTick = frames;
+    if (refreshed || m_processor->getProfiler().isEnabled() ||
+        now - m_lastFrameSeen >= longestQuietMs || m_oglComponent.anyWidgetWantsFrame())
+        m_oglComponent.requestFrame();
 }
 
 void OxJuceEditorBase::updateGui()

@@ -48,6 +48,8 @@ class OxJuceEditorBase : public juce::AudioProcessorEditor,
 {
 public:
     static constexpr int guiTimerPeriodMs = 30;
+    /** The longest time the tick lets pass without a frame while the window is seen. */
+    static constexpr juce::uint32 longestQuietMs = 1000;
 
     /** Message thread. */
     explicit OxJuceEditorBase (OxJuceProcessorBase& processor);
@@ -179,6 +181,9 @@ private:
     OxJuceMenu m_menu;
     std::unique_ptr<OxJuceDesktopHandlers> m_desktopHandlers;
     std::atomic<bool> m_guiTimerStarted{false};
+    // The tick's record of frames: the count it last saw and when it last saw it grow.
+    juce::int64 m_framesAtLastTick = 0;
+    juce::uint32 m_lastFrameSeen = 0;
     std::atomic<bool> m_openGlWarningDue{false};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxJuceEditorBase)

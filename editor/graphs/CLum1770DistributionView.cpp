@@ -72,6 +72,7 @@ void CLum1770DistributionView::render (int)
     const auto* histogram = findHistogram();
     if (width <= 0 || height <= 0 || getOwner() == nullptr || histogram == nullptr)
         return;
+    m_drawnCount = histogram->getCount();
     drawZones (0.5f);
     const int rows = juce::jmin (height, maxRows);
     const float step = (m_levelMin - m_levelMax) / (float)height;
@@ -85,6 +86,13 @@ void CLum1770DistributionView::render (int)
     drawOutline (rows);
     drawGuides();
     drawGrid();
+}
+
+bool CLum1770DistributionView::wantsFrame()
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    const auto* histogram = findHistogram();
+    return histogram != nullptr && histogram->getCount() != m_drawnCount;
 }
 
 void CLum1770DistributionView::drawBars (int rows, double maximum, float step, float low,

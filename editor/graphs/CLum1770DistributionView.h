@@ -57,6 +57,9 @@ public:
         and the grid. Render thread, under the widget lock. */
     void render (int milliseconds) override;
 
+    /** The histogram took or gave back values since the last frame. Message thread. */
+    bool wantsFrame() override;
+
     /** What the last frame drew: the column where each row's bar starts (the width for an
         empty row), and the rows drawn filled (empty when none). Message thread. */
     std::vector<int> getBarStarts() const;
@@ -75,6 +78,7 @@ private:
     std::array<double, maxRows> m_smoothed{};
     std::array<int, maxRows> m_barStarts{};
     int m_drawnRows = 0;
+    int m_drawnCount = -1; // the histogram's count at the last frame
     juce::Range<int> m_filledRows;
 };
 

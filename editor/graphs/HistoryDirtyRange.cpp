@@ -31,4 +31,10 @@ HistoryDirtyRange::Range HistoryDirtyRange::take()
     return m_range;
 }
 
+HistoryDirtyRange::Range HistoryDirtyRange::peek() const
+{
+    const juce::SpinLock::ScopedLockType lock (m_lock);
+    return m_set ? m_range : Range{};
+}
+
 } // namespace lumox

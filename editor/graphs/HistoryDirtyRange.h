@@ -30,8 +30,11 @@ public:
     /** The range, which becomes empty; an empty range when nothing changed. Render thread. */
     Range take();
 
+    /** The range as it is, left as it is. Any thread. */
+    Range peek() const;
+
 private:
-    juce::SpinLock m_lock;
+    mutable juce::SpinLock m_lock;
     bool m_set = false;
     Range m_range;
 };

@@ -1,5 +1,7 @@
 #include "editor/graphs/OxHistoryGraph.h"
 
+#include <cmath>
+
 namespace lumox
 {
 
@@ -321,6 +323,45 @@ OxHistoryData::Ptr OxHistoryGraph::getDisplayStore (OxHistoryData* store) const
         break;
     }
     return store;
+}
+
+bool OxHistoryGraph::wantsFrame()
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    if (!m_columnsComplete.load())
+        return true;
+    for (int i = 0; i < numTraces(); ++i)
+    {
+        const auto& trace = *m_traces[(size_t)i];
+        if (trace.needsRebuild.load() ||
+            changedInView (trace.lowerSource.get(), trace.lowerDirty) ||
+            changedInView (trace.upperSource.get(), trace.upperDirty))
+            return true;
+    }
+    const double pixelsPerSecond = m_view.getPixelsPerSecond();
+    const auto pixel = [pixelsPerSecond] (double seconds)
+    { return std::floor (seconds * pixelsPerSecond); };
+    HistoryViewState next = m_view;
+    next.follow (followTargets());
+    if (pixel (next.getViewEnd()) != pixel (m_drawn.viewEnd))
+        return true;
+    const double now = m_currentTime.load();
+    const bool timeShown =
+        (now >= m_drawn.viewStart && now <= m_drawn.viewEnd) ||
+        (m_drawn.currentTime >= m_drawn.viewStart && m_drawn.currentTime <= m_drawn.viewEnd);
+    return m_currentTimeColour.getAlpha() != 0 && timeShown &&
+           pixel (now - m_drawn.viewStart) != pixel (m_drawn.currentTime - m_drawn.viewStart);
+}
+
+bool OxHistoryGraph::changedInView (const OxHistoryData* source,
+                                    const HistoryDirtyRange& dirty) const
+{
+    const auto changed = dirty.peek();
+    if (source == nullptr || changed.isEmpty())
+        return false;
+    const double column = 1.0 / juce::jmax (1.0e-9, m_view.getPixelsPerSecond());
+    return source->indexToTime (changed.first) <= m_drawn.viewEnd + column &&
+           source->indexToTime (changed.end) >= m_drawn.viewStart - column;
 }
 
 OxHistoryGraph::DrawnView OxHistoryGraph::getDrawnView() const

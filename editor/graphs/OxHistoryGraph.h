@@ -200,6 +200,11 @@ public:
     // OxOglChildComponent. Render thread, under the widget lock.
     void render (int milliseconds) override;
 
+    /** A frame would show something new: columns still to fill, a series to rebuild, data
+        that changed inside the view, or the view or the current time's line moved by a pixel.
+        Message thread. */
+    bool wantsFrame() override;
+
     // Mouse. Message thread.
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -245,6 +250,9 @@ private:
 
     void drawBackground();
     void drawTimelineBands (bool behindTraces);
+    /** Whether a changed range of the store lies inside the last frame's view, a column either
+        side. */
+    bool changedInView (const OxHistoryData* source, const HistoryDirtyRange& dirty) const;
     void drawTrace (HistoryTrace& trace);
     void readColumns (const HistoryColumnStore& columns, std::vector<float>& values) const;
     void drawFill (const HistoryTrace& trace);

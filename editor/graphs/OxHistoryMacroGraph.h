@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace lumox
@@ -108,6 +109,11 @@ public:
     // OxOglChildComponent. Render thread, under the widget lock.
     void render (int milliseconds) override;
 
+    /** A frame would show something new: published columns not drawn yet, the hover
+        animation running, or a history view that puts the window, the current time, a mark or a
+        timeline band on other columns than the last frame did. Message thread. */
+    bool wantsFrame() override;
+
     // juce::Component. Message thread.
     void resized() override;
     void mouseMove (const juce::MouseEvent& e) override;
@@ -166,6 +172,11 @@ private:
     void drawOverPoints (const FrameInput& input);
     void drawCurrentTime (const OxHistoryGraph::DrawnView& view);
 
+    /** The columns of what the history view places on the strip (window, current time, marks,
+        timeline bands), as one number. Under the widget lock. */
+    juce::uint64 viewPicture (const OxHistoryGraph& history, const OxHistoryGraph::DrawnView& view,
+                              double sourceRate) const;
+
     /** Moves the window's centre to column x, scrolling the history graph. */
     void moveWindowTo (int x, bool snap);
 
@@ -199,6 +210,8 @@ private:
     // Render thread only.
     std::vector<MacroColumn> m_frameColumns;
     juce::uint32 m_frameVersion = 0;
+    std::optional<juce::uint64>
+        m_drawnPicture; // the last frame's viewPicture; under the widget lock
 
     std::unique_ptr<UpdateThread> m_updateThread;
 

@@ -5,6 +5,7 @@
 #include "editor/graphs/ViewDrawing.h"
 #include "widgets/colours/OxJuceSharedConstants.h"
 #include "widgets/gl/OxOglComponent.h"
+#include "widgets/gl/PictureDigest.h"
 
 #include <cmath>
 
@@ -35,6 +36,7 @@ void OxHistoryMacroGraph::render (int)
         return;
     }
     const auto view = history->getDrawnView();
+    m_drawnPicture = viewPicture (*history, view, input.source->getRate());
     m_window.advance();
     m_window.bounds = MacroWindow::boundsFor (
         view, width, height, history->getScrollMode() != HistoryViewState::manualScroll,
@@ -47,6 +49,46 @@ void OxHistoryMacroGraph::render (int)
     drawMarks (*history, view);
     drawOverPoints (input);
     drawCurrentTime (view);
+}
+
+bool OxHistoryMacroGraph::wantsFrame()
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    double rate = 0.0;
+    {
+        const juce::SpinLock::ScopedLockType lock (m_columnLock);
+        if (m_version != m_frameVersion)
+            return true;
+        if (m_source == nullptr)
+            return false;
+        rate = m_source->getRate();
+    }
+    if (m_window.getAlpha() != (m_window.hovered ? 1.0f : 0.0f))
+        return true;
+    const auto* history = m_historyGraph.load();
+    return history != nullptr &&
+           viewPicture (*history, history->getDrawnView(), rate) != m_drawnPicture;
+}
+
+juce::uint64 OxHistoryMacroGraph::viewPicture (const OxHistoryGraph& history,
+                                               const OxHistoryGraph::DrawnView& view,
+                                               double sourceRate) const
+{
+    const int width = getWidth();
+    const auto mapping = HistoryTimeMapping::ofData (view.dataStart, view.dataEnd, width);
+    const auto window = MacroWindow::boundsFor (
+        view, width, getHeight(), history.getScrollMode() != HistoryViewState::manualScroll,
+        sourceRate);
+    PictureDigest digest;
+    digest.add (window.getX()).add (window.getWidth()).add (mapping.columnOf (view.currentTime));
+    for (double mark : history.getMarks())
+        digest.add (mapping.columnOf (mark));
+    for (const auto& band : m_timelineBands)
+        band.forEachStretch (view.dataStart, view.dataEnd, view.dataStart, view.dataEnd,
+                             [&] (double start, double end) {
+                                 digest.add (mapping.columnOf (start)).add (mapping.columnOf (end));
+                             });
+    return digest.value();
 }
 
 OxHistoryMacroGraph::FrameInput OxHistoryMacroGraph::takeFrameInput()

@@ -91,6 +91,7 @@ inline juce::int64 changeWhileFramesRun (OxOglComponent& component, int millisec
             (elapsed >= milliseconds && drawn() >= minimumFrames && i >= minimumChanges))
             break;
         change();
+        component.requestFrame(); // frames come only when asked for
         if (i % 8 == 0)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }

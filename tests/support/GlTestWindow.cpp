@@ -63,7 +63,13 @@ bool runUntil (const std::function<bool()>& condition, int timeoutMs)
 bool waitForFrames (OxOglComponent& component, int frames)
 {
     const juce::int64 target = component.getFrameCount() + frames;
-    return runUntil ([&] { return component.getFrameCount() >= target; });
+    // Frames come only when asked for: the wait asks for each.
+    return runUntil (
+        [&]
+        {
+            component.requestFrame();
+            return component.getFrameCount() >= target;
+        });
 }
 
 juce::Image takeScreenshot (const juce::String& name)

@@ -121,7 +121,7 @@ public:
     void setColour (juce::Colour colour)
     {
         const juce::ScopedLock sl (getWidgetLock());
-        m_colour = colour;
+        assignShown (m_colour, colour);
     }
 
     void render (int) override;
@@ -140,7 +140,7 @@ public:
     void setWidthReference (const juce::String& reference)
     {
         const juce::ScopedLock sl (getWidgetLock());
-        m_widthReference = reference;
+        assignShown (m_widthReference, reference);
     }
 
     void render (int) override;
@@ -162,7 +162,7 @@ void keepOpenGlDriverLoaded();
 /** The message loop runs until the condition holds; false when the time runs out. */
 bool runUntil (const std::function<bool()>& condition, int timeoutMs = 30000);
 
-/** Waits until the component has drawn that many more frames. */
+/** Asks for frames until the component has drawn that many more. */
 bool waitForFrames (OxOglComponent& component, int frames);
 
 /** The whole virtual screen, also saved as <screenshot folder>/<name>.png. */

@@ -49,7 +49,11 @@ void OxJuceButton::setDefaultColours()
 void OxJuceButton::setFlag (juce::uint8 flag, bool on)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_flags = (juce::uint8) (on ? (m_flags | flag) : (m_flags & ~flag));
+    const auto flags = (juce::uint8) (on ? (m_flags | flag) : (m_flags & ~flag));
+    if (flags == m_flags)
+        return;
+    m_flags = flags;
+    requestFrame();
 }
 
 bool OxJuceButton::hasFlag (juce::uint8 flag) const
@@ -87,7 +91,7 @@ void OxJuceButton::setRadioValue (int radioValue)
 {
     {
         const juce::ScopedLock sl (getWidgetLock());
-        m_radioValue = radioValue;
+        assignShown (m_radioValue, radioValue);
     }
     refreshAppearance();
 }
@@ -103,7 +107,7 @@ void OxJuceButton::setButtonColour (juce::Colour colour, int state)
     {
         const juce::ScopedLock sl (getWidgetLock());
         setFlag (fillModeFlag, true);
-        forStates (state, [&] (int s) { m_fillColours[s] = colour; });
+        setForStates (m_fillColours, state, colour);
     }
     refreshAppearance();
 }
@@ -113,7 +117,7 @@ void OxJuceButton::setImageColour (juce::Colour colour, int state)
     {
         const juce::ScopedLock sl (getWidgetLock());
         setTinted();
-        forStates (state, [&] (int s) { m_imageTints[s] = colour; });
+        setForStates (m_imageTints, state, colour);
     }
     refreshAppearance();
 }
@@ -122,7 +126,7 @@ void OxJuceButton::setTextColour (juce::Colour colour, int state)
 {
     {
         const juce::ScopedLock sl (getWidgetLock());
-        forStates (state, [&] (int s) { m_textColours[s] = colour; });
+        setForStates (m_textColours, state, colour);
     }
     refreshAppearance();
 }
@@ -139,12 +143,7 @@ void OxJuceButton::setText (const juce::String& text, int state)
         // The frame draws under this lock: it never sees a text half replaced.
         const juce::ScopedLock sl (getWidgetLock());
         setFlag (fillModeFlag, !getStateImage (0).isValid());
-        forStates (state,
-                   [&] (int s)
-                   {
-                       if (m_texts[s] != text)
-                           m_texts[s] = text;
-                   });
+        setForStates (m_texts, state, text);
     }
     refreshAppearance();
 }
@@ -228,13 +227,13 @@ void OxJuceButton::setOverlayImageFromResource (const juce::String& resourceName
 void OxJuceButton::setOverlayColour (juce::Colour colour, int state)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    forStates (state, [&] (int s) { m_overlayColours[s] = colour; });
+    setForStates (m_overlayColours, state, colour);
 }
 
 void OxJuceButton::setOverlayOffset (juce::Point<int> offset, int state)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    forStates (state, [&] (int s) { m_overlayOffsets[s] = offset; });
+    setForStates (m_overlayOffsets, state, offset);
 }
 
 void OxJuceButton::setImageOffset (juce::Point<int> offset, int state)

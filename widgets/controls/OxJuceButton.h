@@ -132,6 +132,22 @@ protected:
             apply (state);
     }
 
+    /** Sets the field of the state, or of every state, to the value, and asks for a frame when
+        that changed one. Under the widget lock. */
+    template <typename Field>
+    void setForStates (Field (&fields)[numStates], int state, const Field& value)
+    {
+        bool changed = false;
+        forStates (state,
+                   [&] (int s)
+                   {
+                       changed = changed || fields[s] != value;
+                       fields[s] = value;
+                   });
+        if (changed)
+            requestFrame();
+    }
+
 private:
     enum Flags : juce::uint8
     {

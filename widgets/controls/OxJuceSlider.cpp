@@ -66,7 +66,7 @@ juce::Rectangle<int> OxJuceSlider::getTrack() const
 void OxJuceSlider::setThumbColour (juce::Colour colour)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_thumbColour = colour;
+    assignShown (m_thumbColour, colour);
 }
 
 juce::Colour OxJuceSlider::getThumbColour() const

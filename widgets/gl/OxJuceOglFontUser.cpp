@@ -9,7 +9,7 @@ namespace lumox
 void OxJuceOglFontUser::setText (const juce::String& text)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_text = text;
+    assignShown (m_text, text);
 }
 
 void OxJuceOglFontUser::clearText()
@@ -26,7 +26,7 @@ juce::String OxJuceOglFontUser::getText() const
 void OxJuceOglFontUser::setFont (OxJuceOglFont* font)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_font = font;
+    assignShown (m_font, font);
 }
 
 OxJuceOglFont* OxJuceOglFontUser::getFont() const
@@ -38,7 +38,7 @@ OxJuceOglFont* OxJuceOglFontUser::getFont() const
 void OxJuceOglFontUser::setFontColour (juce::Colour colour)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_colour = colour;
+    assignShown (m_colour, colour);
 }
 
 juce::Colour OxJuceOglFontUser::getFontColour() const
@@ -50,7 +50,7 @@ juce::Colour OxJuceOglFontUser::getFontColour() const
 void OxJuceOglFontUser::setJustification (int justification)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_justification = justification;
+    assignShown (m_justification, justification);
 }
 
 int OxJuceOglFontUser::getJustification() const

@@ -71,6 +71,17 @@ public:
     void setLineWidth (float width);
     void setPointSize (float size);
 
+protected:
+    /** field := value, asking for a frame when that changed it: setters of what frames draw
+        go through here. Under the widget lock. */
+    template <typename Field> void assignShown (Field& field, const Field& value)
+    {
+        if (field == value)
+            return;
+        field = value;
+        requestFrame();
+    }
+
 private:
     std::atomic<OxJuceEditorBase*> m_editor{nullptr};
     std::atomic<OxOglComponent*> m_owner{nullptr};

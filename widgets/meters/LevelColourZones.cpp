@@ -1,5 +1,8 @@
 #include "widgets/meters/LevelColourZones.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace lumox
 {
 
@@ -19,6 +22,13 @@ juce::Colour LevelColourZones::colourFor (float level) const
         if (v <= thresholds[i])
             return colours[i];
     return colours[numZones - 1];
+}
+
+bool LevelColourZones::operator== (const LevelColourZones& other) const
+{
+    return std::equal (std::begin (thresholds), std::end (thresholds),
+                       std::begin (other.thresholds)) &&
+           std::equal (std::begin (colours), std::end (colours), std::begin (other.colours));
 }
 
 } // namespace lumox

@@ -21,6 +21,9 @@ struct LevelColourZones
         exceed; zone 19's colour above every threshold. */
     juce::Colour colourFor (float level) const;
 
+    bool operator== (const LevelColourZones& other) const;
+    bool operator!= (const LevelColourZones& other) const { return !(*this == other); }
+
     float thresholds[numZones];
     juce::Colour colours[numZones];
 };

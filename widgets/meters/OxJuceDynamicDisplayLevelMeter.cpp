@@ -22,12 +22,16 @@ OxJuceDynamicDisplayLevelMeter::OxJuceDynamicDisplayLevelMeter (const juce::Stri
 void OxJuceDynamicDisplayLevelMeter::resetPeaks()
 {
     m_resetRequests.fetch_or (requestBit (peakHoldA) | requestBit (peakHoldB));
+    requestFrame();
 }
 
 void OxJuceDynamicDisplayLevelMeter::resetPeak (int which)
 {
     if (which == peakHoldA || which == peakHoldB)
+    {
         m_resetRequests.fetch_or (requestBit (which));
+        requestFrame();
+    }
 }
 
 void OxJuceDynamicDisplayLevelMeter::takeResetRequests (juce::Time now)

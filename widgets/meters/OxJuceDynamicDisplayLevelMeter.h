@@ -81,11 +81,12 @@ public:
     void mouseDown (const juce::MouseEvent& event) override;
 
 protected:
-    /** Sets a field that frames read, under the widget lock. Message thread. */
+    /** Sets a field that frames read, under the widget lock, asking for a frame when that
+        changed it. Message thread. */
     template <typename Field> void setUnderLock (Field& field, const Field& value)
     {
         const juce::ScopedLock sl (getWidgetLock());
-        field = value;
+        assignShown (field, value);
     }
 
     /** Carries out the reset requests. Render thread. */

@@ -1,8 +1,10 @@
 #include "widgets/meters/OxJuceScalableDynamicDisplayLevelMeter.h"
 
+#include "engine/OxJuceObserverLevelMeter.h"
 #include "widgets/gl/OxJuceOglFont.h"
 #include "widgets/gl/OxJuceOglFontUser.h"
 #include "widgets/gl/OxOglComponent.h"
+#include "widgets/gl/PictureDigest.h"
 
 #include <cmath>
 
@@ -202,11 +204,8 @@ void OxJuceScalableDynamicDisplayLevelMeter::render (int milliseconds)
         OxOglChildComponent::render (milliseconds);
         return;
     }
-    updateScale();
-    const float holdA = m_peakHoldA.getValue (now);
-    const float holdB = m_peakHoldB.getValue (now);
-    const FrameValues values =
-        frameValues (*level, holdA, holdB, m_peakHoldA.getCurrentValue(), now.getMilliseconds());
+    const FrameValues values = valuesAt (*level, m_peakHoldA, m_peakHoldB, now);
+    m_drawnPicture = pictureOf (values);
     int position = m_scaleLength;
     visitSegments (values, [this, &position] (const Segment& segment)
                    { drawSegment (segment.high, segment.low, segment.colour, position); });
@@ -214,6 +213,45 @@ void OxJuceScalableDynamicDisplayLevelMeter::render (int milliseconds)
         renderScaleText();
     if (m_showTickMarks)
         renderScaleMarks();
+}
+
+OxJuceScalableDynamicDisplayLevelMeter::FrameValues
+OxJuceScalableDynamicDisplayLevelMeter::valuesAt (float level, PeakHold& holdA, PeakHold& holdB,
+                                                  juce::Time now)
+{
+    updateScale();
+    const float a = holdA.getValue (now);
+    const float b = holdB.getValue (now);
+    return frameValues (level, a, b, holdA.getCurrentValue(), now.getMilliseconds());
+}
+
+juce::uint64 OxJuceScalableDynamicDisplayLevelMeter::pictureOf (const FrameValues& values) const
+{
+    // Each segment's whole pixels and colour, as drawSegment draws them.
+    PictureDigest digest;
+    digest.add (m_scaleLength);
+    visitSegments (values,
+                   [&] (const Segment& segment) {
+                       digest.add (truncated ((segment.high - segment.low) * m_pixelsPerDb))
+                           .add (segment.colour);
+                   });
+    return digest.value();
+}
+
+bool OxJuceScalableDynamicDisplayLevelMeter::wantsFrame()
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (source.load());
+    if (holder == nullptr || !m_drawnPicture.has_value())
+        return holder != nullptr;
+    const auto now = juce::Time::getCurrentTime();
+    // Copies: the frames alone move the holds.
+    PeakHold holdA = m_peakHoldA;
+    PeakHold holdB = m_peakHoldB;
+    const float level = holder->peekLevelDbAt (now);
+    holdA.push (level, now);
+    holdB.push (level, now);
+    return pictureOf (valuesAt (level, holdA, holdB, now)) != *m_drawnPicture;
 }
 
 void OxJuceScalableDynamicDisplayLevelMeter::drawSegment (float high, float low,
@@ -336,6 +374,8 @@ void OxJuceScalableDynamicDisplayLevelMeter::setLabelValues (juce::Array<int> va
     // The frame iterates the list: it is swapped whole, and the old one freed after the lock.
     {
         const juce::ScopedLock sl (getWidgetLock());
+        if (m_labelValues != values)
+            requestFrame();
         m_labelValues.swapWith (values);
     }
 }
@@ -344,6 +384,8 @@ void OxJuceScalableDynamicDisplayLevelMeter::setTickValues (juce::Array<int> val
 {
     {
         const juce::ScopedLock sl (getWidgetLock());
+        if (m_tickValues != values)
+            requestFrame();
         m_tickValues.swapWith (values);
     }
 }

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 
 namespace lumox
 {
@@ -78,6 +79,11 @@ public:
     /** The bar, then the labels and tick marks when shown. Render thread. */
     void render (int milliseconds) override;
 
+    /** Whether a frame now would light other pixels than the last one: the source's level, the
+        holds and the overload blink, as a frame would find them, taken from nothing. Message
+        thread. */
+    bool wantsFrame() override;
+
     /** The segments of one frame, bottom up: the extra partial segment first, then the whole
         ones up to the maximum. Nothing with an empty scale. Render thread, or any thread
         holding the widget lock, after updateScale. */
@@ -123,6 +129,12 @@ protected:
     virtual void renderScaleMarks();
 
 private:
+    /** The frame's values from the source's level and the holds at that time; the holds go on
+        from there. */
+    FrameValues valuesAt (float level, PeakHold& holdA, PeakHold& holdB, juce::Time now);
+    /** The whole pixels and colours of the frame's segments, as one number. */
+    juce::uint64 pictureOf (const FrameValues& values) const;
+
     /** The bottom of the fitted scale: fitted minimum less the extra range. */
     float scaleBottom() const { return m_fittedMinimum - m_extraRange; }
     /** Where a value lies on the fitted scale, 0 at the bottom, 1 at the top; false outside it
@@ -138,6 +150,7 @@ private:
     bool m_labelsOnLeft = true;
     bool m_labelsAbove = false;
     std::atomic<bool> m_scaleDirty{true};
+    std::optional<juce::uint64> m_drawnPicture; // the last frame's bar; under the widget lock
     int m_valueOffset = 0;
     juce::Point<int> m_textOffset;
     juce::Colour m_scaleColour{juce::Colours::white};

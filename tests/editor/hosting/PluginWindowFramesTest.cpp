@@ -1,12 +1,13 @@
 // When the built plug-in's window draws, as a DAW hosts it through JUCE's VST3 hosting with audio
-// running: frames that keep coming, paced to at most 60 a second, while shown; none while the
-// host hides its window or the window is minimised; and drawing again once shown. Frames are
-// counted at the driver (every buffer swap of the process, the plug-in's included). How soon the
-// first frame comes after showing is measured by bench/window_cost_bench.
+// of a moving level running: frames that keep coming, paced to at most 60 a second, while shown;
+// none while the host hides its window or the window is minimised; and drawing again once shown.
+// Frames are counted at the driver (every buffer swap of the process, the plug-in's included).
+// How soon the first frame comes after showing is measured by bench/window_cost_bench.
 
 #include "support/EditorHostWindow.h"
 #include "support/FrameTimes.h"
 #include "support/GlTestWindow.h"
+#include "support/PlayingTransport.h"
 #include "support/TempSettingsRoot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -21,7 +22,8 @@ using namespace lumox::testing;
 
 namespace
 {
-/** Real-time blocks of a -23 dBFS sine into the instance until destroyed. */
+/** Real-time blocks of a sine into the instance until destroyed, its level stepping between
+    -23 and -13 dBFS every 100 ms, its transport playing, so that the meter has changes to draw. */
 class PlayingAudio
 {
 public:
@@ -39,13 +41,19 @@ public:
 private:
     void run (juce::AudioPluginInstance& instance)
     {
+        // The meter measures while the transport plays.
+        PlayingTransport transport (48000.0);
+        instance.setPlayHead (&transport);
         juce::AudioBuffer<float> buffer (2, 512);
         juce::MidiBuffer midi;
         double phase = 0.0;
-        const float amplitude = juce::Decibels::decibelsToGain (-23.0f);
+        const float low = juce::Decibels::decibelsToGain (-23.0f);
+        const float high = juce::Decibels::decibelsToGain (-13.0f);
         auto next = std::chrono::steady_clock::now();
-        while (!m_stop.load())
+        for (juce::int64 block = 0; !m_stop.load(); ++block)
         {
+            // 4800 samples a step: a tenth of a second at 48 kHz.
+            const float amplitude = (block * buffer.getNumSamples() / 4800) % 2 == 0 ? low : high;
             for (int i = 0; i < buffer.getNumSamples(); ++i)
             {
                 const float v = amplitude * (float)std::sin (phase);
@@ -54,9 +62,11 @@ private:
                 buffer.setSample (1, i, v);
             }
             instance.processBlock (buffer, midi);
+            transport.position += buffer.getNumSamples();
             next += std::chrono::microseconds (10667);
             std::this_thread::sleep_until (next);
         }
+        instance.setPlayHead (nullptr);
     }
 
     std::atomic<bool> m_stop{false};
@@ -103,7 +113,8 @@ std::vector<FrameTime> framesOnceStopped (int milliseconds, double boundMs = 300
 {
     const double start = monotonicMilliseconds();
     double lastFrame = start;
-    while (monotonicMilliseconds() - lastFrame < 1000.0 && monotonicMilliseconds() - start < boundMs)
+    while (monotonicMilliseconds() - lastFrame < 1000.0 &&
+           monotonicMilliseconds() - start < boundMs)
     {
         runFor (20);
         if (!takeFrameTimes().empty())

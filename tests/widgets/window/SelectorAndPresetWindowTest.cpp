@@ -200,7 +200,12 @@ TEST_F (SelectorAndPresetWindow, FramesDrawingTheRowsHoldTheSelectorsLock)
         const juce::int64 before = ogl().getFrameCount();
         {
             const juce::ScopedLock sl (selector->getWidgetLock());
-            juce::Thread::sleep (600);
+            // Frames come when asked for: asked for all the while.
+            for (int i = 0; i < 30; ++i)
+            {
+                ogl().requestFrame();
+                juce::Thread::sleep (20);
+            }
         }
         return ogl().getFrameCount() - before;
     };
