@@ -85,4 +85,22 @@ std::map<std::string, double> cpuPercent (const CpuSeconds& before, const CpuSec
     return percent;
 }
 
+std::string describeCpu (const std::map<std::string, double>& percent)
+{
+    const auto process = percent.find ("process");
+    char text[64];
+    std::snprintf (text, sizeof (text), "process %5.1f %% of a core (",
+                   process != percent.end() ? process->second : 0.0);
+    std::string result = text;
+    const char* separator = "";
+    for (const auto& [group, value] : percent)
+        if (group != "process" && value >= 0.5)
+        {
+            std::snprintf (text, sizeof (text), "%s%s %.1f", separator, group.c_str(), value);
+            result += text;
+            separator = ", ";
+        }
+    return result + ")";
+}
+
 } // namespace lumox::bench

@@ -20,4 +20,8 @@ CpuSeconds readProcessCpu (pid_t pid);
 std::map<std::string, double> cpuPercent (const CpuSeconds& before, const CpuSeconds& after,
                                           double wallSeconds);
 
+/** "process 12.3 % of a core (llvmpipe 4.0, OpenGL Renderer 3.1)": the groups of half a
+    percent or more. */
+std::string describeCpu (const std::map<std::string, double>& percent);
+
 } // namespace lumox::bench

@@ -1,20 +1,26 @@
-// What the host program costs with its window shown, as a user runs it: the host with the built
-// plug-in copies from the build's folder, on a JACK server of its own (dummy backend, 48 kHz,
-// 512-sample blocks), a JACK client playing a -23 dBFS 1 kHz tone into its first two inputs.
-// Prints the host process's CPU time per second of wall time (percent of one core, from the
-// process's own accounting under /proc, with its busiest thread groups) and its frames (through
-// a preloaded frame recorder): frames per second, the most within any one second, and the frame
-// time median, 95th percentile and maximum.
+// What the host program costs as a user runs it: the host with the built plug-in copies from the
+// build's folder, on a JACK server of its own (dummy backend, 48 kHz, 512-sample blocks), a JACK
+// client playing into its first two inputs, first a -23 dBFS 1 kHz tone, then a moving programme
+// of speech peaking at -10 dBFS. For each, every phase prints the host process's CPU time per
+// second of wall time (percent of one core, from the process's own accounting under /proc, with
+// its busiest thread groups) and its frames (through a preloaded frame recorder): frames per
+// second, the most within any one second, and the frame time median, 95th percentile and
+// maximum. The phases: shown, minimised by the window manager, restored (with the time to the
+// first frame), covered by another window, uncovered. The JACK server and the playing client
+// alone are measured first, as the figure of the audio without any window.
 // Needs a display: tests/support/with-display build/bench/host_window_cost_bench [seconds]
 // [host program, to measure another build of it]
 
 #include "FrameSummary.h"
 #include "ProcessCpu.h"
+#include "Programme.h"
 #include "host/app/JackTestServer.h"
 #include "host/app/SpawnedProcess.h"
 #include "support/UniqueTempFolder.h"
 
 #include <juce_core/juce_core.h>
+
+#include <X11/Xlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +30,9 @@ using namespace lumox::testing;
 
 namespace
 {
+const juce::String hostTitle = "ORVEX Lumox2 Host";
+const juce::String coverTitle = "lumox-bench-cover";
+
 template <typename Condition> bool waitUntil (Condition condition, int timeoutMs)
 {
     const auto end = juce::Time::getMillisecondCounter() + (juce::uint32)timeoutMs;
@@ -31,7 +40,7 @@ template <typename Condition> bool waitUntil (Condition condition, int timeoutMs
     {
         if (juce::Time::getMillisecondCounter() > end)
             return false;
-        juce::Thread::sleep (100);
+        juce::Thread::sleep (20);
     }
     return true;
 }
@@ -50,6 +59,158 @@ std::vector<FrameTime> readFrames (const juce::File& file)
     }
     return frames;
 }
+
+juce::String findWindow (const juce::String& title)
+{
+    return runCommand ({"xdotool", "search", "--onlyvisible", "--name", "^" + title + "$"})
+        .upToFirstOccurrenceOf ("\n", false, false)
+        .trim();
+}
+
+juce::String mapState (const juce::String& window)
+{
+    return runCommand ({"xwininfo", "-id", window})
+        .fromFirstOccurrenceOf ("Map State:", false, false)
+        .upToFirstOccurrenceOf ("\n", false, false)
+        .trim();
+}
+
+/** The CPU of the processes over the seconds, with the host's frames when a frame file is
+    given. */
+void measure (const char* phase, const std::vector<pid_t>& pids, double seconds,
+              const juce::File& framesFile = {})
+{
+    std::vector<CpuSeconds> before;
+    for (auto pid : pids)
+        before.push_back (readProcessCpu (pid));
+    const double start = monotonicMilliseconds();
+    juce::Thread::sleep ((int)(seconds * 1000.0));
+    const double end = monotonicMilliseconds();
+    std::printf ("%-14s", phase);
+    for (size_t i = 0; i < pids.size(); ++i)
+        std::printf (" %s", describeCpu (cpuPercent (before[i], readProcessCpu (pids[i]),
+                                                     (end - start) / 1000.0))
+                                .c_str());
+    if (framesFile != juce::File())
+        std::printf ("; %s",
+                     FrameSummary::of (readFrames (framesFile), start, end).describe().c_str());
+    std::printf ("\n");
+    std::fflush (stdout);
+}
+
+/** When the window is next mapped, in milliseconds of the monotonic clock: watched over a
+    connection of the bench's own from construction. */
+class MapWatch
+{
+public:
+    explicit MapWatch (const juce::String& window)
+        : m_display (XOpenDisplay (nullptr)), m_window ((Window)window.getLargeIntValue())
+    {
+        if (m_display == nullptr)
+            return;
+        XSelectInput (m_display, m_window, StructureNotifyMask);
+        XSync (m_display, False);
+    }
+
+    ~MapWatch()
+    {
+        if (m_display != nullptr)
+            XCloseDisplay (m_display);
+    }
+
+    MapWatch (const MapWatch&) = delete;
+    MapWatch& operator= (const MapWatch&) = delete;
+
+    /** The time of the map, or -1 when none came within the timeout. */
+    double waitForMap (double timeoutMs)
+    {
+        const double start = monotonicMilliseconds();
+        while (m_display != nullptr && monotonicMilliseconds() - start < timeoutMs)
+        {
+            while (XPending (m_display) > 0)
+            {
+                XEvent event{};
+                XNextEvent (m_display, &event);
+                if (event.type == MapNotify && event.xmap.window == m_window)
+                    return monotonicMilliseconds();
+            }
+            juce::Thread::sleep (1);
+        }
+        return -1.0;
+    }
+
+private:
+    Display* const m_display;
+    const Window m_window;
+};
+
+/** The end of the first frame that ended after the time, or -1 when none came within the
+    timeout. */
+double firstFrameEndAfter (double time, const juce::File& framesFile, double timeoutMs)
+{
+    double end = -1.0;
+    waitUntil (
+        [&]
+        {
+            for (const auto& frame : readFrames (framesFile))
+                if (frame.end >= time)
+                {
+                    end = frame.end;
+                    return true;
+                }
+            return false;
+        },
+        (int)timeoutMs);
+    return end;
+}
+
+/** Starts the playing client for that long: the tone, or the programme file when given. */
+void startClient (juce::ChildProcess& client, const juce::File& programme, double seconds)
+{
+    if (programme != juce::File())
+        setenv ("LUMOX_JACK_TEST_PROGRAMME", programme.getFullPathName().toRawUTF8(), 1);
+    client.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack",
+                                    programme != juce::File() ? "-10" : "-23",
+                                    juce::String ((int)seconds + 1)});
+    unsetenv ("LUMOX_JACK_TEST_PROGRAMME");
+}
+
+void measurePhases (pid_t host, const juce::String& window, const juce::File& framesFile,
+                    double seconds)
+{
+    juce::Thread::sleep (3000);
+    measure ("shown", {host}, seconds, framesFile);
+
+    runCommand ({"xdotool", "windowminimize", window});
+    waitUntil ([&] { return mapState (window) == "IsUnMapped"; }, 10000);
+    juce::Thread::sleep (1000);
+    measure ("minimised", {host}, seconds, framesFile);
+
+    {
+        MapWatch watch (window);
+        const double asked = monotonicMilliseconds();
+        runCommand ({"xdotool", "windowactivate", window});
+        const double mapped = watch.waitForMap (5000.0);
+        const double frame = firstFrameEndAfter (asked, framesFile, 5000.0);
+        std::printf ("first frame %.1f ms after asking to restore, %.1f ms after the window "
+                     "was mapped\n",
+                     frame - asked, frame - mapped);
+    }
+    juce::Thread::sleep (1000);
+    measure ("restored", {host}, seconds, framesFile);
+
+    juce::ChildProcess cover;
+    cover.start (juce::StringArray{"xlogo", "-title", coverTitle, "-geometry", "1400x1200+0+0"});
+    waitUntil ([] { return findWindow (coverTitle).isNotEmpty(); }, 10000);
+    juce::Thread::sleep (1000);
+    measure ("covered", {host}, seconds, framesFile);
+    const double uncovered = monotonicMilliseconds();
+    cover.kill();
+    std::printf ("first frame %.1f ms after uncovering\n",
+                 firstFrameEndAfter (uncovered, framesFile, 5000.0) - uncovered);
+    juce::Thread::sleep (1000);
+    measure ("uncovered", {host}, seconds, framesFile);
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -64,6 +225,11 @@ int main (int argc, char** argv)
     setenv ("JACK_NO_START_SERVER", "1", 1);
     unsetenv ("XDG_CONFIG_HOME");
 
+    const auto speechFile = root.getChildFile ("speech.raw");
+    if (!writeProgramme (speechProgramme (48000), speechFile.getFullPathName().toStdString()) ||
+        speechFile.getSize() == 0)
+        std::printf ("no speech programme (espeak-ng and sox are needed)\n");
+
     JackTestServer jack (root);
     if (!jack.start())
     {
@@ -71,6 +237,18 @@ int main (int argc, char** argv)
         return 1;
     }
     setenv ("JACK_DEFAULT_SERVER", jack.name().toRawUTF8(), 1);
+    std::printf ("host window cost, %.0f s per phase, LP_NUM_THREADS=%s\n", seconds,
+                 std::getenv ("LP_NUM_THREADS") != nullptr ? std::getenv ("LP_NUM_THREADS")
+                                                           : "(default)");
+    {
+        // The audio alone: the server and a client playing, no host.
+        SpawnedProcess alone (
+            {LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23", juce::String ((int)seconds + 2)},
+            root.getChildFile ("alone.log"));
+        juce::Thread::sleep (1000);
+        measure ("no window", {jack.pid(), alone.pid()}, seconds);
+        alone.waitForExit (20000);
+    }
 
     const auto framesFile = root.getChildFile ("frames.txt");
     setenv ("LUMOX_FRAME_TIMES_FILE", framesFile.getFullPathName().toRawUTF8(), 1);
@@ -80,12 +258,12 @@ int main (int argc, char** argv)
     unsetenv ("LD_PRELOAD");
     unsetenv ("LUMOX_FRAME_TIMES_FILE");
 
+    juce::String window;
     const bool up = waitUntil (
-                        []
+                        [&]
                         {
-                            return runCommand ({"xdotool", "search", "--onlyvisible", "--name",
-                                                "^ORVEX Lumox2 Host$"})
-                                .isNotEmpty();
+                            window = findWindow (hostTitle);
+                            return window.isNotEmpty();
                         },
                         60000) &&
                     waitUntil (
@@ -100,32 +278,18 @@ int main (int argc, char** argv)
                       root.getChildFile ("host.log").loadFileAsString().toRawUTF8());
         return 1;
     }
-    std::printf ("host window cost, %.0f s, LP_NUM_THREADS=%s\n", seconds,
-                 std::getenv ("LP_NUM_THREADS") != nullptr ? std::getenv ("LP_NUM_THREADS")
-                                                           : "(default)");
-    juce::ChildProcess tone;
-    tone.start (juce::StringArray{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23",
-                                  juce::String ((int)seconds + 6)});
-    juce::Thread::sleep (3000);
-
-    const auto before = readProcessCpu (host.pid());
-    const double start = monotonicMilliseconds();
-    juce::Thread::sleep ((int)(seconds * 1000.0));
-    const double end = monotonicMilliseconds();
-    const auto after = readProcessCpu (host.pid());
-    const auto percent = cpuPercent (before, after, (end - start) / 1000.0);
-    std::printf ("shown          process %5.1f %% of a core (", percent.at ("process"));
-    const char* separator = "";
-    for (const auto& [group, value] : percent)
-        if (group != "process" && value >= 0.5)
-        {
-            std::printf ("%s%s %.1f", separator, group.c_str(), value);
-            separator = ", ";
-        }
-    juce::Thread::sleep (700); // the recorder writes its lines every half second
-    std::printf ("); %s\n",
-                 FrameSummary::of (readFrames (framesFile), start, end).describe().c_str());
-    tone.waitForProcessToFinish (20000);
+    // Seven phases of the seconds, and the settling between them.
+    const double clientSeconds = 5.0 * seconds + 30.0;
+    for (const bool speech : {false, true})
+    {
+        if (speech && speechFile.getSize() == 0)
+            continue;
+        std::printf ("-- %s\n", speech ? "speech" : "steady tone");
+        juce::ChildProcess client;
+        startClient (client, speech ? speechFile : juce::File(), clientSeconds);
+        measurePhases (host.pid(), window, framesFile, seconds);
+        client.kill();
+    }
     host.terminate();
     jack.stop();
     root.deleteRecursively();

@@ -1,19 +1,22 @@
 // What the meter's window costs the process that hosts it, as a DAW hosts it: the built VST3
-// plug-in opened through JUCE's hosting, a -23 dBFS 1 kHz tone played into it in real-time
-// blocks of 512 samples at 48 kHz, and its window (800 x 453, the default views) in a top-level
-// window of the host. Each phase prints the process's CPU time per second of wall time (as
-// percent of one core, from the process's own accounting, with its busiest thread groups) and
-// the frames drawn: frames per second, the most frames within any one second, and the frame
-// time (from the context's activation to the end of its buffer swap) median, 95th percentile
-// and maximum. The phases: no window yet, window shown, window hidden by the host (the editor
-// kept), shown again (with the time to the first frame), and closed (editor deleted).
+// plug-in opened through JUCE's hosting, played in real-time blocks of 512 samples at 48 kHz
+// (first a -23 dBFS 1 kHz tone, then a moving programme of speech peaking at -10 dBFS), and its
+// window (800 x 453, the default views) in a top-level window of the host. Each phase prints the
+// process's CPU time per second of wall time (as percent of one core, from the process's own
+// accounting, with its busiest thread groups) and the frames drawn: frames per second, the most
+// frames within any one second, and the frame time (from the context's activation to the end of
+// its buffer swap) median, 95th percentile and maximum. The phases: no window yet, window shown,
+// window hidden by the host (the editor kept), shown again (with the time to the first frame),
+// window minimised, restored (with the time to the first frame), and closed (editor deleted).
 // Needs a display: tests/support/with-display build/bench/window_cost_bench [seconds per phase]
 // [plug-in bundle, to measure another build of it]
 
 #include "FrameSummary.h"
 #include "ProcessCpu.h"
+#include "Programme.h"
 #include "support/EditorHostWindow.h"
 #include "support/FrameTimes.h"
+#include "support/PlayingTransport.h"
 #include "support/TempSettingsRoot.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -34,32 +37,13 @@ namespace
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
 
-/** A transport that plays from the start, as a DAW's does while a session plays. */
-class PlayingTransport : public juce::AudioPlayHead
-{
-public:
-    juce::Optional<PositionInfo> getPosition() const override
-    {
-        PositionInfo info;
-        info.setIsPlaying (true);
-        info.setBpm (120.0);
-        info.setTimeSignature (TimeSignature{});
-        const auto samples = position.load();
-        info.setTimeInSamples (samples);
-        info.setTimeInSeconds ((double)samples / sampleRate);
-        return info;
-    }
-
-    std::atomic<juce::int64> position{0};
-};
-
-/** Real-time blocks of a -23 dBFS 1 kHz tone into the instance, its transport playing, until
-    destroyed. */
+/** Real-time blocks of the programme (a -23 dBFS 1 kHz tone when it is empty, else the samples
+    over and over at -10 dB) into the instance, its transport playing, until destroyed. */
 class RealTimeAudio
 {
 public:
-    explicit RealTimeAudio (juce::AudioPluginInstance& instance)
-        : m_thread ([this, &instance] { run (instance); })
+    RealTimeAudio (juce::AudioPluginInstance& instance, const std::vector<float>& programme)
+        : m_programme (programme), m_thread ([this, &instance] { run (instance); })
     {
     }
 
@@ -70,24 +54,34 @@ public:
     }
 
 private:
+    float nextSample()
+    {
+        if (!m_programme.empty())
+        {
+            const float v = programmeGain * m_programme[m_position];
+            m_position = (m_position + 1) % m_programme.size();
+            return v;
+        }
+        const float v = toneAmplitude * (float)std::sin (m_phase);
+        m_phase = std::fmod (m_phase + juce::MathConstants<double>::twoPi * 1000.0 / sampleRate,
+                             juce::MathConstants<double>::twoPi);
+        return v;
+    }
+
     void run (juce::AudioPluginInstance& instance)
     {
         pthread_setname_np (pthread_self(), "bench audio");
-        PlayingTransport transport;
+        PlayingTransport transport (sampleRate);
         instance.setPlayHead (&transport);
         juce::AudioBuffer<float> buffer (2, blockSize);
         juce::MidiBuffer midi;
-        const float amplitude = juce::Decibels::decibelsToGain (-23.0f);
         const auto period = std::chrono::microseconds ((int)(1.0e6 * blockSize / sampleRate));
         auto next = std::chrono::steady_clock::now();
-        double phase = 0.0;
         while (!m_stop.load())
         {
             for (int i = 0; i < blockSize; ++i)
             {
-                const float v = amplitude * (float)std::sin (phase);
-                phase = std::fmod (phase + juce::MathConstants<double>::twoPi * 1000.0 / sampleRate,
-                                   juce::MathConstants<double>::twoPi);
+                const float v = nextSample();
                 buffer.setSample (0, i, v);
                 buffer.setSample (1, i, v);
             }
@@ -99,6 +93,11 @@ private:
         instance.setPlayHead (nullptr);
     }
 
+    const float toneAmplitude = juce::Decibels::decibelsToGain (-23.0f);
+    const float programmeGain = juce::Decibels::decibelsToGain (-10.0f);
+    const std::vector<float>& m_programme;
+    size_t m_position = 0;
+    double m_phase = 0.0;
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };
@@ -125,21 +124,14 @@ void measure (const char* phase, double seconds)
     const double end = monotonicMilliseconds();
     const auto after = readProcessCpu (getpid());
     const auto percent = cpuPercent (before, after, (end - start) / 1000.0);
-    std::printf ("%-14s process %5.1f %% of a core (", phase, percent.at ("process"));
-    const char* separator = "";
-    for (const auto& [group, value] : percent)
-        if (group != "process" && value >= 0.5)
-        {
-            std::printf ("%s%s %.1f", separator, group.c_str(), value);
-            separator = ", ";
-        }
+    std::printf ("%-14s %s", phase, describeCpu (percent).c_str());
     const auto frames = FrameSummary::of (takeFrameTimes(), start, end);
     const auto drawing = [&] (const char* group)
     {
         const auto found = percent.find (group);
         return found != percent.end() ? found->second : 0.0;
     };
-    std::printf ("); %s", frames.describe().c_str());
+    std::printf ("; %s", frames.describe().c_str());
     if (frames.frames > 0)
         std::printf ("; drawing CPU %.2f ms a frame (render thread %.2f, llvmpipe %.2f)",
                      10.0 * (drawing ("OpenGL Renderer") + drawing ("llvmpipe")) / frames.perSecond,
@@ -162,6 +154,52 @@ double firstFrameAfter (double timeoutMs)
                 return frame.end - start;
     }
     return timeoutMs;
+}
+
+/** Every phase with the programme playing. */
+void measurePhases (juce::AudioPluginInstance& instance, const std::vector<float>& programme,
+                    double seconds)
+{
+    RealTimeAudio audio (instance, programme);
+    runLoop (2.0);
+    measure ("no window", seconds);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
+    if (editor == nullptr)
+        return;
+    auto window =
+        std::make_unique<EditorHostWindow> (*editor, juce::ComponentPeer::windowAppearsOnTaskbar);
+    std::printf ("editor %d x %d\n", editor->getWidth(), editor->getHeight());
+    runLoop (3.0);
+    measure ("shown", seconds);
+
+    window->setVisible (false);
+    sendWindowRequests();
+    runLoop (1.0);
+    measure ("hidden", seconds);
+
+    window->setVisible (true);
+    sendWindowRequests();
+    std::printf ("first frame %.1f ms after showing\n", firstFrameAfter (5000.0));
+    runLoop (1.0);
+    measure ("shown again", seconds);
+
+    window->getPeer()->setMinimised (true);
+    sendWindowRequests();
+    runLoop (1.0);
+    measure ("minimised", seconds);
+
+    window->getPeer()->setMinimised (false);
+    sendWindowRequests();
+    std::printf ("first frame %.1f ms after restoring\n", firstFrameAfter (5000.0));
+    runLoop (1.0);
+    measure ("restored", seconds);
+
+    window.reset();
+    instance.editorBeingDeleted (editor.get());
+    editor.reset();
+    runLoop (1.0);
+    measure ("closed", seconds);
 }
 
 std::unique_ptr<juce::AudioPluginInstance> loadPlugin (juce::AudioPluginFormatManager& formats,
@@ -200,35 +238,17 @@ int main (int argc, char** argv)
     std::printf ("window cost, %.0f s per phase, LP_NUM_THREADS=%s\n", seconds,
                  std::getenv ("LP_NUM_THREADS") != nullptr ? std::getenv ("LP_NUM_THREADS")
                                                            : "(default)");
+    const std::vector<float> tone;
+    const auto speech = speechProgramme ((int)sampleRate);
+    for (const auto* programme : {&tone, &speech})
     {
-        RealTimeAudio audio (*instance);
-        runLoop (2.0);
-        measure ("no window", seconds);
-
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-        if (editor == nullptr)
-            return 1;
-        auto window = std::make_unique<EditorHostWindow> (*editor);
-        std::printf ("editor %d x %d\n", editor->getWidth(), editor->getHeight());
-        runLoop (3.0);
-        measure ("shown", seconds);
-
-        window->setVisible (false);
-        sendWindowRequests();
-        runLoop (1.0);
-        measure ("hidden", seconds);
-
-        window->setVisible (true);
-        sendWindowRequests();
-        std::printf ("first frame %.1f ms after showing\n", firstFrameAfter (5000.0));
-        runLoop (1.0);
-        measure ("shown again", seconds);
-
-        window.reset();
-        instance->editorBeingDeleted (editor.get());
-        editor.reset();
-        runLoop (1.0);
-        measure ("closed", seconds);
+        if (programme == &speech && speech.empty())
+        {
+            std::printf ("no speech programme (espeak-ng and sox are needed)\n");
+            continue;
+        }
+        std::printf ("-- %s\n", programme == &tone ? "steady tone" : "speech");
+        measurePhases (*instance, *programme, seconds);
     }
     instance->releaseResources();
     instance.reset();

@@ -42,6 +42,9 @@ public:
     /** The running server's name; empty before start(). */
     juce::String name() const { return m_name; }
 
+    /** The running server's process; -1 before start(). */
+    pid_t pid() const { return m_server != nullptr ? m_server->pid() : -1; }
+
     /** The servers' output of every attempt, for a failed test's message. */
     juce::String log() const;
 

@@ -2,7 +2,8 @@
 // the input ports of the client named on the command line whose names end in "in_" and one of
 // the given input numbers (1 and 2 when none are given), records that client's output ports,
 // and after the given seconds prints the blocks it heard and how many of them held a sample
-// other than zero.
+// other than zero. With LUMOX_JACK_TEST_PROGRAMME naming a file of mono 32-bit float samples at
+// the server's rate, it plays that file over and over at the given gain in dB instead.
 //   lumox_jack_test_client <client name> <level dBFS> <seconds> [input number...]
 
 #include <jack/jack.h>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,16 +24,40 @@ constexpr int recordedPorts = 8;
 jack_port_t* sinePort = nullptr;
 jack_port_t* recordPorts[recordedPorts] = {};
 double amplitude = 0.0, phase = 0.0, phaseStep = 0.0;
+std::vector<float> programme;
+size_t programmePosition = 0;
 std::atomic<long> blocks{0}, nonSilentBlocks{0};
+
+float nextSample()
+{
+    if (!programme.empty())
+    {
+        const float v = (float)amplitude * programme[programmePosition];
+        programmePosition = (programmePosition + 1) % programme.size();
+        return v;
+    }
+    const auto v = (float)(amplitude * std::sin (phase));
+    phase = std::fmod (phase + phaseStep, 2.0 * M_PI);
+    return v;
+}
+
+std::vector<float> readProgramme (const char* path)
+{
+    std::ifstream in (path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return {};
+    std::vector<float> samples ((size_t)in.tellg() / sizeof (float));
+    in.seekg (0);
+    in.read (reinterpret_cast<char*> (samples.data()),
+             (std::streamsize) (samples.size() * sizeof (float)));
+    return samples;
+}
 
 int process (jack_nframes_t frames, void*)
 {
     auto* out = static_cast<float*> (jack_port_get_buffer (sinePort, frames));
     for (jack_nframes_t i = 0; i < frames; ++i)
-    {
-        out[i] = (float)(amplitude * std::sin (phase));
-        phase = std::fmod (phase + phaseStep, 2.0 * M_PI);
-    }
+        out[i] = nextSample();
     bool silent = true;
     for (auto* port : recordPorts)
     {
@@ -108,6 +134,8 @@ int main (int argc, char** argv)
         return 1;
     }
     amplitude = std::pow (10.0, std::atof (argv[2]) / 20.0);
+    if (const char* file = std::getenv ("LUMOX_JACK_TEST_PROGRAMME"))
+        programme = readProgramme (file);
     phaseStep = 2.0 * M_PI * 1000.0 / (double)jack_get_sample_rate (client);
     sinePort = jack_port_register (client, "sine", JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0);
     for (int i = 0; i < recordedPorts; ++i)
