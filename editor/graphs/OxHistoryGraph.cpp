@@ -359,9 +359,18 @@ bool OxHistoryGraph::changedInView (const OxHistoryData* source,
     const auto changed = dirty.peek();
     if (source == nullptr || changed.isEmpty())
         return false;
-    const double column = 1.0 / juce::jmax (1.0e-9, m_view.getPixelsPerSecond());
-    return source->indexToTime (changed.first) <= m_drawn.viewEnd + column &&
-           source->indexToTime (changed.end) >= m_drawn.viewStart - column;
+    const double pixelsPerSecond = juce::jmax (1.0e-9, m_view.getPixelsPerSecond());
+    const double column = 1.0 / pixelsPerSecond;
+    const double first = source->indexToTime (changed.first);
+    const double last = source->indexToTime (changed.end - 1);
+    if (first > m_drawn.viewEnd + column || last < m_drawn.viewStart - column)
+        return false;
+    // Values added within the column where the drawn data ended show with the next column, at
+    // most a pixel late; any other change shows now.
+    const auto columnOf = [pixelsPerSecond] (double seconds)
+    { return std::floor (seconds * pixelsPerSecond); };
+    const double lastColumn = columnOf (m_drawn.dataEnd);
+    return columnOf (first) != lastColumn || columnOf (last) != lastColumn;
 }
 
 OxHistoryGraph::DrawnView OxHistoryGraph::getDrawnView() const

@@ -250,8 +250,8 @@ private:
 
     void drawBackground();
     void drawTimelineBands (bool behindTraces);
-    /** Whether a changed range of the store lies inside the last frame's view, a column either
-        side. */
+    /** Whether a changed range of the store lies inside the last frame's view (a column either
+        side) and reaches beyond the column where the drawn data ended. */
     bool changedInView (const OxHistoryData* source, const HistoryDirtyRange& dirty) const;
     void drawTrace (HistoryTrace& trace);
     void readColumns (const HistoryColumnStore& columns, std::vector<float>& values) const;

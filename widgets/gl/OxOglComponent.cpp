@@ -351,7 +351,11 @@ bool wantsFrameWithChildren (juce::Component& component)
 
 bool OxOglComponent::anyWidgetWantsFrame()
 {
-    const juce::ScopedLock tree (m_treeLock);
+    // Never behind a frame: a frame that holds the tree lock draws the current state, and the
+    // next tick asks again.
+    const juce::ScopedTryLock tree (m_treeLock);
+    if (!tree.isLocked())
+        return false;
     for (auto* child : getChildren())
         if (wantsFrameWithChildren (*child))
             return true;

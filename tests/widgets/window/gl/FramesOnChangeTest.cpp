@@ -53,11 +53,15 @@ TEST_F (FramesOnChange, NothingChangingDrawsNextToNothingAndASetterBringsAFrame)
     EXPECT_LE (framesDuring (quietSeconds * 1000),
                quietSeconds * 1000 / (int)OxJuceEditorBase::longestQuietMs + 1);
 
-    // The same text again changes nothing; another text draws.
-    const auto before = ogl().getFrameCount();
+    // Without the tick, only the setter can ask for a frame: the same text again asks for none,
+    // another text for one.
+    editor->stopTimer();
+    ASSERT_TRUE (waitUntilQuiet());
     text.setText ("still");
+    EXPECT_EQ (framesDuring (1000), 0) << "a frame for a text that did not change";
+    const auto before = ogl().getFrameCount();
     text.setText ("moved");
-    EXPECT_TRUE (runUntil ([&] { return ogl().getFrameCount() > before; }, 500))
+    EXPECT_TRUE (runUntil ([&] { return ogl().getFrameCount() > before; }))
         << "no frame after the text changed";
 }
 
