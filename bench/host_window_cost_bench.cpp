@@ -98,42 +98,36 @@ void measure (const char* phase, const std::vector<pid_t>& pids, double seconds,
     std::fflush (stdout);
 }
 
-/** When the window is next mapped, in milliseconds of the monotonic clock: watched over a
-    connection of the bench's own from construction. */
-class MapWatch
+/** When the window can next be seen (it and every window it sits in mapped: the window
+    manager may map its frame later than the window), in milliseconds of the monotonic clock,
+    asked over a connection of the bench's own every millisecond. */
+class ViewableWatch
 {
 public:
-    explicit MapWatch (const juce::String& window)
+    explicit ViewableWatch (const juce::String& window)
         : m_display (XOpenDisplay (nullptr)), m_window ((Window)window.getLargeIntValue())
     {
-        if (m_display == nullptr)
-            return;
-        XSelectInput (m_display, m_window, StructureNotifyMask);
-        XSync (m_display, False);
     }
 
-    ~MapWatch()
+    ~ViewableWatch()
     {
         if (m_display != nullptr)
             XCloseDisplay (m_display);
     }
 
-    MapWatch (const MapWatch&) = delete;
-    MapWatch& operator= (const MapWatch&) = delete;
+    ViewableWatch (const ViewableWatch&) = delete;
+    ViewableWatch& operator= (const ViewableWatch&) = delete;
 
-    /** The time of the map, or -1 when none came within the timeout. */
-    double waitForMap (double timeoutMs)
+    /** The time it became viewable, or -1 when it did not within the timeout. */
+    double waitUntilViewable (double timeoutMs)
     {
         const double start = monotonicMilliseconds();
         while (m_display != nullptr && monotonicMilliseconds() - start < timeoutMs)
         {
-            while (XPending (m_display) > 0)
-            {
-                XEvent event{};
-                XNextEvent (m_display, &event);
-                if (event.type == MapNotify && event.xmap.window == m_window)
-                    return monotonicMilliseconds();
-            }
+            XWindowAttributes attributes{};
+            if (XGetWindowAttributes (m_display, m_window, &attributes) != 0 &&
+                attributes.map_state == IsViewable)
+                return monotonicMilliseconds();
             juce::Thread::sleep (1);
         }
         return -1.0;
@@ -187,14 +181,16 @@ void measurePhases (pid_t host, const juce::String& window, const juce::File& fr
     measure ("minimised", {host}, seconds, framesFile);
 
     {
-        MapWatch watch (window);
+        ViewableWatch watch (window);
         const double asked = monotonicMilliseconds();
-        runCommand ({"xdotool", "windowactivate", window});
-        const double mapped = watch.waitForMap (5000.0);
+        juce::ChildProcess restore;
+        restore.start (juce::StringArray{"xdotool", "windowactivate", window});
+        const double viewable = watch.waitUntilViewable (5000.0);
         const double frame = firstFrameEndAfter (asked, framesFile, 5000.0);
+        restore.waitForProcessToFinish (10000);
         std::printf ("first frame %.1f ms after asking to restore, %.1f ms after the window "
-                     "was mapped\n",
-                     frame - asked, frame - mapped);
+                     "could be seen\n",
+                     frame - asked, frame - viewable);
     }
     juce::Thread::sleep (1000);
     measure ("restored", {host}, seconds, framesFile);
