@@ -2,6 +2,7 @@
 
 #include "processor/ExportableProcessorBase.h"
 #include "widgets/gl/OxOglComponent.h"
+#include "widgets/gl/PictureDigest.h"
 
 #include <cmath>
 
@@ -72,16 +73,15 @@ void CLum1770DistributionView::render (int)
     const auto* histogram = findHistogram();
     if (width <= 0 || height <= 0 || getOwner() == nullptr || histogram == nullptr)
         return;
-    m_drawnCount = histogram->getCount();
+    m_checkedCount = histogram->getCount();
     drawZones (0.5f);
     const int rows = juce::jmin (height, maxRows);
     const float step = (m_levelMin - m_levelMax) / (float)height;
-    countRows ([histogram] (float level) { return histogram->countAbove (level); }, m_levelMax,
-               step, rows, m_counts.data());
-    const double maximum = smoothRows (m_counts.data(), rows, m_smoothed.data());
+    const double maximum = smoothedRows (*histogram, rows, step);
     float low = 0.0f;
     float high = 0.0f;
     histogram->loudnessRange (&low, &high);
+    m_drawnPicture = barsPicture (rows, maximum, step, low, high);
     drawBars (rows, maximum, step, low, high);
     drawOutline (rows);
     drawGuides();
@@ -92,7 +92,46 @@ bool CLum1770DistributionView::wantsFrame()
 {
     const juce::ScopedLock sl (getWidgetLock());
     const auto* histogram = findHistogram();
-    return histogram != nullptr && histogram->getCount() != m_drawnCount;
+    const int height = getHeight();
+    if (histogram == nullptr || getWidth() <= 0 || height <= 0)
+        return false;
+    // The bars are worked out again only for values that neither the last frame nor the last
+    // question counted.
+    const int count = histogram->getCount();
+    if (count == m_checkedCount)
+        return false;
+    m_checkedCount = count;
+    const int rows = juce::jmin (height, maxRows);
+    const float step = (m_levelMin - m_levelMax) / (float)height;
+    const double maximum = smoothedRows (*histogram, rows, step);
+    float low = 0.0f;
+    float high = 0.0f;
+    histogram->loudnessRange (&low, &high);
+    return barsPicture (rows, maximum, step, low, high) != m_drawnPicture;
+}
+
+double CLum1770DistributionView::smoothedRows (const LoudnessHistogram& histogram, int rows,
+                                               float step)
+{
+    countRows ([&histogram] (float level) { return histogram.countAbove (level); }, m_levelMax,
+               step, rows, m_counts.data());
+    return smoothRows (m_counts.data(), rows, m_smoothed.data());
+}
+
+juce::uint64 CLum1770DistributionView::barsPicture (int rows, double maximum, float step, float low,
+                                                    float high) const
+{
+    // Each row's bar start and whether it is filled, as drawBars works them out.
+    const int width = getWidth();
+    PictureDigest digest;
+    digest.add (rows);
+    for (int r = 0; r < rows; ++r)
+    {
+        const double length = (width - 1) * m_smoothed[(size_t)r] / maximum;
+        const double level = (double)m_levelMax + r * (double)step;
+        digest.add ((int)(width - length)).add (!(level < low || level > high));
+    }
+    return digest.value();
 }
 
 void CLum1770DistributionView::drawBars (int rows, double maximum, float step, float low,

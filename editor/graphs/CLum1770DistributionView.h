@@ -57,7 +57,8 @@ public:
         and the grid. Render thread, under the widget lock. */
     void render (int milliseconds) override;
 
-    /** The histogram took or gave back values since the last frame. Message thread. */
+    /** The histogram's values since the last frame move a bar's start by a pixel or fill
+        other rows. Message thread. */
     bool wantsFrame() override;
 
     /** What the last frame drew: the column where each row's bar starts (the width for an
@@ -67,6 +68,11 @@ public:
 
 private:
     const LoudnessHistogram* findHistogram() const;
+    /** Counts and smooths the rows into the working arrays; returns the largest smoothed
+        value. Under the widget lock. */
+    double smoothedRows (const LoudnessHistogram& histogram, int rows, float step);
+    /** The bars' starts and filled rows as drawBars works them out, as one number. */
+    juce::uint64 barsPicture (int rows, double maximum, float step, float low, float high) const;
     void drawBars (int rows, double maximum, float step, float low, float high);
     void drawOutline (int rows);
     void drawGuides();
@@ -78,7 +84,10 @@ private:
     std::array<double, maxRows> m_smoothed{};
     std::array<int, maxRows> m_barStarts{};
     int m_drawnRows = 0;
-    int m_drawnCount = -1; // the histogram's count at the last frame
+    // Under the widget lock: the histogram's count when the last frame or question worked out
+    // the bars, and the last frame's bars (barsPicture).
+    int m_checkedCount = -1;
+    juce::uint64 m_drawnPicture = 0;
     juce::Range<int> m_filledRows;
 };
 
