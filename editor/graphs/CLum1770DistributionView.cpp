@@ -75,15 +75,10 @@ void CLum1770DistributionView::render (int)
         return;
     m_checkedCount = histogram->getCount();
     drawZones (0.5f);
-    const int rows = juce::jmin (height, maxRows);
-    const float step = (m_levelMin - m_levelMax) / (float)height;
-    const double maximum = smoothedRows (*histogram, rows, step);
-    float low = 0.0f;
-    float high = 0.0f;
-    histogram->loudnessRange (&low, &high);
-    m_drawnPicture = barsPicture (rows, maximum, step, low, high);
-    drawBars (rows, maximum, step, low, high);
-    drawOutline (rows);
+    const auto bars = workOutBars (*histogram);
+    m_drawnPicture = barsPicture (bars);
+    drawBars (bars.rows, bars.maximum, bars.step, bars.low, bars.high);
+    drawOutline (bars.rows);
     drawGuides();
     drawGrid();
 }
@@ -101,35 +96,33 @@ bool CLum1770DistributionView::wantsFrame()
     if (count == m_checkedCount)
         return false;
     m_checkedCount = count;
-    const int rows = juce::jmin (height, maxRows);
-    const float step = (m_levelMin - m_levelMax) / (float)height;
-    const double maximum = smoothedRows (*histogram, rows, step);
-    float low = 0.0f;
-    float high = 0.0f;
-    histogram->loudnessRange (&low, &high);
-    return barsPicture (rows, maximum, step, low, high) != m_drawnPicture;
+    return barsPicture (workOutBars (*histogram)) != m_drawnPicture;
 }
 
-double CLum1770DistributionView::smoothedRows (const LoudnessHistogram& histogram, int rows,
-                                               float step)
+CLum1770DistributionView::Bars
+CLum1770DistributionView::workOutBars (const LoudnessHistogram& histogram)
 {
+    Bars bars;
+    bars.rows = juce::jmin (getHeight(), maxRows);
+    bars.step = (m_levelMin - m_levelMax) / (float)getHeight();
     countRows ([&histogram] (float level) { return histogram.countAbove (level); }, m_levelMax,
-               step, rows, m_counts.data());
-    return smoothRows (m_counts.data(), rows, m_smoothed.data());
+               bars.step, bars.rows, m_counts.data());
+    bars.maximum = smoothRows (m_counts.data(), bars.rows, m_smoothed.data());
+    histogram.loudnessRange (&bars.low, &bars.high);
+    return bars;
 }
 
-juce::uint64 CLum1770DistributionView::barsPicture (int rows, double maximum, float step, float low,
-                                                    float high) const
+juce::uint64 CLum1770DistributionView::barsPicture (const Bars& bars) const
 {
     // Each row's bar start and whether it is filled, as drawBars works them out.
     const int width = getWidth();
     PictureDigest digest;
-    digest.add (rows);
-    for (int r = 0; r < rows; ++r)
+    digest.add (bars.rows);
+    for (int r = 0; r < bars.rows; ++r)
     {
-        const double length = (width - 1) * m_smoothed[(size_t)r] / maximum;
-        const double level = (double)m_levelMax + r * (double)step;
-        digest.add ((int)(width - length)).add (!(level < low || level > high));
+        const double length = (width - 1) * m_smoothed[(size_t)r] / bars.maximum;
+        const double level = (double)m_levelMax + r * (double)bars.step;
+        digest.add ((int)(width - length)).add (!(level < bars.low || level > bars.high));
     }
     return digest.value();
 }

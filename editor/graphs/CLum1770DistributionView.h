@@ -68,11 +68,21 @@ public:
 
 private:
     const LoudnessHistogram* findHistogram() const;
-    /** Counts and smooths the rows into the working arrays; returns the largest smoothed
-        value. Under the widget lock. */
-    double smoothedRows (const LoudnessHistogram& histogram, int rows, float step);
+    /** What the bars are drawn from: the rows, the level step a row, the largest smoothed
+        value and the loudness range. */
+    struct Bars
+    {
+        int rows = 0;
+        float step = 0.0f;
+        double maximum = 0.0;
+        float low = 0.0f;
+        float high = 0.0f;
+    };
+    /** Counts and smooths the rows into the working arrays. Under the widget lock, with a
+        size. */
+    Bars workOutBars (const LoudnessHistogram& histogram);
     /** The bars' starts and filled rows as drawBars works them out, as one number. */
-    juce::uint64 barsPicture (int rows, double maximum, float step, float low, float high) const;
+    juce::uint64 barsPicture (const Bars& bars) const;
     void drawBars (int rows, double maximum, float step, float low, float high);
     void drawOutline (int rows);
     void drawGuides();
