@@ -191,7 +191,8 @@ TEST_F (PluginWindowFramesTest, FramesArePacedWhileShownAndStopWhileHiddenOrMini
     EXPECT_EQ (framesOnceStopped (2000).size(), 0u) << "frames drawn while minimised";
     window->getPeer()->setMinimised (false);
     juce::Desktop::getMousePosition();
-    EXPECT_EQ (framesUntil (1).size(), 1u) << "no drawing after the window was restored";
+    // The window's own repaint on showing may come beside the frame that was asked for.
+    EXPECT_GE (framesUntil (1).size(), 1u) << "no drawing after the window was restored";
 
     window.reset();
     instance->editorBeingDeleted (editor.get());
