@@ -3,6 +3,8 @@
 
 #include "host/X11EventWake.h"
 
+#include "platform/X11EventQueue.h"
+
 namespace lumox::host
 {
 
@@ -26,19 +28,11 @@ void X11EventWake::timerCallback()
 {
     auto* peer = m_window.getPeer();
     auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    auto* display = windowSystem != nullptr ? windowSystem->getDisplay() : nullptr;
-    if (peer == nullptr || display == nullptr)
+    if (peer == nullptr || windowSystem == nullptr)
         return;
     const juce::XWindowSystemUtilities::ScopedXLock lock;
-    if (XEventsQueued (display, QueuedAlready) == 0)
-        return;
-    // A client message of no type: JUCE ignores it, but it arrives through the socket.
-    XEvent wake{};
-    wake.xclient.type = ClientMessage;
-    wake.xclient.window = (::Window) reinterpret_cast<std::uintptr_t> (peer->getNativeHandle());
-    wake.xclient.format = 32;
-    XSendEvent (display, wake.xclient.window, False, NoEventMask, &wake);
-    XFlush (display);
+    platform::X11EventQueue::wakeIfEventsQueued (windowSystem->getDisplay(),
+                                                 peer->getNativeHandle());
 }
 
 } // namespace lumox::host

@@ -5,6 +5,7 @@
 #include "widgets/gl/OxJuceOpenGlWarning.h"
 #include "widgets/gl/OxOglDriverInfo.h"
 #include "widgets/gl/OxOglTree.h"
+#include "widgets/gl/QueuedEventWake.h"
 #include "widgets/gl/ScopedRenderLock.h"
 
 using namespace juce::gl;
@@ -134,6 +135,7 @@ void OxJuceEditorBase::resized()
 //==============================================================================
 void OxJuceEditorBase::timerCallback()
 {
+    wakeForQueuedEvents (*this);
     if (m_openGlWarningDue.exchange (false))
         OxJuceOpenGlWarning::showUnlessHidden();
 
