@@ -9,6 +9,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <atomic>
 #include <bitset>
 #include <memory>
 
@@ -312,10 +313,15 @@ public:
 
     void selectUserParameterSet (int index);
     void applyParameterSet (const ParameterSet& set);
+    /** The factory set's values, and its name for the current program, as one undo step. */
     void loadReadOnlyParameterSet (int setIndex, int firstId, int endId);
+    /** Renames the program as a step of the open undo transaction. */
+    void renameProgramWithUndo (int program, const juce::String& name);
     void storeCurrentValues (ParameterSet& set);
     void addFactoryPreset (const FactoryPresetDefinition& definition, juce::uint32 category);
-    void saveCurrentAsDefault();
+    /** Writes every automatable value as the default of new instances; false when a write
+        failed (the settings store could not keep it). */
+    bool saveCurrentAsDefault();
     bool loadDefaultFromSettings();
 
     ParameterSet& getUserSet (int index)
@@ -373,7 +379,9 @@ public:
     juce::int64 hostPositionSamples = 0;
     int blockLengthSamples = 0;
     juce::int64 processedSamples = 0;
-    bool frameRateKnown = false;
+    /** The host's play head gave a frame rate at the last playing block: set on the audio
+        thread, read by the window. */
+    std::atomic<bool> frameRateKnown{false};
     bool runningUnderAudioSuite = false;
     /** The speaker arrangement names the interface layer prepared the processor with. */
     juce::String inputSpeakerArrangement;
