@@ -7,7 +7,7 @@ namespace lumox
 
 CRunningAverage::CRunningAverage (int length, float initialValue, int capacity)
     : CRunningCalc (std::max (1, length), initialValue), m_capacity (std::max (m_length, capacity)),
-      m_means (new double[(size_t)m_capacity]), m_values (new double[(size_t)m_capacity])
+      m_values (new std::atomic<float>[(size_t)m_capacity])
 {
     reset();
 }
@@ -21,38 +21,38 @@ void CRunningAverage::setLength (int length)
 void CRunningAverage::reset()
 {
     CRunningCalc::reset();
-    std::fill (m_means.get(), m_means.get() + m_length, (double)m_initialValue);
-    std::fill (m_values.get(), m_values.get() + m_length, (double)m_initialValue);
+    m_sum.clear();
+    for (int i = 0; i < m_length; ++i)
+    {
+        m_values[i].store (m_initialValue, std::memory_order_relaxed);
+        m_sum.add (m_initialValue);
+    }
+    m_mean.store (m_sum.get() / m_count, std::memory_order_relaxed);
+    m_lastValue.store (m_initialValue, std::memory_order_relaxed);
 }
 
 void CRunningAverage::push (float value)
 {
-    const double mean = getAverage();
-    const int previousCount = m_count;
-    double leaving = m_values[(m_writeIndex - m_count + m_length) % m_length];
-    const double v = value;
-
-    m_values[m_writeIndex] = v;
-    if (++m_count > m_length)
-        m_count = m_length;
-    else
-        leaving = 0.0;
-
-    m_means[m_writeIndex] = (mean * previousCount - leaving + v) / m_count;
+    // Windows start full and stay full: the value this push replaces is the one leaving.
+    m_sum.subtract (valueAt (m_writeIndex));
+    m_sum.add (value);
+    m_values[m_writeIndex].store (value, std::memory_order_relaxed);
     m_writeIndex = (m_writeIndex + 1) % m_length;
+    m_mean.store (m_sum.get() / m_count, std::memory_order_relaxed);
+    m_lastValue.store (value, std::memory_order_relaxed);
 }
 
 void CRunningAverage::getMinMax (float* min, float* max) const
 {
-    if (m_length < 1 || m_count < 1)
+    float lo = valueAt (0), hi = lo;
+    for (int i = 1; i < m_length; ++i)
     {
-        *min = 0.0f;
-        *max = 0.0f;
-        return;
+        const float v = valueAt (i);
+        lo = std::min (lo, v);
+        hi = std::max (hi, v);
     }
-    const auto [lo, hi] = std::minmax_element (m_values.get(), m_values.get() + m_count);
-    *min = (float)*lo;
-    *max = (float)*hi;
+    *min = lo;
+    *max = hi;
 }
 
 } // namespace lumox

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace lumox
 {
@@ -61,11 +62,24 @@ void ChannelLoudnessAnalyser::reset()
     }
     m_truePeakMax = -100.0f;
     m_clipFlag = false;
+    resetFilters();
+    m_truePeakHolder.reset();
+    m_analysisTruePeak.reset();
+}
+
+void ChannelLoudnessAnalyser::resetFilters()
+{
     m_stage1.resetHistory();
     m_stage2.resetHistory();
     m_kStage1.clear();
     m_kStage2.clear();
     m_truePeak.resetHistory();
+}
+
+void ChannelLoudnessAnalyser::stopFeeding()
+{
+    resetFilters();
+    clearBlock();
     m_truePeakHolder.reset();
     m_analysisTruePeak.reset();
 }
@@ -141,6 +155,8 @@ void ChannelLoudnessAnalyser::processChannels (ChannelLoudnessAnalyser* analyser
 
 void ChannelLoudnessAnalyser::publishTruePeak (float running)
 {
+    // An infinite sample is an over beyond any scale: it reads as the largest peak there is.
+    running = std::min (running, std::numeric_limits<float>::max());
     // The running maximum only grows, so writing it once equals writing it every sample.
     m_truePeakHolder.writePeak (running);
     m_analysisTruePeak.writePeak (running);
@@ -149,8 +165,8 @@ void ChannelLoudnessAnalyser::publishTruePeak (float running)
             m_readerTruePeak[r].store (running, std::memory_order_relaxed);
 
     const float level = std::log (running) / (std::log (10.0f) / 20.0f);
-    if (level > m_truePeakMax)
-        m_truePeakMax = level;
+    if (level > m_truePeakMax.load (std::memory_order_relaxed))
+        m_truePeakMax.store (level, std::memory_order_relaxed);
 
     if (level > m_clipLevel)
     {

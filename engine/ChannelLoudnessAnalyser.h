@@ -37,7 +37,17 @@ public:
         block counters stay. Never while the channel is processed. */
     void reset();
 
-    /** True-peak maximum := -100 dBTP. Never while the channel is processed. */
+    /** Clears the histories of the K-weighting and true-peak filters, which a sample that is not
+        a number (or a blow-up) poisons for good; the records of what was measured stay. Audio
+        thread. */
+    void resetFilters();
+
+    /** The channel is no longer fed: filters and the current block are cleared and both level
+        holders read silence, so that the channel starts clean when it is fed again; the readers'
+        registers and flags keep what they have not taken yet. Audio thread. */
+    void stopFeeding();
+
+    /** True-peak maximum := -100 dBTP. Any thread. */
     void resetTruePeakMax() { m_truePeakMax = -100.0f; }
 
     /** Analyses count samples; the caller never crosses a block boundary. A null pointer does
@@ -76,7 +86,7 @@ public:
 
     //==============================================================================
     /** Highest true peak in dBTP since the last reset, -100 after it. Any thread. */
-    float getTruePeakMax() const { return m_truePeakMax; }
+    float getTruePeakMax() const { return m_truePeakMax.load(); }
 
     /** The holder whose peak field receives the linear true peak; the meters read it. */
     OxJuceObserverLevelMeter& getTruePeakHolder() { return m_truePeakHolder; }
@@ -139,7 +149,7 @@ private:
     OxJuceObserverLevelMeter m_truePeakHolder;
     OxJuceObserverLevelMeter m_analysisTruePeak;
     std::atomic<float> m_readerTruePeak[numReaders];
-    float m_truePeakMax = -100.0f;
+    std::atomic<float> m_truePeakMax{-100.0f}; // reset from the window's thread
     std::atomic<bool> m_clipFlag{false};
     std::atomic<bool> m_readerClipFlags[numReaders];
     float m_clipLevel = 0.0f;

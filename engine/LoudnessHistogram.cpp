@@ -14,28 +14,46 @@ namespace
 constexpr float lowestLevel = -100.0f;
 constexpr float highestLevel = 20.0f;
 constexpr float highestBinnedLevel = 19.99f;
+/** The middle of the top sub-bin: a gate clamped here keeps every value binned at the top. */
+constexpr float highestGateLevel = 19.95f;
 constexpr float ln10Over10 = 0.230258509299404568f;
-constexpr float silentEnergy = 1.0e-10f;
+constexpr double silentEnergy = 1.0e-10;
 
 float energyOf (float level)
 {
     return std::exp (level * ln10Over10);
 }
 
-float levelOf (float meanEnergy)
+float levelOf (double meanEnergy)
 {
-    return std::log (meanEnergy) / ln10Over10;
+    return (float)(std::log (meanEnergy) / (double)ln10Over10);
 }
 
-bool isValidEnergy (float energy)
+bool isValidEnergy (double energy)
 {
-    return std::isfinite (energy) && energy >= 0.0f;
+    return std::isfinite (energy) && energy >= 0.0;
+}
+
+/** One saved energy, a float, read into its double. */
+bool readEnergy (SavedFormReader& reader, double& energy)
+{
+    float saved = 0.0f;
+    if (!reader.readFloat (saved))
+        return false;
+    energy = saved;
+    return true;
 }
 
 /** Takes one value's energy off a sum; an emptied sum is exactly 0 so rounding leaves no rest. */
-float lessEnergy (float sum, float energy, juce::int64 remaining)
+double lessEnergy (double sum, float energy, juce::int64 remaining)
 {
-    return remaining == 0 ? 0.0f : juce::jmax (0.0f, sum - energy);
+    return remaining == 0 ? 0.0 : juce::jmax (0.0, sum - (double)energy);
+}
+
+/** A summed energy as the saved form holds it; a float cannot hold more than its largest. */
+float savedEnergy (double energy)
+{
+    return (float)juce::jmin (energy, (double)std::numeric_limits<float>::max());
 }
 } // namespace
 
@@ -50,13 +68,13 @@ void LoudnessHistogram::reset()
 {
     const juce::ScopedLock sl (m_lock);
     m_count = 0;
-    m_energy = 0.0f;
+    m_energy = 0.0;
     for (auto& bin : m_bins)
     {
-        bin.energy = 0.0f;
+        bin.energy = 0.0;
         bin.count = 0;
         bin.subCounts.fill (0);
-        bin.subEnergies.fill (0.0f);
+        bin.subEnergies.fill (0.0);
     }
 }
 
@@ -74,21 +92,27 @@ bool LoudnessHistogram::locate (float level, float& energy, int& bin, int& subBi
 
 void LoudnessHistogram::addValue (float level)
 {
+    addValues (level, 1);
+}
+
+void LoudnessHistogram::addValues (float level, juce::int64 count)
+{
     float e = 0.0f;
     int i = 0, j = 0;
-    if (!locate (level, e, i, j))
+    if (count <= 0 || !locate (level, e, i, j))
         return;
 
     const juce::ScopedLock sl (m_lock);
-    if (m_count == std::numeric_limits<int>::max())
-        return;
+    const auto added =
+        (int)juce::jmin (count, (juce::int64)std::numeric_limits<int>::max() - m_count);
+    const double energy = (double)added * (double)e;
     auto& bin = m_bins[(size_t)i];
-    m_count += 1;
-    m_energy += e;
-    bin.count += 1;
-    bin.energy += e;
-    bin.subCounts[(size_t)j] += 1;
-    bin.subEnergies[(size_t)j] += e;
+    m_count += added;
+    m_energy += energy;
+    bin.count += (juce::uint32)added;
+    bin.energy += energy;
+    bin.subCounts[(size_t)j] += (juce::uint32)added;
+    bin.subEnergies[(size_t)j] += energy;
 }
 
 void LoudnessHistogram::removeValue (float level)
@@ -137,12 +161,17 @@ LoudnessHistogram::Sum LoudnessHistogram::sumAbove (float level) const
     return sum;
 }
 
+LoudnessHistogram::Sum LoudnessHistogram::passedBy (float gate) const
+{
+    return sumAbove (juce::jlimit (lowestLevel, highestGateLevel, gate));
+}
+
 juce::uint32 LoudnessHistogram::countAbove (float level) const
 {
     return (juce::uint32)sumAbove (level).count;
 }
 
-float LoudnessHistogram::energyAbove (float level) const
+double LoudnessHistogram::energyAbove (float level) const
 {
     return sumAbove (level).energy;
 }
@@ -176,25 +205,23 @@ float LoudnessHistogram::ungatedLoudness() const
     const juce::ScopedLock sl (m_lock);
     if (m_count <= 0 || m_energy < silentEnergy)
         return lowestLevel;
-    return levelOf (m_energy / (float)m_count);
+    return levelOf (m_energy / (double)m_count);
 }
 
 float LoudnessHistogram::gatedLoudness() const
 {
     const juce::ScopedLock sl (m_lock);
-    const float gate = juce::jlimit (lowestLevel, highestLevel, ungatedLoudness() - m_relativeGate);
-    const Sum passed = sumAbove (gate);
-    if (passed.count == 0 || !(passed.energy > 0.0f))
+    const Sum passed = passedBy (ungatedLoudness() - m_relativeGate);
+    if (passed.count == 0 || !(passed.energy > 0.0))
         return lowestLevel;
-    return levelOf (passed.energy / (float)passed.count);
+    return levelOf (passed.energy / (double)passed.count);
 }
 
 float LoudnessHistogram::loudnessRange (float* low, float* high) const
 {
     const juce::ScopedLock sl (m_lock);
-    const float gate = juce::jlimit (lowestLevel, highestLevel, ungatedLoudness() - 20.0f);
     // 64-bit: 95 * n passes the 32-bit range after a few weeks of values at 10 per second.
-    const auto n = (juce::int64)sumAbove (gate).count;
+    const auto n = (juce::int64)passedBy (ungatedLoudness() - 20.0f).count;
     const juce::int64 below = (juce::int64)m_count - n;
     const float lowLevel = levelAtRank ((int)(below + 10 * n / 100));
     const float highLevel = levelAtRank ((int)(below + 95 * n / 100));
@@ -223,7 +250,7 @@ int LoudnessHistogram::getCount() const
     return m_count;
 }
 
-float LoudnessHistogram::getEnergy() const
+double LoudnessHistogram::getEnergy() const
 {
     const juce::ScopedLock sl (m_lock);
     return m_energy;
@@ -243,7 +270,7 @@ juce::uint32 LoudnessHistogram::getSubBinCount (int bin, int subBin) const
     return m_bins[(size_t)bin].subCounts[(size_t)subBin];
 }
 
-float LoudnessHistogram::getSubBinEnergy (int bin, int subBin) const
+double LoudnessHistogram::getSubBinEnergy (int bin, int subBin) const
 {
     jassert (bin >= 0 && bin < numBins && subBin >= 0 && subBin < numSubBins);
     const juce::ScopedLock sl (m_lock);
@@ -255,7 +282,8 @@ void LoudnessHistogram::save (juce::MemoryBlock& block) const
     // A copy taken under the lock, written outside it: growing the block may allocate, and the
     // audio thread adds values under that lock.
     int count = 0;
-    float energy = 0.0f, relativeGate = 0.0f;
+    double energy = 0.0;
+    float relativeGate = 0.0f;
     auto bins = std::make_unique<Bins>();
     {
         const juce::ScopedLock sl (m_lock);
@@ -267,17 +295,17 @@ void LoudnessHistogram::save (juce::MemoryBlock& block) const
     juce::MemoryOutputStream out (block, true);
     out.preallocate (block.getSize() + savedSize);
     appendInt32 (out, count);
-    appendFloat (out, energy);
+    appendFloat (out, savedEnergy (energy));
     appendFloat (out, relativeGate);
     for (const auto& bin : *bins)
     {
         appendFloat (out, bin.lowerEdge);
-        appendFloat (out, bin.energy);
+        appendFloat (out, savedEnergy (bin.energy));
         appendUint32 (out, bin.count);
         for (auto c : bin.subCounts)
             appendUint32 (out, c);
         for (auto e : bin.subEnergies)
-            appendFloat (out, e);
+            appendFloat (out, savedEnergy (e));
     }
 }
 
@@ -297,14 +325,14 @@ bool LoudnessHistogram::isValidBin (const Bin& bin, int index)
 
 bool LoudnessHistogram::readBin (SavedFormReader& reader, Bin& bin)
 {
-    if (!(reader.readFloat (bin.lowerEdge) && reader.readFloat (bin.energy) &&
+    if (!(reader.readFloat (bin.lowerEdge) && readEnergy (reader, bin.energy) &&
           reader.readUint32 (bin.count)))
         return false;
     for (auto& c : bin.subCounts)
         if (!reader.readUint32 (c))
             return false;
     for (auto& e : bin.subEnergies)
-        if (!reader.readFloat (e))
+        if (!readEnergy (reader, e))
             return false;
     return true;
 }
@@ -313,9 +341,10 @@ bool LoudnessHistogram::load (const juce::MemoryBlock& block, juce::uint64& posi
 {
     SavedFormReader reader (block, position);
     juce::int32 count = 0;
-    float energy = 0.0f;
+    double energy = 0.0;
     float relativeGate = 0.0f;
-    if (!(reader.readInt32 (count) && reader.readFloat (energy) && reader.readFloat (relativeGate)))
+    if (!(reader.readInt32 (count) && readEnergy (reader, energy) &&
+          reader.readFloat (relativeGate)))
         return false;
     if (count < 0 || !isValidEnergy (energy) || !std::isfinite (relativeGate))
         return false;

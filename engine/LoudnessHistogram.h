@@ -16,8 +16,11 @@ class SavedFormReader;
     bin and sub-bin keeps its count and the summed energy 10^(L/10) of its values. Values are
     binned after clamping to -100..19.99 dB, but their energy comes from the unclamped value.
 
+    Energies are summed in double precision, so that years of values at 10 a second keep the
+    exact mean; the saved form holds them as floats.
+
     Invariants: count = sum of bin counts = sum of sub-bin counts; energy is the sum of the bin
-    energies within float precision; no counter or energy is ever negative.
+    energies within rounding; no counter or energy is ever negative.
 
     Every operation holds the histogram's own re-entrant lock, so the audio thread may add values
     while other threads query, save or load. Nothing allocates except save.
@@ -41,6 +44,9 @@ public:
         limit. Audio thread. */
     void addValue (float level);
 
+    /** Counts the value count times, in one step: a reader sees all of them or none. */
+    void addValues (float level, juce::int64 count);
+
     /** Takes back one value of the given level, the inverse of addValue. Nothing changes when
         the level is not finite or its sub-bin is empty; energies never drop below 0 and become
         exactly 0 when their counter does. Audio thread. */
@@ -51,7 +57,7 @@ public:
     juce::uint32 countAbove (float level) const;
 
     /** Energy of the values that countAbove counts. Any thread. */
-    float energyAbove (float level) const;
+    double energyAbove (float level) const;
 
     /** Lower edge in dB of the sub-bin holding the rank-th value in ascending order (rank 1 is
         the lowest value). A rank of 0 or less gives the lower edge of the lowest non-empty bin;
@@ -62,13 +68,15 @@ public:
         or its energy is below 1e-10. Any thread. */
     float ungatedLoudness() const;
 
-    /** Mean loudness of the values at or above the ungated loudness minus the relative gate
-        (the gate clamped to -100..+20); -100 when no value passes. Any thread. */
+    /** Mean loudness of the values at or above the ungated loudness minus the relative gate;
+        -100 when no value passes. A gate above the covered range keeps the values of the top
+        sub-bin, which holds every value from +19.9 dB up. Any thread. */
     float gatedLoudness() const;
 
     /** Loudness range in LU: the distance between the 10th and the 95th percentile of the values
-        at or above the ungated loudness minus 20 LU. Stores the two levels through the pointers
-        that are not null. Any thread. */
+        at or above the ungated loudness minus 20 LU (a gate above the covered range keeps the top
+        sub-bin, as for gatedLoudness). Stores the two levels through the pointers that are not
+        null. Any thread. */
     float loudnessRange (float* low, float* high) const;
 
     /** Sets the relative gate in LU below the ungated loudness that gatedLoudness applies; 100
@@ -82,7 +90,7 @@ public:
     int getCount() const;
 
     /** Summed energy of the values held. Any thread. */
-    float getEnergy() const;
+    double getEnergy() const;
 
     /** Number of values in bin 0..119. Any thread. */
     juce::uint32 getBinCount (int bin) const;
@@ -91,7 +99,7 @@ public:
     juce::uint32 getSubBinCount (int bin, int subBin) const;
 
     /** Summed energy of the values in sub-bin 0..9 of bin 0..119. Any thread. */
-    float getSubBinEnergy (int bin, int subBin) const;
+    double getSubBinEnergy (int bin, int subBin) const;
 
     /** Appends the saved form (savedSize bytes, little-endian) to the block. Any thread. */
     void save (juce::MemoryBlock& block) const;
@@ -107,10 +115,10 @@ private:
     struct Bin
     {
         float lowerEdge = 0.0f;
-        float energy = 0.0f;
+        double energy = 0.0;
         juce::uint32 count = 0;
         std::array<juce::uint32, numSubBins> subCounts{};
-        std::array<float, numSubBins> subEnergies{};
+        std::array<double, numSubBins> subEnergies{};
     };
 
     using Bins = std::array<Bin, numBins>;
@@ -118,14 +126,18 @@ private:
     struct Sum
     {
         juce::uint64 count = 0;
-        float energy = 0.0f;
+        double energy = 0.0;
     };
 
     /** Counts and energies of the sub-bins at or above the level's sub-bin. */
     Sum sumAbove (float level) const;
 
-    /** Bin and sub-bin of a finite level, after clamping it into the covered range. */
-    /** The energy, bin and sub-bin of a level; false for a value that is not finite. */
+    /** The values a gate keeps: those at or above its sub-bin, the top sub-bin for a gate above
+        the covered range. */
+    Sum passedBy (float gate) const;
+
+    /** The energy, bin and sub-bin of a level, after clamping it into the covered range; false
+        for a value that is not finite or whose energy overflows a float (the saved form). */
     static bool locate (float level, float& energy, int& bin, int& subBin);
 
     /** Reads one bin's fields; false when the form ends before them. */
@@ -133,7 +145,7 @@ private:
     static bool isValidBin (const Bin& bin, int index);
 
     int m_count = 0;
-    float m_energy = 0.0f;
+    double m_energy = 0.0;
     float m_relativeGate = 8.0f;
     Bins m_bins;
     juce::CriticalSection m_lock;

@@ -42,7 +42,7 @@ SLum1770ChannelMaster::SLum1770ChannelMaster()
     for (auto& average : m_roleAverages)
         average = std::make_unique<CRunningAverage> (m_momentaryAverage->getLength(), 0.0f);
     for (auto& line : m_delayLines)
-        line = std::make_unique<CDelayFilter<float>> (dialogueDelayMs / 100, true);
+        line = std::make_unique<CDelayFilter<float>> (dialogueDelaySteps, true);
     std::fill (std::begin (m_heldRangeValues), std::end (m_heldRangeValues), floorLufs);
 
     m_momentaryHolder.setFallTime (0.0f);
@@ -370,6 +370,12 @@ void SLum1770ChannelMaster::requestInternalReset()
     m_requests.fetch_or (requestInternalResetBit);
 }
 
+void SLum1770ChannelMaster::serveRequestedResets()
+{
+    const ScopedBlock block (*this);
+    serveRequests();
+}
+
 void SLum1770ChannelMaster::serveRequests()
 {
     const juce::uint32 requests = m_requests.exchange (0);
@@ -425,6 +431,9 @@ void SLum1770ChannelMaster::process (const float* const* channels, int numSample
     int numCounted = 0;
     while (numCounted < numChannels && channels != nullptr && channels[numCounted] != nullptr)
         ++numCounted;
+    for (int i = numCounted; i < m_numFed; ++i)
+        m_analysers[i].stopFeeding();
+    m_numFed = numCounted;
 
     const float* positions[numChannels] = {};
     std::copy (channels, channels + numCounted, positions);
@@ -458,10 +467,11 @@ void SLum1770ChannelMaster::sumBlockEnergies (int numCounted)
         analyser.clearBlock();
 
         // A blown-up filter: non-finite on any channel, or out of range beyond the front pair.
+        // Only the filters are poisoned; the peaks and overs measured meanwhile stand.
         const bool blownUp = !std::isfinite (e) || (i > 1 && !(e > -limit && e < limit));
         if (blownUp)
         {
-            analyser.reset();
+            analyser.resetFilters();
             continue;
         }
 
@@ -541,14 +551,18 @@ void SLum1770ChannelMaster::addIntegratedValue (bool include, float momentary)
     if (!include)
         return;
 
-    for (; m_heldSilentSteps > 0; --m_heldSilentSteps)
-        m_integratedHistogram.addValue (floorLufs);
+    // Held silence enters in one step, however long it lasted.
+    m_integratedHistogram.addValues (floorLufs, m_heldSilentSteps);
+    m_heldSilentSteps = 0;
     m_integratedHistogram.addValue (momentary);
 }
 
 void SLum1770ChannelMaster::storeRangeValue (float momentary, float shortTerm)
 {
-    if ((float)m_blocksMeasured * m_blockMs < 2999.0f)
+    // The first 3 s after a reset, and until the window holds only measured blocks: before, it
+    // still holds the zeros of its reset.
+    const juce::int64 measured = m_blocksMeasured;
+    if ((float)measured * m_blockMs < 2999.0f || measured < m_shortTermAverage->getLength())
         return;
     // In the gated modes short-term values pass the -70 LUFS absolute gate first.
     if (m_gatingOn && shortTerm <= silenceThresholdLufs)
@@ -577,25 +591,30 @@ void SLum1770ChannelMaster::flushHeldRangeValues()
 {
     for (int i = 0; i < m_heldRangeCount; ++i)
         m_rangeHistogram.addValue (m_heldRangeValues[i]);
-    for (int i = 0; i < m_heldRangeSilentSteps; ++i)
-        m_rangeHistogram.addValue (floorLufs);
+    m_rangeHistogram.addValues (floorLufs, m_heldRangeSilentSteps);
     m_heldRangeCount = 0;
     m_heldRangeSilentSteps = 0;
 }
 
 //==============================================================================
+// Readers on three threads update the same slots: a compare-and-swap keeps a reading that
+// another thread stored meanwhile from being overwritten by an older one.
 void SLum1770ChannelMaster::updateMax (std::atomic<float>& slot, float value)
 {
-    const float held = slot.load (std::memory_order_relaxed);
-    if (held == floorLufs || value > held)
-        slot.store (value, std::memory_order_relaxed);
+    float held = slot.load (std::memory_order_relaxed);
+    while ((held == floorLufs || value > held) &&
+           !slot.compare_exchange_weak (held, value, std::memory_order_relaxed))
+    {
+    }
 }
 
 void SLum1770ChannelMaster::updateMin (std::atomic<float>& slot, float value)
 {
-    const float held = slot.load (std::memory_order_relaxed);
-    if (held == floorLufs || value < held)
-        slot.store (value, std::memory_order_relaxed);
+    float held = slot.load (std::memory_order_relaxed);
+    while ((held == floorLufs || value < held) &&
+           !slot.compare_exchange_weak (held, value, std::memory_order_relaxed))
+    {
+    }
 }
 
 float SLum1770ChannelMaster::readLoudness (const CRunningAverage& window,
@@ -605,8 +624,7 @@ float SLum1770ChannelMaster::readLoudness (const CRunningAverage& window,
     if (m_blockMs <= 0.0f)
         return floorLufs;
     const float value = (float)energyToLufs (window.getAverage());
-    if (value > maximum.load (std::memory_order_relaxed))
-        maximum.store (value, std::memory_order_relaxed);
+    updateMax (maximum, value); // values are never below the floor: a plain maximum
     for (int r = 0; r < numReaders; ++r)
     {
         updateMax (m_readerSlots[maxSlot][r], value);

@@ -49,6 +49,8 @@ public:
     static constexpr int numDialogueRoles = 3;
     static constexpr int maxHeldRangeValues = 1000;
     static constexpr int dialogueDelayMs = 2548;
+    /** The delay of the dialogue loudness in integration steps of 100 ms. */
+    static constexpr int dialogueDelaySteps = dialogueDelayMs / 100;
     static constexpr float maxShortTermSeconds = 60.0f;
 
     /** Reader slots: the lowest and highest momentary and short-term values since the reader last
@@ -128,6 +130,10 @@ public:
     void resetMomentaryMax();
     void resetShortTermMax();
 
+    /** Serves the requested resets now, as `process` does before its first sample: for a
+        transport that stands, when no audio comes to serve them. Audio thread. */
+    void serveRequestedResets();
+
     /** Asks the next `process` to reset the measurement first. Any thread; lock-free. */
     void requestResetMeasurement();
 
@@ -163,7 +169,8 @@ public:
     void processBuffer (juce::AudioSampleBuffer& buffer);
 
     /** Processes the leading non-null channel pointers among the first eight; waits out a
-        configuration in progress, so no buffer goes unmeasured. */
+        configuration in progress, so no buffer goes unmeasured. Channels the previous buffer fed
+        and this one does not read as silent from now on and start clean when fed again. */
     void process (const float* const* channels, int numSamples);
 
     //==============================================================================
@@ -238,7 +245,7 @@ public:
     bool isDialogueGating() const { return m_dialogueGating.load(); }
     bool getDialogueDecision (int role) const { return m_decisions[role].load(); }
     int getRoutingOption() const { return m_routingOption; }
-    int getBlocksMeasured() const { return m_blocksMeasured; }
+    juce::int64 getBlocksMeasured() const { return m_blocksMeasured; }
     float getRelativeGate() const { return m_integratedHistogram.getRelativeGate(); }
     int getDialogueDelayMs() const { return dialogueDelayMs; }
 
@@ -260,6 +267,8 @@ public:
     void resetDialogueDetectors();
 
 private:
+    friend struct EngineLongRunAccess; // tests reach days of measurement without days of audio
+
     class ScopedConfiguration;
     class ScopedBlock;
     class ScopedRead;
@@ -326,6 +335,7 @@ private:
 
     ChannelLoudnessAnalyser m_analysers[numChannels];
     int m_channelCapacity = numChannels;
+    int m_numFed = 0; // channels the last buffer fed; audio thread
     std::atomic<float> m_sampleRate{0.0f};
     std::atomic<float> m_detectorRate{0.0f};
     std::atomic<float> m_blockMs{0.0f};
@@ -351,15 +361,15 @@ private:
     int m_integratedStepCounter = 0;
     LoudnessHistogram m_rangeHistogram;
     int m_rangeStepCounter = 0;
-    std::atomic<int> m_blocksMeasured{0};
+    std::atomic<juce::int64> m_blocksMeasured{0}; // 2^31 blocks are only 248 days
     int m_momentaryBlocksHeld = 0; // blocks of audio in the momentary window since its reset
     bool m_includeLeadingSilence = false;
     bool m_awaitingSound = true;
     bool m_includeTrailingSilence = false;
-    int m_heldSilentSteps = 0;
+    juce::int64 m_heldSilentSteps = 0;
     int m_heldRangeCount = 0;
     float m_heldRangeValues[maxHeldRangeValues];
-    int m_heldRangeSilentSteps = 0;
+    juce::int64 m_heldRangeSilentSteps = 0;
     std::atomic<int> m_routingOption{1};
     std::atomic<bool> m_rangeBufferFilled{false};
 
@@ -367,6 +377,7 @@ private:
     std::unique_ptr<DialogueDetectorSlot[]> m_detectors;
     std::unique_ptr<CDelayFilter<float>> m_delayLines[numDialogueRoles];
     bool m_detectorsInUse = false;
+    int m_delayFillSteps = 0; // steps the delay lines still answer with their fill
     std::atomic<bool> m_dialogueGating{false};
     std::atomic<bool> m_decisions[numDialogueRoles];
     std::unique_ptr<float[]> m_sumBuffer;

@@ -135,6 +135,7 @@ void SLum1770ChannelMaster::resetDialogueDetectors()
     // Refilled in place: a reset served on the audio thread must not allocate.
     for (auto& line : m_delayLines)
         line->fill (delayFillLufs);
+    m_delayFillSteps = dialogueDelaySteps;
 }
 
 void SLum1770ChannelMaster::feedDialogueDetectors (const float* const* channels, int numCounted,
@@ -195,10 +196,14 @@ void SLum1770ChannelMaster::dialogueStep (int numCounted, bool& include, float& 
         return;
 
     include = false;
+    // What the delay lines answer before the audio reaches their end is their fill, no audio.
+    const bool fill = m_delayFillSteps > 0;
+    if (fill)
+        --m_delayFillSteps;
     if (numCounted < 3)
     {
         loudness = m_delayLines[0]->process (loudness);
-        include = m_decisions[0];
+        include = m_decisions[0] && !fill;
         return;
     }
 
@@ -210,7 +215,7 @@ void SLum1770ChannelMaster::dialogueStep (int numCounted, bool& include, float& 
             continue;
         const float delayed =
             m_delayLines[role]->process ((float)m_roleAverages[role]->getAverage());
-        if (m_decisions[role])
+        if (m_decisions[role] && !fill)
         {
             include = true;
             sum += delayed;

@@ -4,9 +4,9 @@ namespace lumox::host
 {
 
 DeviceChannelList::DeviceChannelList (juce::AudioDeviceManager& manager, bool isInput,
-                                      int maxChannels)
+                                      int minChannels, int maxChannels)
     : juce::ListBox (isInput ? "Input channels" : "Output channels"), m_manager (manager),
-      m_isInput (isInput), m_maxChannels (maxChannels)
+      m_isInput (isInput), m_minChannels (minChannels), m_maxChannels (maxChannels)
 {
     setModel (this);
     setRowHeight (rowHeight);
@@ -83,17 +83,28 @@ void DeviceChannelList::flipChannel (int row)
         return;
     auto channels =
         m_isInput ? device->getActiveInputChannels() : device->getActiveOutputChannels();
-    const bool on = !channels[row];
-    if (on && channels.countNumberOfSetBits() >= m_maxChannels)
+    const int count = channels.countNumberOfSetBits();
+    if (channels[row])
+    {
+        if (count <= m_minChannels)
+            return;
+        channels.clearBit (row);
+        applyChannels (channels);
         return;
-    channels.setBit (row, on);
+    }
+    if (count >= m_maxChannels)
+    {
+        const int first = channels.findNextSetBit (0);
+        channels.clearBit (row > first ? first : channels.getHighestBit());
+    }
+    channels.setBit (row);
     applyChannels (channels);
 }
 
 void DeviceChannelList::setAllChannels (bool on)
 {
     juce::BigInteger channels;
-    channels.setRange (0, 256, on);
+    channels.setRange (0, juce::jmin (256, on ? m_maxChannels : m_minChannels), true);
     applyChannels (channels);
 }
 

@@ -15,9 +15,10 @@ class DeviceChannelList : public juce::ListBox, private juce::ListBoxModel
 public:
     static constexpr int rowHeight = 24;
 
-    /** The input list (isInput) or the output list of the manager's current device, allowing
-        at most that many channels on. Message thread. */
-    DeviceChannelList (juce::AudioDeviceManager& manager, bool isInput, int maxChannels);
+    /** The input list (isInput) or the output list of the manager's current device, keeping
+        at least minChannels and at most maxChannels on. Message thread. */
+    DeviceChannelList (juce::AudioDeviceManager& manager, bool isInput, int minChannels,
+                       int maxChannels);
 
     /** Reads the channel names and their states again. Message thread. */
     void refresh();
@@ -26,10 +27,13 @@ public:
         thread. */
     int getBestHeight (int maxHeight) const;
 
-    /** Turns the channel of that row on or off. Message thread. */
+    /** Turns the channel of that row on or off. The last channels of the minimum stay on; a
+        channel turned on at the maximum replaces the first one on (the highest one on, when the
+        new channel lies before the first). Message thread. */
     void flipChannel (int row);
 
-    /** Turns every channel 0..255 on (or off). Message thread. */
+    /** Turns every channel 0..255 on, up to the maximum; or off, but for the first channels of
+        the minimum. Message thread. */
     void setAllChannels (bool on);
 
 private:
@@ -42,7 +46,7 @@ private:
 
     juce::AudioDeviceManager& m_manager;
     const bool m_isInput;
-    const int m_maxChannels;
+    const int m_minChannels, m_maxChannels;
     juce::StringArray m_names;
 };
 

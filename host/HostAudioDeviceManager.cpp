@@ -1,5 +1,6 @@
 #include "host/HostAudioDeviceManager.h"
 
+#include "host/JackAudioDevice.h"
 #include "host/JackAudioDeviceType.h"
 
 namespace lumox::host
@@ -10,7 +11,7 @@ void HostAudioDeviceManager::createAudioDeviceTypes (
 {
     juce::AudioDeviceManager::createAudioDeviceTypes (types);
     for (int i = types.size(); --i >= 0;)
-        if (types[i]->getTypeName() == "JACK")
+        if (types[i]->getTypeName() == JackAudioDevice::typeName)
             types.remove (i);
     types.add (new JackAudioDeviceType());
 }

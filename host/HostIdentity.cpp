@@ -34,6 +34,13 @@ juce::File getPluginFile (int enabledInputCount)
                                                          ".so");
 }
 
+juce::File getLogFile()
+{
+    return juce::FileLogger::getSystemLogFileFolder()
+        .getChildFile (logFolderName)
+        .getChildFile (logFileName);
+}
+
 juce::File getInstanceLockFile()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)

@@ -29,6 +29,11 @@ int countEnabledInputs (const juce::XmlElement* deviceState);
     with the platform's module suffix. Any thread. */
 juce::File getPluginFile (int enabledInputCount);
 
+/** The host's log file: in the user's log folder, under the maker's folder. Any thread. */
+inline const char* const logFolderName = "ORVEX Audio";
+inline const char* const logFileName = "OxLog_standalone.log";
+juce::File getLogFile();
+
 /** The per-user file that only one running host may lock. Any thread. */
 juce::File getInstanceLockFile();
 } // namespace HostIdentity

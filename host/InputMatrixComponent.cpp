@@ -7,7 +7,7 @@ InputMatrixComponent::InputMatrixComponent (juce::AudioDeviceManager& manager,
                                             RoutingMatrix& matrix, juce::PropertySet& properties,
                                             std::function<void()> close, int width, int height)
     : m_properties (properties), m_close (std::move (close)), m_inputs (enabledInputs (manager)),
-      m_editor (matrix, m_inputs.size(), matrix.getChannelCount())
+      m_editor (matrix, m_inputs.size(), matrix.getChannelCount()), m_openedWith (matrix.getRows())
 {
     setSize (width, height);
     m_viewport.setBounds (margin, margin, width - 2 * margin, height - 134);
@@ -31,11 +31,11 @@ InputMatrixComponent::InputMatrixComponent (juce::AudioDeviceManager& manager,
 
     m_cancel.setBounds (width - 90, height - 34, 80, 24);
     m_apply.setBounds (width - 180, height - 34, 80, 24);
-    m_cancel.onClick = [this] { m_close(); };
+    m_cancel.onClick = [this] { cancel(); };
     m_apply.onClick = [this] { apply(); };
     addAndMakeVisible (m_cancel);
     addAndMakeVisible (m_apply);
-    restoreSavedRouting();
+    showSavedPreset();
 }
 
 juce::Array<int> InputMatrixComponent::enabledInputs (juce::AudioDeviceManager& manager)
@@ -50,25 +50,20 @@ juce::Array<int> InputMatrixComponent::enabledInputs (juce::AudioDeviceManager& 
     return inputs;
 }
 
-void InputMatrixComponent::restoreSavedRouting()
+void InputMatrixComponent::showSavedPreset()
 {
+    // The saved routing is in force since the start; the box shows which preset it is.
     const int channels = m_editor.getColumns();
-    if (channels != 8 && channels > 6)
+    const int saved = RoutingEditor::savedPresetIndex (m_properties, channels);
+    if (saved < 0 || (channels > 6 && channels != 8))
         return;
     const bool is71 = channels == 8;
     auto& box = is71 ? m_box71 : m_box51;
     box.setVisible (true);
     m_routingLabel.attachToComponent (&box, true);
     addAndMakeVisible (m_routingLabel);
-    const int saved = m_properties.getIntValue (is71 ? "Routing71" : "Routing51", 0);
-    // An index outside the box selects nothing and applies nothing.
+    // An index outside the box selects nothing.
     box.setSelectedItemIndex (saved, juce::dontSendNotification);
-    if (is71)
-        m_editor.apply71Preset (saved);
-    else
-        m_editor.apply51Preset (saved);
-    if (saved == (is71 ? RoutingEditor::custom71 : RoutingEditor::custom51))
-        m_editor.loadChannelInputs (m_properties);
     if (is71)
         nameExtraPair (saved);
 }
@@ -109,10 +104,17 @@ void InputMatrixComponent::selectCustom()
 void InputMatrixComponent::apply()
 {
     m_editor.storeChannelInputs (m_properties);
-    if (m_editor.getColumns() <= 6)
-        m_properties.setValue ("Routing51", m_box51.getSelectedItemIndex());
-    else if (m_editor.getColumns() == 8)
-        m_properties.setValue ("Routing71", m_box71.getSelectedItemIndex());
+    const int channels = m_editor.getColumns();
+    RoutingEditor::storePresetIndex (m_properties, channels,
+                                     (channels == 8 ? m_box71 : m_box51).getSelectedItemIndex());
+    m_close();
+}
+
+void InputMatrixComponent::cancel()
+{
+    auto& matrix = m_editor.getMatrix();
+    matrix.setRows (m_openedWith);
+    matrix.publish();
     m_close();
 }
 

@@ -16,14 +16,16 @@ public:
     static constexpr int width = 400, height = 337;
 
     /** Opens the window on the desktop for the manager's enabled inputs and the matrix; close
-        is called by its close button, "Apply" and "Cancel". Message thread. */
+        is called by "Apply", and by "Cancel" and the close button once they have put back the
+        routing the window opened with. Message thread. */
     InputMatrixWindow (juce::AudioDeviceManager& manager, RoutingMatrix& matrix,
                        juce::PropertySet& properties, std::function<void()> close);
 
     /** Stores the window's position. Message thread. */
     ~InputMatrixWindow() override;
 
-    void closeButtonPressed() override { m_close(); }
+    /** Closing without "Apply" cancels. */
+    void closeButtonPressed() override { m_content->cancel(); }
 
     InputMatrixComponent& getMatrixComponent() { return *m_content; }
 

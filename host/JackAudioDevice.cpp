@@ -10,7 +10,7 @@ namespace lumox::host
 
 JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::String& outputClient,
                                   std::function<void()> channelsChanged)
-    : juce::AudioIODevice (outputClient.isEmpty() ? inputClient : outputClient, "JACK"),
+    : juce::AudioIODevice (outputClient.isEmpty() ? inputClient : outputClient, typeName),
       m_inputClient (inputClient), m_outputClient (outputClient),
       m_channelsChanged (std::move (channelsChanged))
 {
@@ -169,41 +169,40 @@ void JackAudioDevice::close()
 void JackAudioDevice::setActiveChannels (const juce::BigInteger& inputs,
                                          const juce::BigInteger& outputs)
 {
-    {
-        const juce::ScopedLock lock (m_callbackLock);
-        for (size_t i = 0; i < m_inputActive.size(); ++i)
-            m_inputActive[i] = inputs[static_cast<int> (i)] ? 1 : 0;
-        for (size_t i = 0; i < m_outputActive.size(); ++i)
-            m_outputActive[i] = outputs[static_cast<int> (i)] ? 1 : 0;
-    }
+    for (size_t i = 0; i < m_inputActive.size(); ++i)
+        m_inputActive[i] = inputs[static_cast<int> (i)] ? 1 : 0;
+    for (size_t i = 0; i < m_outputActive.size(); ++i)
+        m_outputActive[i] = outputs[static_cast<int> (i)] ? 1 : 0;
     m_activeInputs = inputs;
     m_activeOutputs = outputs;
 }
 
+void JackAudioDevice::setCallback (juce::AudioIODeviceCallback* callback)
+{
+    auto* const old = m_callback.exchange (callback);
+    // A block that took the old callback before the exchange may still be in it.
+    while (old != nullptr && m_callbackInUse.load() == old)
+        juce::Thread::sleep (1);
+}
+
 void JackAudioDevice::start (juce::AudioIODeviceCallback* callback)
 {
-    if (!m_isOpen || callback == m_callback)
+    auto* const old = m_callback.load();
+    if (!m_isOpen || callback == old)
         return;
     if (callback != nullptr)
         callback->audioDeviceAboutToStart (this);
-    auto* const old = m_callback;
-    {
-        const juce::ScopedLock lock (m_callbackLock);
-        m_callback = callback;
-    }
+    setCallback (callback);
     if (old != nullptr)
         old->audioDeviceStopped();
 }
 
 void JackAudioDevice::stop()
 {
-    auto* const old = m_callback;
+    auto* const old = m_callback.load();
     if (old == nullptr)
         return;
-    {
-        const juce::ScopedLock lock (m_callbackLock);
-        m_callback = nullptr;
-    }
+    setCallback (nullptr);
     old->audioDeviceStopped();
 }
 
@@ -217,7 +216,7 @@ void JackAudioDevice::updateActivePorts()
         return;
 
     // The callback learns its channel counts when it starts, so it is stopped across the change.
-    auto* const callback = m_callback;
+    auto* const callback = m_callback.load();
     stop();
     setActiveChannels (inputs, outputs);
     if (callback != nullptr)
@@ -248,9 +247,34 @@ void JackAudioDevice::handleAsyncUpdate()
     updateActivePorts();
 }
 
+juce::AudioIODeviceCallback* JackAudioDevice::takeCallback()
+{
+    // Marked as in use before it is read again, so that the message thread, which swaps the
+    // pointer before it looks at the mark, waits for a block that still calls the old one.
+    auto* callback = m_callback.load();
+    for (;;)
+    {
+        m_callbackInUse.store (callback);
+        auto* const now = m_callback.load();
+        if (now == callback)
+            return callback;
+        callback = now;
+    }
+}
+
 void JackAudioDevice::process (jack_nframes_t numFrames)
 {
-    const juce::ScopedLock lock (m_callbackLock);
+    if (auto* callback = takeCallback())
+        runCallback (*callback, numFrames);
+    else
+        for (auto* port : m_outputPorts)
+            std::fill_n (static_cast<float*> (jack_port_get_buffer (port, numFrames)), numFrames,
+                         0.0f);
+    m_callbackInUse.store (nullptr);
+}
+
+void JackAudioDevice::runCallback (juce::AudioIODeviceCallback& callback, jack_nframes_t numFrames)
+{
     int numInputs = 0;
     int numOutputs = 0;
     for (size_t i = 0; i < m_inputPorts.size(); ++i)
@@ -261,16 +285,10 @@ void JackAudioDevice::process (jack_nframes_t numFrames)
         if (m_outputActive[i] != 0)
             m_outputBuffers[static_cast<size_t> (numOutputs++)] =
                 static_cast<float*> (jack_port_get_buffer (m_outputPorts[i], numFrames));
-
-    if (m_callback != nullptr && numInputs + numOutputs > 0)
-    {
-        m_callback->audioDeviceIOCallbackWithContext (m_inputBuffers.data(), numInputs,
-                                                      m_outputBuffers.data(), numOutputs,
-                                                      static_cast<int> (numFrames), {});
-        return;
-    }
-    for (int i = 0; i < numOutputs; ++i)
-        std::fill_n (m_outputBuffers[static_cast<size_t> (i)], numFrames, 0.0f);
+    if (numInputs + numOutputs > 0)
+        callback.audioDeviceIOCallbackWithContext (m_inputBuffers.data(), numInputs,
+                                                   m_outputBuffers.data(), numOutputs,
+                                                   static_cast<int> (numFrames), {});
 }
 
 int JackAudioDevice::longestLatency (const std::vector<jack_port_t*>& ports,

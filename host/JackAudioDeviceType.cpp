@@ -6,7 +6,7 @@
 namespace lumox::host
 {
 
-JackAudioDeviceType::JackAudioDeviceType() : juce::AudioIODeviceType ("JACK") {}
+JackAudioDeviceType::JackAudioDeviceType() : juce::AudioIODeviceType (JackAudioDevice::typeName) {}
 
 void JackAudioDeviceType::scanForDevices()
 {

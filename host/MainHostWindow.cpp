@@ -3,6 +3,7 @@
 #include "host/ChannelRangeList.h"
 #include "host/HostIdentity.h"
 #include "host/HostPropertyKeys.h"
+#include "host/JackAudioDevice.h"
 #include "host/OrvexAudioDeviceSelector.h"
 #include "host/OrvexMenuBarComponent.h"
 #include "host/PluginHostApp.h"
@@ -85,7 +86,8 @@ void MainHostWindow::setup (PluginHostApp& application)
         showSettings = true;
     }
     m_deviceWatch = std::make_unique<AudioDeviceWatch> (
-        m_deviceManager, [this] (const juce::String& name) { audioDeviceStopped (name); });
+        m_deviceManager, [this] { return m_player.getBlockCount(); },
+        [this] (const juce::String& name) { audioDeviceStopped (name); });
     if (showSettings)
         showAudioSettings (true);
 }
@@ -135,11 +137,9 @@ juce::String MainHostWindow::createHostControls (juce::AudioPluginInstance& plug
 juce::String MainHostWindow::initialiseAudioDevice (juce::AudioPluginInstance& plugin)
 {
     const auto saved = m_properties.getXmlValue ("audioDeviceState");
-    // JACK when a server runs, else ALSA.
-    juce::String type = "ALSA";
-    for (auto* t : m_deviceManager.getAvailableDeviceTypes())
-        if (t->getTypeName() == "JACK" && !t->getDeviceNames (false).isEmpty())
-            type = "JACK";
+    // The saved device when it is there; else JACK when a server runs, else ALSA.
+    const auto type = savedDeviceIsThere (saved.get()) ? saved->getStringAttribute ("deviceType")
+                                                       : fallbackDeviceType();
     m_deviceManager.setCurrentAudioDeviceType (type, false);
     std::unique_ptr<juce::XmlElement> state;
     if (saved != nullptr)
@@ -148,10 +148,42 @@ juce::String MainHostWindow::initialiseAudioDevice (juce::AudioPluginInstance& p
         state->setAttribute ("deviceType", type);
     }
     const auto error = m_deviceManager.initialise (256, 256, state.get(), true, {});
+    // In force from the first block the plug-in gets, whether the routing window opens or not.
+    RoutingEditor (m_routing, InputMatrixComponent::enabledInputs (m_deviceManager).size(),
+                   m_routing.getChannelCount())
+        .restoreSavedRouting (m_properties);
     m_player.setProcessor (&plugin);
     m_deviceManager.addAudioCallback (&m_player);
     m_playerAttached = true;
     return error;
+}
+
+bool MainHostWindow::savedDeviceIsThere (const juce::XmlElement* saved)
+{
+    if (saved == nullptr)
+        return false;
+    const auto typeName = saved->getStringAttribute ("deviceType");
+    for (auto* type : m_deviceManager.getAvailableDeviceTypes())
+    {
+        if (type->getTypeName() != typeName)
+            continue;
+        const auto input = saved->getStringAttribute ("audioInputDeviceName");
+        const auto output = saved->getStringAttribute ("audioOutputDeviceName");
+        return (input.isEmpty() || type->getDeviceNames (true).contains (input)) &&
+               (output.isEmpty() || type->getDeviceNames (false).contains (output)) &&
+               (input.isNotEmpty() || output.isNotEmpty());
+    }
+    return false;
+}
+
+juce::String MainHostWindow::fallbackDeviceType()
+{
+    // The manager scanned every type when it listed them.
+    for (auto* type : m_deviceManager.getAvailableDeviceTypes())
+        if (type->getTypeName() == JackAudioDevice::typeName &&
+            !type->getDeviceNames (false).isEmpty())
+            return JackAudioDevice::typeName;
+    return "ALSA";
 }
 
 bool MainHostWindow::savedInputDeviceIsMissing()
@@ -219,18 +251,42 @@ void MainHostWindow::showAudioSettings (bool saveNow)
 
 void MainHostWindow::audioSettingsClosed (bool saveNow)
 {
-    m_settingsSelector->setLookAndFeel (nullptr);
     const bool restart = m_settingsSelector->hasInputRangeChanged();
-    storeDeviceState (restart);
+    // Nothing of the dialog outlives it: the selector's level measurement on the audio thread,
+    // and its panel, which would rebuild on every device change.
+    delete m_settingsDialog.getComponent();
+    m_settingsSelector.reset();
+    const bool stored = storeDeviceState (restart);
     if (saveNow)
         m_properties.setNeedsToBeSaved (true);
-    if (!m_properties.saveIfNeeded() && m_application != nullptr)
-        m_application->reportUnsavedSettings ({});
-    if (restart && m_application != nullptr)
+    const bool saved = m_properties.saveIfNeeded();
+    if (!restart)
+    {
+        if (!saved && m_application != nullptr)
+            m_application->reportUnsavedSettings ({});
+        return;
+    }
+    // The next run chooses its copy by the saved inputs: without them it would load this one
+    // again.
+    if (!stored || !saved)
+    {
+        tellRestartNotPossible();
+        return;
+    }
+    if (m_application != nullptr)
         m_application->restartApplication();
 }
 
-void MainHostWindow::storeDeviceState (bool restarting)
+void MainHostWindow::tellRestartNotPossible()
+{
+    const auto text =
+        juce::String (restartNotPossibleText) + "\n" + m_properties.getFile().getFullPathName();
+    juce::Logger::writeToLog (text);
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            restartNotPossibleTitle, text, "OK", this);
+}
+
+bool MainHostWindow::storeDeviceState (bool restarting)
 {
     auto setup = m_deviceManager.getAudioDeviceSetup();
     auto* device = m_deviceManager.getCurrentAudioDevice();
@@ -244,18 +300,19 @@ void MainHostWindow::storeDeviceState (bool restarting)
     }
     auto state = m_deviceManager.createStateXml();
     if (state == nullptr)
-        return;
+        return false;
     device = m_deviceManager.getCurrentAudioDevice();
     if (!state->hasAttribute ("audioDeviceInChans") && device != nullptr)
         state->setAttribute ("audioDeviceInChans", device->getActiveInputChannels().toString (2));
     m_properties.setValue ("audioDeviceState", state.get());
+    return true;
 }
 
 //==============================================================================
 void MainHostWindow::toggleRoutingMatrix()
 {
     if (m_routingWindow != nullptr)
-        closeRoutingMatrix();
+        m_routingWindow->getMatrixComponent().cancel();
     else
         openRoutingMatrix();
 }
@@ -331,18 +388,21 @@ void MainHostWindow::restoreSavedWindowPosition()
     // A text JUCE cannot restore leaves the window at the editor's size, centred as made.
     if (!restoreWindowStateFromString (tokens.joinIntoString (" ")))
         return;
+    // The saved bounds are the window's own, without its frame. JUCE's restore takes the saved
+    // frame off them once more when the window manager tells the frame's extents in the middle
+    // of it (a window shown moments before): the window would come back smaller by its frame.
+    const auto saved = readSavedWindowBounds();
     if (!fullScreen)
     {
         // Saved on another display, or on a larger one: brought onto the display it is on.
-        if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
+        if (const auto placed = placedOnDisplay (saved); placed != getBounds())
             setBounds (placed);
         return;
     }
-    const auto saved = readSavedWindowBounds();
-    const auto area = displayAreaAt (getScreenBounds().getCentre());
+    const auto area = displayAreaAt (saved.getCentre());
     if (area.getWidth() >= saved.getWidth() && area.getHeight() >= saved.getHeight())
     {
-        m_windowedBounds = getBounds();
+        m_windowedBounds = placedOnDisplay (saved);
         enterFullScreen();
         return;
     }
@@ -443,6 +503,7 @@ void MainHostWindow::finishLeavingFullScreen (int checksLeft)
         return;
     }
     m_leavingFullScreen = false;
+    m_windowedBounds = placedOnDisplay (m_windowedBounds);
     setBounds (m_windowedBounds);
     // The plug-in learns of the size later, through its own event loop: until it has it, the
     // window keeps its bounds and does not follow the size the editor still reports.
@@ -457,6 +518,20 @@ bool MainHostWindow::isMaximisedByWindowManager() const
         return false;
     const auto states = platform::WindowManagerHints::readStates (peer->getNativeHandle());
     return states.fullScreen || states.maximised;
+}
+
+void MainHostWindow::placeOnDisplayOnceFramed()
+{
+    if (m_frameKnown || frameBorders().isEmpty())
+        return;
+    m_frameKnown = true;
+    // Placed before the window manager told the extents of its frame, the window may reach past
+    // the display by the frame. In full screen the window manager places it; leaving full screen
+    // places it again.
+    if (m_fullScreenFlag || m_leavingFullScreen || isMinimised())
+        return;
+    if (const auto placed = placedOnDisplay (getBounds()); placed != getBounds())
+        setBounds (placed);
 }
 
 void MainHostWindow::followWindowManagerState()

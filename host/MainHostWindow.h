@@ -70,6 +70,12 @@ public:
         "stopped, so the meter receives no sound.  Please select a device and verify that the "
         "correct channels are selected.";
 
+    static constexpr const char* restartNotPossibleTitle = "The program cannot restart";
+    static constexpr const char* restartNotPossibleText =
+        "The enabled inputs call for the other plug-in copy, but the audio device settings "
+        "cannot be saved, so a new start would load this copy again.  The program runs on with "
+        "the copy it has; the settings file:";
+
     /** Asks JUCE to quit; nothing is saved. Answers true. Message thread. */
     bool saveAndQuit();
 
@@ -103,6 +109,9 @@ public:
 
     /** The routing window while open, else null. Message thread. */
     InputMatrixWindow* getRoutingWindow() const { return m_routingWindow.get(); }
+
+    /** The sound card the window opens and feeds the plug-in from. Message thread. */
+    juce::AudioDeviceManager& getDeviceManager() { return m_deviceManager; }
 
     /** Which device input feeds which plug-in channel. Message thread. */
     RoutingMatrix& getRoutingMatrix() { return m_routing; }
@@ -143,6 +152,11 @@ protected:
         on its own (its title bar's maximise box). Message thread. */
     void followWindowManagerState();
 
+    /** Once the window manager has told the extents of the window's frame: moves the window, as
+        little as needed, so that it lies on its display with the frame. Once per window; nothing
+        in full screen. Message thread. */
+    void placeOnDisplayOnceFramed();
+
     /** The size sync's part while the window decides the editor's size (in full screen, and on
         the way back from it until the editor has the windowed size): gives the editor the size
         under the menu bar again when its native window lost it. Answers whether the window
@@ -182,13 +196,20 @@ protected:
 private:
     juce::String createHostControls (juce::AudioPluginInstance& plugin);
     juce::String initialiseAudioDevice (juce::AudioPluginInstance& plugin);
+    /** Whether the saved state's device type offers the saved input and output devices. */
+    bool savedDeviceIsThere (const juce::XmlElement* saved);
+    /** JACK when a server runs, else ALSA. */
+    juce::String fallbackDeviceType();
     bool savedInputDeviceIsMissing();
     /** The warning, at set-up, that no device could be opened. */
     void tellNoDevice (const juce::String& error);
     /** Tells of a device that stopped on its own, then offers the audio settings. */
     void audioDeviceStopped (const juce::String& deviceName);
     void audioSettingsClosed (bool saveNow);
-    void storeDeviceState (bool restarting);
+    /** Answers whether a state was stored. */
+    bool storeDeviceState (bool restarting);
+    /** Says why the program runs on with the copy it has. */
+    void tellRestartNotPossible();
     void restoreSavedWindowPosition();
     void enterFullScreen();
     /** Whether the window manager keeps the window maximised or full screen now. */
@@ -224,6 +245,7 @@ private:
     bool m_fullScreenFlag = false;
     bool m_maximiseAllowed = true;
     bool m_leavingFullScreen = false;
+    bool m_frameKnown = false;
     // Where the window goes back to from full screen: its last bounds before it.
     juce::Rectangle<int> m_windowedBounds;
     GivenEditorSize m_givenEditorSize;

@@ -41,16 +41,20 @@ void OrvexAudioProcessorPlayer::setProcessor (juce::AudioProcessor* processor)
     const bool canPrepare = processor != nullptr && m_sampleRate > 0.0 && m_blockSize > 0;
     if (canPrepare)
         prepare (*processor);
+    m_processor = processor;
+    m_prepared = canPrepare;
+    play (canPrepare ? processor : nullptr);
+}
 
-    juce::AudioProcessor* old = nullptr;
-    {
-        const juce::ScopedLock lock (m_lock);
-        old = m_prepared ? m_processor : nullptr;
-        m_processor = processor;
-        m_prepared = canPrepare;
-    }
-    if (old != nullptr)
-        old->releaseResources();
+void OrvexAudioProcessorPlayer::play (juce::AudioProcessor* processor)
+{
+    auto* const old = m_live.exchange (processor);
+    if (old == nullptr || old == processor)
+        return;
+    // A block that took the old processor before the exchange may still run it.
+    while (m_playing.load() == old)
+        juce::Thread::sleep (1);
+    old->releaseResources();
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> OrvexAudioProcessorPlayer::getPosition() const
@@ -68,15 +72,15 @@ void OrvexAudioProcessorPlayer::audioDeviceAboutToStart (juce::AudioIODevice* de
     m_blockSize = device->getCurrentBufferSizeSamples();
     const int inputs = device->getActiveInputChannels().countNumberOfSetBits();
     m_work.setSize (juce::jmax (inputs, m_channels), juce::jmax (m_blockSize, 1));
+    if (m_routing != nullptr)
+        m_routing->prepare (m_blockSize);
     m_midi.ensureSize (2048);
     setProcessor (processor);
 }
 
 void OrvexAudioProcessorPlayer::audioDeviceStopped()
 {
-    const juce::ScopedLock lock (m_lock);
-    if (m_processor != nullptr && m_prepared)
-        m_processor->releaseResources();
+    play (nullptr);
     m_prepared = false;
     m_sampleRate = 0.0;
     m_blockSize = 0;
@@ -102,6 +106,7 @@ void OrvexAudioProcessorPlayer::audioDeviceIOCallbackWithContext (
         if (outputs[o] != nullptr)
             juce::FloatVectorOperations::clear (outputs[o], sampleCount);
 
+    m_blocks.fetch_add (1, std::memory_order_relaxed);
     const auto played = m_position.getTimeInSamples().orFallback (0) + sampleCount;
     m_position.setTimeInSamples (played);
     if (m_sampleRate > 0.0)
@@ -110,13 +115,27 @@ void OrvexAudioProcessorPlayer::audioDeviceIOCallbackWithContext (
 
 void OrvexAudioProcessorPlayer::runProcessor (int sampleCount)
 {
-    const juce::ScopedLock lock (m_lock);
-    if (m_processor == nullptr || !m_prepared)
-        return;
-    juce::AudioBuffer<float> channels (m_work.getArrayOfWritePointers(), m_channels, sampleCount);
-    const juce::ScopedLock callbackLock (m_processor->getCallbackLock());
-    if (!m_processor->isSuspended())
-        m_processor->processBlock (channels, m_midi);
+    // Marked as in use before it is read again, so that the message thread, which swaps the
+    // pointer before it looks at the mark, never releases a processor a block still plays.
+    auto* processor = m_live.load();
+    for (;;)
+    {
+        m_playing.store (processor);
+        auto* const now = m_live.load();
+        if (now == processor)
+            break;
+        processor = now;
+    }
+    if (processor != nullptr)
+    {
+        juce::AudioBuffer<float> channels (m_work.getArrayOfWritePointers(), m_channels,
+                                           sampleCount);
+        // Only a suspension holds the plug-in's callback lock: the block is then left out.
+        const juce::ScopedTryLock callbackLock (processor->getCallbackLock());
+        if (callbackLock.isLocked() && !processor->isSuspended())
+            processor->processBlock (channels, m_midi);
+    }
+    m_playing.store (nullptr);
 }
 
 } // namespace lumox::host

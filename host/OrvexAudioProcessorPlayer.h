@@ -13,6 +13,10 @@ namespace lumox::host
     runs the plug-in on them and writes silence to every device output, since the meter only
     measures. It is also the plug-in's play head: always playing, at 60 bpm and 25 fps, its
     time counting the samples played since the device started.
+
+    The device thread takes the processor to play from an atomic pointer and marks it as in use
+    while it plays it; the message thread swaps the pointer and waits, if need be, until no block
+    uses the old processor before releasing it. A block never waits for the message thread.
 */
 class OrvexAudioProcessorPlayer : public juce::AudioIODeviceCallback, public juce::AudioPlayHead
 {
@@ -27,6 +31,9 @@ public:
         released after it stopped playing. Message thread. */
     void setProcessor (juce::AudioProcessor* processor);
 
+    /** The blocks the device has handed over so far (wrapping round). Any thread. */
+    juce::uint32 getBlockCount() const { return m_blocks.load (std::memory_order_relaxed); }
+
     /** The play head's position. Device thread. */
     juce::Optional<PositionInfo> getPosition() const override;
 
@@ -38,13 +45,20 @@ public:
 
 private:
     void prepare (juce::AudioProcessor& processor);
+    /** Hands that processor (or none) to the blocks, and releases the one they played once no
+        block plays it any more. */
+    void play (juce::AudioProcessor* processor);
     void runProcessor (int sampleCount);
 
     const int m_channels;
     RoutingMatrix* m_routing;
-    juce::CriticalSection m_lock;
+    // Message thread: the processor given, and whether it is prepared.
     juce::AudioProcessor* m_processor = nullptr;
     bool m_prepared = false;
+    // What blocks play (the prepared processor, else null), and what a block plays right now.
+    std::atomic<juce::AudioProcessor*> m_live{nullptr};
+    std::atomic<juce::AudioProcessor*> m_playing{nullptr};
+    std::atomic<juce::uint32> m_blocks{0};
     double m_sampleRate = 0.0;
     int m_blockSize = 0;
     juce::AudioBuffer<float> m_work;

@@ -19,8 +19,8 @@ void setUpLabel (juce::Label& label, const juce::String& text)
 OrvexDeviceSettingsPanel::OrvexDeviceSettingsPanel (OrvexAudioDeviceSelector& owner,
                                                     juce::AudioDeviceManager& manager,
                                                     int maxOutputs, int maxInputs)
-    : m_owner (owner), m_manager (manager), m_outputList (manager, false, maxOutputs),
-      m_inputList (manager, true, maxInputs), m_inputLevel (manager)
+    : m_owner (owner), m_manager (manager), m_outputList (manager, false, 0, maxOutputs),
+      m_inputList (manager, true, minInputs, maxInputs), m_inputLevel (manager)
 {
     setUpLabel (m_outputLabel, "Output:");
     setUpLabel (m_inputLabel, "Input:");

@@ -23,6 +23,9 @@ public:
     /** The name of the device whose sample rate the dialog must not change. */
     static inline const char* const fixedRateDeviceName = "SSL Soundscape ASIO";
 
+    /** The inputs the input list keeps on at least: without one the meter hears nothing. */
+    static constexpr int minInputs = 1;
+
     /** The notice shown while the enabled inputs lie in another range than at start. */
     static inline const char* const noticeText =
         "The number of input channels selected does not match the number supported by the "

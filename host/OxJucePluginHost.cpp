@@ -67,6 +67,7 @@ void OxJucePluginHost::syncEditorSize()
     m_lastSync = juce::Time::getMillisecondCounter();
     if (m_application == nullptr || !m_commands.isAvailable() || isMinimised())
         return;
+    placeOnDisplayOnceFramed();
     followWindowManagerState();
     m_commands.send (Protocol::hostCmdSetFullScreen, isFullScreenFlagSet() ? 1.0f : 0.0f);
     const int width = m_commands.send (Protocol::hostCmdQueryEditorWidth);

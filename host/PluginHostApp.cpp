@@ -2,6 +2,7 @@
 
 #include "host/HostIdentity.h"
 #include "host/OxJucePluginHost.h"
+#include "platform/KeptAsideFile.h"
 #include "platform/ProgramRestart.h"
 #include "processor/base/RegistrySettings.h"
 #include "resources/EmbeddedResources.h"
@@ -89,14 +90,15 @@ void PluginHostApp::initialise (const juce::String&)
         return;
     }
     checkSettingsFolder();
+    tellUnreadableSettings();
 }
 
 void PluginHostApp::openLogger()
 {
     if (m_logger != nullptr)
         return;
-    m_logger.reset (
-        juce::FileLogger::createDefaultAppLogger ("ORVEX Audio", "OxLog_standalone.log", {}, 0));
+    m_logger.reset (juce::FileLogger::createDefaultAppLogger (HostIdentity::logFolderName,
+                                                              HostIdentity::logFileName, {}, 0));
     juce::Logger::setCurrentLogger (m_logger.get());
 }
 
@@ -109,6 +111,34 @@ void PluginHostApp::openProperties()
     options.osxLibrarySubFolder = "Preferences";
     m_properties = std::make_unique<juce::ApplicationProperties>();
     m_properties->setStorageParameters (options);
+    keepUnreadableSettingsAside();
+}
+
+void PluginHostApp::keepUnreadableSettingsAside()
+{
+    auto* settings = m_properties->getUserSettings();
+    if (settings->isValidFile())
+        return;
+    // JUCE would start empty and write over it: the device, the routing and the window
+    // positions would be gone without a word.
+    const auto file = settings->getFile();
+    const auto kept = platform::keepFileAside (file);
+    m_unreadableSettingsNotice =
+        juce::String (unreadableSettingsText) + "\n" + file.getFullPathName() + "\n" +
+        (kept ? "It was kept as " + kept->getFullPathName()
+              : juce::String ("It could not be moved aside and is written over when the settings "
+                              "are saved."));
+    juce::Logger::writeToLog (m_unreadableSettingsNotice);
+    settings->reload();
+}
+
+void PluginHostApp::tellUnreadableSettings()
+{
+    if (m_unreadableSettingsNotice.isEmpty())
+        return;
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            unreadableSettingsTitle, m_unreadableSettingsNotice,
+                                            "OK", m_window.get());
 }
 
 juce::String PluginHostApp::loadPlugin()

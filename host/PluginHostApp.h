@@ -54,6 +54,10 @@ public:
     static constexpr const char* unsavedSettingsText =
         "The program's settings (audio device, window, routing) cannot be saved in their folder; "
         "changes made in this run will be lost.";
+    static constexpr const char* unreadableSettingsTitle = "Settings file unreadable";
+    static constexpr const char* unreadableSettingsText =
+        "The program's settings file cannot be read, so the program starts with its defaults "
+        "(audio device, window, routing).";
     static constexpr const char* lockErrorText =
         "The program cannot start: its lock against a second start cannot be made.";
 
@@ -64,6 +68,11 @@ private:
     void endWithoutInstanceLock();
     void openLogger();
     void openProperties();
+    /** Moves a settings file JUCE cannot read out of the way, so that it is not written over,
+        and keeps the notice for tellUnreadableSettings. */
+    void keepUnreadableSettingsAside();
+    /** Tells the user, once the window is up, of a settings file kept aside. */
+    void tellUnreadableSettings();
     juce::String loadPlugin();
     void showSplash();
     /** Says so when the properties file's folder cannot be made or written. */
@@ -78,6 +87,7 @@ private:
     std::unique_ptr<MainHostWindow> m_window;
     int m_pluginChannelCount = 6;
     bool m_unsavedSettingsReported = false;
+    juce::String m_unreadableSettingsNotice;
 };
 
 } // namespace lumox::host

@@ -1,6 +1,7 @@
 #include "host/RoutingEditor.h"
 
 #include "engine/ChannelOrder.h"
+#include "host/HostPropertyKeys.h"
 
 namespace lumox::host
 {
@@ -14,11 +15,16 @@ RoutingEditor::RoutingEditor (RoutingMatrix& matrix, int rows, int columns)
 
 void RoutingEditor::setChannelInput (int input, int channel)
 {
+    moveInput (input, channel);
+    m_matrix.publish();
+}
+
+void RoutingEditor::moveInput (int input, int channel)
+{
     // A stored value outside the matrix would otherwise take the channel's input away.
     if (input < 0 || input >= RoutingMatrix::maxInputs || channel < 0 ||
         channel >= m_matrix.getChannelCount())
         return;
-    const juce::ScopedLock lock (m_matrix.getLock());
     int previous = -1;
     for (int k = 0; k < m_rows; ++k)
         if (m_matrix.isRouted (channel, k))
@@ -40,29 +46,36 @@ void RoutingEditor::setChannelInput (int input, int channel)
 
 void RoutingEditor::applyOrder (int routingOption, int inputs)
 {
-    const juce::ScopedLock lock (m_matrix.getLock());
     for (int k = 0; k < inputs; ++k)
-        setChannelInput (k, channelOrderTable[routingOption][k]);
+        moveInput (k, channelOrderTable[routingOption][k]);
+}
+
+void RoutingEditor::applyPreset (bool is71, int index)
+{
+    if (is71 && index >= 0 && index < (int)std::size (presets71))
+        applyOrder (presets71[index], 8);
+    else if (!is71 && index >= 0 && index < (int)std::size (presets51))
+        applyOrder (presets51[index], 6);
 }
 
 void RoutingEditor::apply51Preset (int index)
 {
-    if (index >= 0 && index < (int)std::size (presets51))
-        applyOrder (presets51[index], 6);
+    applyPreset (false, index);
+    m_matrix.publish();
 }
 
 void RoutingEditor::apply71Preset (int index)
 {
-    if (index >= 0 && index < (int)std::size (presets71))
-        applyOrder (presets71[index], 8);
+    applyPreset (true, index);
+    m_matrix.publish();
 }
 
 void RoutingEditor::loadChannelInputs (const juce::PropertySet& properties)
 {
-    const juce::ScopedLock lock (m_matrix.getLock());
     const int channels = juce::jmin (m_matrix.getChannelCount(), channelKeys.size());
     for (int c = 0; c < channels; ++c)
-        setChannelInput (properties.getIntValue (channelKeys[c], -1), c);
+        moveInput (properties.getIntValue (channelKeys[c], -1), c);
+    m_matrix.publish();
 }
 
 void RoutingEditor::storeChannelInputs (juce::PropertySet& properties) const
@@ -75,6 +88,36 @@ void RoutingEditor::storeChannelInputs (juce::PropertySet& properties) const
             if (m_matrix.isRouted (c, row))
                 properties.setValue (channelKeys[c], row);
     }
+}
+
+int RoutingEditor::savedPresetIndex (const juce::PropertySet& properties, int channels)
+{
+    if (channels == 8)
+        return properties.getIntValue (HostPropertyKeys::routing71, 0);
+    return channels <= 6 ? properties.getIntValue (HostPropertyKeys::routing51, 0) : -1;
+}
+
+void RoutingEditor::storePresetIndex (juce::PropertySet& properties, int channels, int index)
+{
+    if (channels == 8)
+        properties.setValue (HostPropertyKeys::routing71, index);
+    else if (channels <= 6)
+        properties.setValue (HostPropertyKeys::routing51, index);
+}
+
+int RoutingEditor::restoreSavedRouting (const juce::PropertySet& properties)
+{
+    const int channels = m_matrix.getChannelCount();
+    const int saved = savedPresetIndex (properties, channels);
+    if (saved < 0)
+        return saved;
+    const bool is71 = channels == 8;
+    // An index outside the presets applies nothing.
+    applyPreset (is71, saved);
+    if (saved == (is71 ? custom71 : custom51))
+        loadChannelInputs (properties);
+    m_matrix.publish();
+    return saved;
 }
 
 } // namespace lumox::host

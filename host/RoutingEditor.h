@@ -10,8 +10,8 @@ namespace lumox::host
 /**
     The edits of the "Channel Routing" window on the routing matrix: one input per channel
     moved by swaps, the channel-order presets, and the per-channel inputs saved under the
-    channels' names. Every edit holds the matrix's lock, so a block never mixes a half-done
-    swap.
+    channels' names. Each edit is published whole once done, so a block never mixes a half-done
+    swap or preset.
 */
 class RoutingEditor
 {
@@ -49,12 +49,26 @@ public:
         no key when none does). Message thread. */
     void storeChannelInputs (juce::PropertySet& properties) const;
 
+    /** The preset saved for the plug-in's channel count: "Routing51" up to 6 channels,
+        "Routing71" with 8 (default 0); -1 for 7 channels, which have no presets. Message
+        thread. */
+    static int savedPresetIndex (const juce::PropertySet& properties, int channels);
+
+    /** Stores the preset chosen for the plug-in's channel count. Message thread. */
+    static void storePresetIndex (juce::PropertySet& properties, int channels, int index);
+
+    /** Applies the routing saved in the properties: the saved preset and, for Custom, the
+        channels' saved inputs. Answers the saved preset's index (-1: none). Message thread. */
+    int restoreSavedRouting (const juce::PropertySet& properties);
+
     int getRows() const { return m_rows; }
     int getColumns() const { return m_columns; }
     RoutingMatrix& getMatrix() { return m_matrix; }
 
 private:
     void applyOrder (int routingOption, int inputs);
+    void moveInput (int input, int channel);
+    void applyPreset (bool is71, int index);
 
     RoutingMatrix& m_matrix;
     const int m_rows, m_columns;

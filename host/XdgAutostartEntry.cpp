@@ -36,8 +36,9 @@ juce::String XdgAutostartEntry::quotedExec (const juce::File& executable)
             quoted << '\\';
         quoted << juce::String::charToString (c);
     }
-    // The format's string escapes apply to the whole value after the quoting rules.
-    return "\"" + quoted.replace ("\\", "\\\\") + "\"";
+    // The format's string escapes apply to the whole value after the quoting rules; a single
+    // "%" would start a field code.
+    return "\"" + quoted.replace ("\\", "\\\\").replace ("%", "%%") + "\"";
 }
 
 bool XdgAutostartEntry::enable (const juce::File& executable) const

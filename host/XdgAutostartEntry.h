@@ -30,7 +30,8 @@ public:
     juce::File getFile() const;
 
     /** The Exec value for that executable: the path in double quotes, with the characters that
-        the desktop entry format escapes inside quotes escaped. Any thread. */
+        the desktop entry format escapes inside quotes escaped and each "%" doubled. Any
+        thread. */
     static juce::String quotedExec (const juce::File& executable);
 
 private:

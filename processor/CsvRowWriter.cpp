@@ -21,6 +21,9 @@ const char* const columnFormats[CsvRowWriter::numColumns] = {
     "",         "",         "",     "%+07.2f,", "%+07.2f,", "%+07.2f,", "%+07.2f,", "%+07.2f,",
     "%+07.1f,", "%+07.1f,", "%1f,", "%1f,",     "%1f,",     "%1f,",     "%1f,",     "%1f,"};
 
+/** While rows go on being lost, at most one report a minute. */
+constexpr juce::uint32 lossReportIntervalMs = 60000;
+
 juce::String formatNumber (const char* format, float value)
 {
     char text[64];
@@ -51,11 +54,42 @@ bool CsvRowWriter::isColumnEnabled (int column) const
     return column >= 0 && column < numColumns && m_columnEnabled[column];
 }
 
+juce::String CsvRowWriter::getCurrentPath() const
+{
+    const juce::SpinLock::ScopedLockType lock (m_currentPathLock);
+    return m_currentPath;
+}
+
+void CsvRowWriter::setCurrentPath (const juce::String& path)
+{
+    const juce::SpinLock::ScopedLockType lock (m_currentPathLock);
+    m_currentPath = path;
+}
+
 void CsvRowWriter::writeRow (float /*elapsedSeconds*/)
 {
-    if (!(m_interval > 0.0f))
+    if (!enterRowInterval())
         return;
-    const double interval = m_interval;
+    const juce::String path = m_source.getLogFilePath();
+    const bool samePath = path == getCurrentPath();
+    setCurrentPath (path);
+    if (path.isNotEmpty())
+    {
+        queueRow (path, samePath);
+        return;
+    }
+    // No folder or file name: no row is due. A folder that cannot be written: the row is lost.
+    const juce::String folder = m_source.getLogFolder();
+    if (folder.isNotEmpty() && m_source.getLogFileName().isNotEmpty())
+        noteLostRows (1, folder);
+    reportLostRows (false);
+}
+
+bool CsvRowWriter::enterRowInterval()
+{
+    const double interval = m_interval.load();
+    if (!(interval > 0.0))
+        return false;
     const double t = m_source.getCurrentTimeSeconds();
     auto slot = (juce::int64) (t / interval);
     if (t < 0.0)
@@ -67,13 +101,16 @@ void CsvRowWriter::writeRow (float /*elapsedSeconds*/)
         m_firstRow = false;
     }
     if (start >= m_rowStart && start < m_rowStart + interval)
-        return; // still the interval of the last row
-
+        return false; // still the interval of the last row
     m_rowStart = start;
-    m_currentPath = m_source.getLogFilePath();
-    if (m_currentPath.isEmpty())
-        return;
-    m_logger.openFile (m_currentPath);
+    return true;
+}
+
+void CsvRowWriter::queueRow (const juce::String& path, bool samePath)
+{
+    m_logger.openFile (path);
+    if (!samePath)
+        m_droppedLinesSeen = m_logger.getDroppedLineCount();
     bool header = !m_logger.hasFileOrPendingLines();
     for (int c = 0; c < numColumns; ++c)
     {
@@ -85,6 +122,39 @@ void CsvRowWriter::writeRow (float /*elapsedSeconds*/)
     if (header)
         m_logger.writeLine (headerLine());
     m_logger.writeLine (rowLine());
+
+    // Lines the log thread had to drop since the last row (it keeps at most so many for a file
+    // it cannot write) are rows lost as well.
+    const int dropped = m_logger.getDroppedLineCount();
+    const int newlyDropped = dropped - m_droppedLinesSeen;
+    m_droppedLinesSeen = dropped;
+    if (newlyDropped > 0)
+        noteLostRows (newlyDropped, path);
+    reportLostRows (newlyDropped <= 0);
+}
+
+void CsvRowWriter::noteLostRows (int count, const juce::String& where)
+{
+    m_unreportedLost += count;
+    m_lossLocation = where;
+}
+
+void CsvRowWriter::reportLostRows (bool kept)
+{
+    if (m_unreportedLost == 0)
+    {
+        m_lossReported = m_lossReported && !kept;
+        return;
+    }
+    const juce::uint32 now = juce::Time::getMillisecondCounter();
+    if (!kept && m_lossReported && now - m_lastLossReportMs < lossReportIntervalMs)
+        return;
+    juce::Logger::writeToLog ("CSV log: " + juce::String (m_unreportedLost) +
+                              (m_unreportedLost == 1 ? " row" : " rows") + " lost, \"" +
+                              m_lossLocation + "\" cannot be written");
+    m_unreportedLost = 0;
+    m_lossReported = !kept;
+    m_lastLossReportMs = now;
 }
 
 void CsvRowWriter::readValues()

@@ -92,11 +92,8 @@ void Lum1770Processor::initialise()
         csvSampleCounter = 0;
         automationSampleCounter = 0;
         lastTransportPlaying = false;
-        logFolder = {};
-        logFileName = {};
+        clearLogLocation();
         elapsedSamples = 0;
-        logFolderSet = false;
-        logFileNameSet = false;
         resetRequested = false;
         globalResetRequested = getParameterValue (globalResetId) != 0.0f;
 

@@ -246,9 +246,9 @@ public:
 
     /** The standalone host's played time, otherwise the host's block time. */
     double getCurrentTimeSeconds() override;
-    juce::String getLogFileName() override { return logFileName; }
+    juce::String getLogFileName() override;
     void createLogFileName() override;
-    juce::String getLogFolder() override { return logFolder; }
+    juce::String getLogFolder() override;
     bool setLogFolder (const juce::String& path) override;
     juce::String getLogFilePath() override;
 
@@ -292,12 +292,14 @@ public:
 
     //==============================================================================
     std::atomic<bool> lastTransportPlaying{false};
-    juce::int64 playedSamples = 0;
+    /** Counted by the audio thread, read by the CSV tick and the window: atomic, so that no
+        thread sees half of a 64-bit value. */
+    std::atomic<juce::int64> playedSamples{0};
     juce::int64 automationSampleCounter = 0;
     /** Analysed samples since the row work last took them: the audio thread adds, the timer
         takes (takeCsvSampleCount), each in one atomic step, so no count is lost. */
     std::atomic<juce::int64> csvSampleCounter{0};
-    juce::int64 elapsedSamples = 0;
+    std::atomic<juce::int64> elapsedSamples{0};
     juce::int64 lastBlockIndex = -1;
     int lastTimeMode = timeModeInvalid;
     int hostBlockSize = 0;
@@ -305,6 +307,8 @@ public:
     int silentHoldFactor = 3;
     float matchTolerance = 0.1f;
     bool bufferSilent = true;
+    /** Where the CSV rows go: written on the message thread, read also by an offline pass's
+        timer work, always under the location lock. */
     juce::String logFolder;
     juce::String logFileName;
     bool logFolderSet = false;
@@ -316,17 +320,29 @@ public:
     std::atomic<juce::uint32> alertAcknowledgeRequests{0};
     std::atomic<bool> parameterSetModified{false}; // set by a change on any thread
 
-    /** Analysed audio in samples: the clock of the alert periods, so that they hold in offline
-        passes that run faster than real time. */
-    juce::int64 alertClockSamples = 0;
+    /** Analysed audio in milliseconds: the clock of the alert periods, so that they hold in
+        offline passes that run faster than real time and across a change of the sample rate. */
+    double alertClockMs = 0.0;
+
+    /** After a preparation, the next analysed audio starts a new measurement; not in "Time
+        Code", where the stored history belongs to the host's timeline, and not over a session
+        loaded since the last analysed audio. */
+    std::atomic<bool> newRunPending{false};
+    std::atomic<bool> sessionJustLoaded{false};
 
 private:
     class StateParts;
 
     bool isAlertRaised (int index) const;
-    bool ensureLogFolder();
+    /** Whether the folder can take the rows: made when missing, checked for every row, so that a
+        folder that could not be written is tried again; a failure is reported once until the
+        folder can be written again or another is chosen. */
+    bool ensureLogFolder (const juce::String& folder);
+    void setLogLocationFolder (const juce::String& folder);
+    void clearLogLocation();
     void releaseLogSlot();
     void writeCsvRow();
+    void reportEngineWarnings();
     void rebuildCountedTimelines();
     bool abandonLoad (const juce::String& reason);
     void placeSystemTime (juce::int64& t, int numSamples, int blockLength);
@@ -341,6 +357,10 @@ private:
     void removeMaxima (juce::int64 b);
     void reserveStoreSpares();
     int shortTermWindowBlocks() const;
+    /** Short-term values count once this many blocks have been processed since the first one:
+        3 s, or the short-term window when it is longer (until then it still holds the zeros of
+        its reset). */
+    int shortTermWarmUpBlocks() const;
     int momentaryWindowBlocks() const;
 
     void reactToParameter (int id);
@@ -350,8 +370,8 @@ private:
 
     std::unique_ptr<AlertRecord> m_alerts[numAlerts];
     std::unique_ptr<CsvRowWriter> m_csvWriter;
-    bool m_logFolderChecked = false;
-    bool m_logFolderUsable = false;
+    juce::SpinLock m_logLocationLock;
+    std::atomic<bool> m_logFolderFailureReported{false};
     Algorithm::Ptr m_algorithm;
     bool m_initialised = false;
     std::atomic<bool> m_lastStateTaken{true};

@@ -37,11 +37,12 @@ void widen (BlockRange& range, juce::int64 b)
     range.last = juce::jmax (range.last, b);
 }
 
-/** Short-term values count once 3 s have been processed since the first processed block. */
-bool shortTermCounts (const BlockRange& processed, juce::int64 b)
+/** Short-term values count once warmUp blocks have been processed since the first processed
+    block. */
+bool shortTermCounts (const BlockRange& processed, juce::int64 b, int warmUp)
 {
-    return !processed.empty && processed.last - processed.first + 1 >= warmUpBlocks &&
-           b > processed.first + warmUpBlocks;
+    return !processed.empty && processed.last - processed.first + 1 >= warmUp &&
+           b > processed.first + warmUp;
 }
 } // namespace
 
@@ -68,8 +69,16 @@ void Lum1770Processor::processAudioBlock (juce::AudioBuffer<float>& buffer, juce
         else if (lastTransportPlaying)
             getEngine().setMeasuring (true); // the timer tick registers the stop
         if (!isTransportPlaying (true))
+        {
+            // No audio comes to the engine now: a reset just requested shows at once.
+            getEngine().serveRequestedResets();
             return;
-        // A transport start's reset takes effect before the block that started it.
+        }
+        sessionJustLoaded = false;
+        if (newRunPending.exchange (false) && getTimeMode() != timeModeTimeCode)
+            resetRequested = true;
+        // A transport start's reset, or a new run's, takes effect before the block that started
+        // it.
         processPendingResets (true);
 
         const int channels =
@@ -240,7 +249,7 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
     m_algorithm->processChannels (pointers, blockLength);
     csvSampleCounter += blockLength;
     automationSampleCounter += blockLength;
-    alertClockSamples += blockLength;
+    alertClockMs += blockLength * 1000.0 / (double)engine.getSampleRate();
 
     const float momentary = engine.getMomentaryLoudness();
     const float shortTerm = engine.getShortTermLoudness();
@@ -262,13 +271,14 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
     if (processingState == stateAnalyse)
     {
         const bool tenth = b != 0 && b % blocksPerStep == 0;
-        const bool addShortTerm = tenth && shortTermCounts (processedBlocks, b);
+        const bool addShortTerm =
+            tenth && shortTermCounts (processedBlocks, b, shortTermWarmUpBlocks());
         if (tenth)
-            withdrawCountedValues (b, mode == timeModeTimeCode);
+            withdrawCountedValues (b, mode != timeModeSystem);
         invalidityTimeline->setAt (b, false);
         momentarySamples.set (b, blockEnergy);
         shortTermSamples.set (b, momentaryEnergy);
-        if (mode == timeModeTimeCode && storedValueTimeline->valueAt (b))
+        if (mode != timeModeSystem && storedValueTimeline->valueAt (b))
             removeMaxima (b);
 
         float low = floorDb, high = floorDb;
@@ -302,9 +312,7 @@ void Lum1770Processor::processAnalysisBlock (juce::int64 b, int offset, int bloc
 
     float rangeLow = 0.0f, rangeHigh = 0.0f;
     const float range = shortTermIntegratedStore.loudnessRange (&rangeLow, &rangeHigh);
-    const double rate = getSampleRate();
-    const auto nowMs = rate > 0.0 ? (juce::int64) ((double)alertClockSamples * 1000.0 / rate) : 0;
-    updateAlerts (momentary, shortTerm, integrated, range, nowMs);
+    updateAlerts (momentary, shortTerm, integrated, range, (juce::int64)alertClockMs);
 }
 
 void Lum1770Processor::markMismatch (juce::int64 b, int window, int preRollBlocks)
@@ -325,8 +333,10 @@ void Lum1770Processor::markMismatch (juce::int64 b, int window, int preRollBlock
 
 void Lum1770Processor::withdrawCountedValues (juce::int64 b, bool replay)
 {
-    // Only a replay takes values back; elsewhere a rewritten block (a "System" history after
-    // midnight) keeps its earlier contribution and merely loses its mark.
+    // A block written again takes its earlier values back (a replay of the host's timeline, or
+    // new "Elapsed" audio over a loaded session), so that the integrated stores count what the
+    // history holds. Only a "System" history after midnight keeps its earlier contribution and
+    // merely loses its mark: the measurement there spans more than the day the history holds.
     const juce::int64 step = b / blocksPerStep;
     if (momentaryCountedTimeline->valueAt (step))
     {
@@ -362,7 +372,8 @@ void Lum1770Processor::countDialogueDecision (juce::int64 b)
         momentaryIntegratedStore.addValue (averageMomentaryValues.get (p));
         momentaryCountedTimeline->setAt (step, true);
     }
-    if (shortTermCounts (processedBlocks, p) && !shortTermCountedTimeline->valueAt (step))
+    if (shortTermCounts (processedBlocks, p, shortTermWarmUpBlocks()) &&
+        !shortTermCountedTimeline->valueAt (step))
     {
         shortTermIntegratedStore.addValue (averageShortTermValues.get (p));
         shortTermCountedTimeline->setAt (step, true);
@@ -387,10 +398,11 @@ void Lum1770Processor::countIntegratedValues (juce::int64 b, float momentary, fl
 
 void Lum1770Processor::countEarlyShortTermValues (juce::int64 b)
 {
-    // The timeline went back before the first processed block: the blocks of the old first 3 s
-    // now lie more than 3 s after the first one and count, one in ten as on the usual road.
+    // The timeline went back before the first processed block: the blocks of the old warm-up
+    // now lie far enough after the first one and count, one in ten as on the usual road.
     const juce::int64 first = processedBlocks.first;
-    for (juce::int64 p = juce::jmax (first, b + warmUpBlocks); p < first + warmUpBlocks; ++p)
+    const int warmUp = shortTermWarmUpBlocks();
+    for (juce::int64 p = juce::jmax (first, b + warmUp); p < first + warmUp; ++p)
     {
         const juce::int64 step = p / blocksPerStep;
         if (p % blocksPerStep != 0 || !storedValueTimeline->valueAt (p) ||
@@ -498,6 +510,11 @@ int Lum1770Processor::shortTermWindowBlocks() const
     const auto& engine = *m_algorithm->getEngine();
     const float blockMs = engine.getBlockMs();
     return blockMs > 0.0f ? (int)(1000.0f / blockMs * engine.getShortTermSeconds()) : 0;
+}
+
+int Lum1770Processor::shortTermWarmUpBlocks() const
+{
+    return juce::jmax (warmUpBlocks, shortTermWindowBlocks());
 }
 
 int Lum1770Processor::momentaryWindowBlocks() const

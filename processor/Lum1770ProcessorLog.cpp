@@ -39,58 +39,90 @@ void Lum1770Processor::initLogFolder()
         usingCustom = -1;
     if (usingCustom < 0)
     {
-        logFolder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                        .getChildFile ("ORVEX Audio")
-                        .getChildFile ("Lumox")
-                        .getFullPathName();
-        writeProductString ("DefaultLogging", logFolder);
+        const auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
+                                .getChildFile ("ORVEX Audio")
+                                .getChildFile ("Lumox")
+                                .getFullPathName();
+        setLogLocationFolder (folder);
+        writeProductString ("DefaultLogging", folder);
     }
     else
-        logFolder = readProductString ("CustomLogging");
-    logFolderSet = true;
-    m_logFolderChecked = false;
+        setLogLocationFolder (readProductString ("CustomLogging"));
     createLogFileName();
 }
 
 bool Lum1770Processor::setLogFolder (const juce::String& path)
 {
-    logFolder = path;
+    setLogLocationFolder (path);
     writeProductString ("CustomLogging", path);
     writeProductDword ("UsingCustomLocation", 1);
-    logFolderSet = true;
-    m_logFolderChecked = false;
-    return ensureLogFolder();
+    return ensureLogFolder (path);
 }
 
-bool Lum1770Processor::ensureLogFolder()
+void Lum1770Processor::setLogLocationFolder (const juce::String& folder)
 {
-    if (m_logFolderChecked)
-        return m_logFolderUsable;
-    m_logFolderChecked = true;
-    const bool absolute = juce::File::isAbsolutePath (logFolder);
-    const juce::File folder = absolute ? juce::File (logFolder) : juce::File();
-    m_logFolderUsable = absolute && folder.createDirectory().wasOk() && folder.isDirectory() &&
+    {
+        const juce::SpinLock::ScopedLockType lock (m_logLocationLock);
+        logFolder = folder;
+        logFolderSet = true;
+    }
+    m_logFolderFailureReported = false; // a new folder: its failure is news
+}
+
+void Lum1770Processor::clearLogLocation()
+{
+    const juce::SpinLock::ScopedLockType lock (m_logLocationLock);
+    logFolder = {};
+    logFileName = {};
+    logFolderSet = false;
+    logFileNameSet = false;
+}
+
+juce::String Lum1770Processor::getLogFolder()
+{
+    const juce::SpinLock::ScopedLockType lock (m_logLocationLock);
+    return logFolder;
+}
+
+juce::String Lum1770Processor::getLogFileName()
+{
+    const juce::SpinLock::ScopedLockType lock (m_logLocationLock);
+    return logFileName;
+}
+
+bool Lum1770Processor::ensureLogFolder (const juce::String& path)
+{
+    const bool absolute = juce::File::isAbsolutePath (path);
+    const juce::File folder = absolute ? juce::File (path) : juce::File();
+    const bool usable = absolute && folder.createDirectory().wasOk() && folder.isDirectory() &&
                         folder.hasWriteAccess();
-    if (!m_logFolderUsable)
-        juce::Logger::writeToLog ("CSV log folder cannot be written: \"" + logFolder + "\"");
-    return m_logFolderUsable;
+    if (usable)
+        m_logFolderFailureReported = false;
+    else if (!m_logFolderFailureReported.exchange (true))
+        juce::Logger::writeToLog ("CSV log folder cannot be written: \"" + path + "\"");
+    return usable;
 }
 
 void Lum1770Processor::createLogFileName()
 {
+    int slot = -1;
     {
         auto& table = logSlots();
         const juce::SpinLock::ScopedLockType lock (table.lock);
-        for (int slot = 0; slot < numLogSlots && logSlot < 0; ++slot)
-            if (!table.used[slot])
+        for (int i = 0; i < numLogSlots && logSlot < 0; ++i)
+            if (!table.used[i])
             {
-                table.used[slot] = true;
-                logSlot = slot;
+                table.used[i] = true;
+                logSlot = i;
             }
+        slot = logSlot;
     }
     const juce::String suffix =
-        logSlot > 0 ? "_" + juce::String::charToString ((juce::juce_wchar) (64 + logSlot)) : "";
-    logFileName = "Lumox_" + juce::Time::getCurrentTime().formatted ("%y_%m_%d") + suffix + ".csv";
+        slot > 0 ? "_" + juce::String::charToString ((juce::juce_wchar) (64 + slot)) : "";
+    const juce::String name =
+        "Lumox_" + juce::Time::getCurrentTime().formatted ("%y_%m_%d") + suffix + ".csv";
+    const juce::SpinLock::ScopedLockType lock (m_logLocationLock);
+    logFileName = name;
     logFileNameSet = true;
 }
 
@@ -106,9 +138,18 @@ void Lum1770Processor::releaseLogSlot()
 
 juce::String Lum1770Processor::getLogFilePath()
 {
-    if (!logFolderSet || !logFileNameSet || !ensureLogFolder())
+    juce::String folder, name;
+    {
+        const juce::SpinLock::ScopedLockType lock (m_logLocationLock);
+        if (!logFolderSet || !logFileNameSet)
+            return {};
+        folder = logFolder;
+        name = logFileName;
+    }
+    // The file system is asked outside the lock.
+    if (!ensureLogFolder (folder))
         return {};
-    return logFolder + juce::File::getSeparatorString() + logFileName;
+    return folder + juce::File::getSeparatorString() + name;
 }
 
 double Lum1770Processor::getCurrentTimeSeconds()
@@ -116,7 +157,7 @@ double Lum1770Processor::getCurrentTimeSeconds()
     if (!runningInStandaloneHost)
         return getHostTimeSeconds();
     const double rate = getSampleRate();
-    return rate > 0.0 ? (double)playedSamples / rate : 0.0;
+    return rate > 0.0 ? (double)playedSamples.load() / rate : 0.0;
 }
 
 void Lum1770Processor::writeCsvRow()

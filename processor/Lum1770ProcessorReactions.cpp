@@ -67,7 +67,9 @@ void Lum1770Processor::parameterChanged (int id)
     {
         return;
     }
-    if (isPresetParameter (id))
+    // Only an edit of the user or the host modifies the set, not the processor's own refreshes
+    // and program changes (preparation, transport following).
+    if (isPresetParameter (id) && !isApplyingOwnChange())
         parameterSetModified = true;
 }
 
@@ -199,9 +201,8 @@ void Lum1770Processor::resetMomentaryMax()
 void Lum1770Processor::resetTruePeakMax()
 {
     truePeakMaxHistogram.reset();
-    // The channels the host prepared, never more than the engine measures.
-    const int channels = juce::jlimit (0, SLum1770ChannelMaster::numChannels, getNumChannels());
-    for (int c = 0; c < channels; ++c)
+    // Every channel: one the host no longer feeds may still hold an earlier preparation's peak.
+    for (int c = 0; c < SLum1770ChannelMaster::numChannels; ++c)
         getEngine().getAnalyser (c).resetTruePeakMax();
 }
 

@@ -18,6 +18,9 @@ constexpr int timecodeOffsetMinutesId = 9008;
 constexpr int timecodeOffsetSecondsId = 9009;
 constexpr int integratingAutoTransportId = 9030;
 constexpr size_t spareTimelinePoints = 1024;
+const char* const rangeBufferFilledLine = "SLum1770ChannelMaster::processIn_fullBlockStored_"
+                                          "maybeStoreLRA: Filled ignore trailing silence LRA "
+                                          "measurements buffer";
 } // namespace
 
 void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
@@ -55,6 +58,7 @@ void Lum1770Processor::setSampleRate (double sampleRate, int blockSize)
     refreshAllParameters();
     if (getParameterValue (integratingAutoTransportId) != 0.0f)
         resetRequested = true;
+    newRunPending = !sessionJustLoaded;
 }
 
 void Lum1770Processor::renderPassStarting()
@@ -80,7 +84,15 @@ void Lum1770Processor::timerTick()
         return;
     followHostTransport();
     writeCsvRow();
+    reportEngineWarnings();
     reserveStoreSpares();
+}
+
+void Lum1770Processor::reportEngineWarnings()
+{
+    // The audio thread never writes the log: the engine leaves its warnings for this tick.
+    if (getEngine().consumeRangeBufferFilledWarning())
+        juce::Logger::writeToLog (rangeBufferFilledLine);
 }
 
 void Lum1770Processor::reserveStoreSpares()

@@ -13,7 +13,6 @@ namespace
 constexpr juce::int32 stateVersion = 11;
 constexpr int numStateParts = 20; // parts 2 to 21 of the block
 constexpr int blocksPerStep = 10;
-constexpr int warmUpBlocks = 300;
 
 juce::MemoryBlock& storedHistoryBlock()
 {
@@ -215,6 +214,9 @@ bool Lum1770Processor::loadState (const void* data, int sizeInBytes)
         }
         rebuildCountedTimelines();
         publishedBlockRanges.publish (processedBlocks, nonSilentBlocks);
+        // The session is the measurement now, also across a preparation before its next audio.
+        newRunPending = false;
+        sessionJustLoaded = true;
     }
     catch (const std::bad_alloc&)
     {
@@ -248,7 +250,8 @@ void Lum1770Processor::rebuildCountedTimelines()
     // The load keeps the range inside the stores, so none of this can overflow.
     const juce::int64 first = processedBlocks.first;
     const juce::int64 last = processedBlocks.last;
-    const bool spans = last - first + 1 >= warmUpBlocks;
+    const int warmUp = shortTermWarmUpBlocks();
+    const bool spans = last - first + 1 >= warmUp;
     // Every tenth block from the first processed one on, that one included; block 0 never counts.
     const juce::int64 firstStep = juce::jmax ((juce::int64)1, first) + blocksPerStep - 1;
     for (juce::int64 b = firstStep - firstStep % blocksPerStep; b <= last; b += blocksPerStep)
@@ -258,7 +261,7 @@ void Lum1770Processor::rebuildCountedTimelines()
             continue;
         if (dialogue || !gated || averageMomentaryValues.get (b) > -70.0f)
             momentaryCountedTimeline->setAt (step, true);
-        if (spans && b > first + warmUpBlocks)
+        if (spans && b > first + warmUp)
             shortTermCountedTimeline->setAt (step, true);
     }
 }

@@ -3,7 +3,9 @@
 #include "platform/ModuleInfo.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace lumox::platform
@@ -24,13 +26,13 @@ bool isProgramRestartRequested()
     return restartRequested;
 }
 
-void runRequestedRestart()
+juce::String runRequestedRestart()
 {
     if (!restartRequested)
-        return;
+        return {};
     const auto path = runningExecutablePath();
     if (path.isEmpty())
-        return;
+        return "The program cannot start again: its executable cannot be found.";
     // No shell: the path is passed as it is.
     const std::string program = path.toStdString();
     char* const arguments[] = {const_cast<char*> (program.c_str()), nullptr};
@@ -41,6 +43,8 @@ void runRequestedRestart()
     sigemptyset (&none);
     sigprocmask (SIG_SETMASK, &none, nullptr);
     execv (program.c_str(), arguments);
+    return "The program cannot start again as " + path + ": " +
+           juce::String (std::strerror (errno));
 }
 
 } // namespace lumox::platform

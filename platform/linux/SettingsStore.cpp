@@ -1,5 +1,7 @@
 #include "platform/SettingsStore.h"
 
+#include "platform/KeptAsideFile.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -19,9 +21,6 @@ namespace lumox::platform
 namespace
 {
 using Entry = SettingsFileFormat::Entry;
-
-/** Kept-aside names tried before giving up on keeping an unreadable file. */
-constexpr int maxKeptFiles = 1000;
 
 /** How long a write waits for another process's write of the same key. */
 constexpr int folderLockWaitMs = 5000;
@@ -100,28 +99,11 @@ FileState readFileBytes (const juce::File& file, std::string& bytes)
     return state;
 }
 
-/** Moves an unreadable file to the first free kept-aside name; the name, or none. */
-std::optional<juce::File> keepAside (const juce::File& file)
-{
-    for (int n = 1; n <= maxKeptFiles; ++n)
-    {
-        const auto kept =
-            file.getSiblingFile (file.getFileName() + ".unreadable-" + juce::String (n));
-        if (kept.exists())
-            continue;
-        if (std::rename (file.getFullPathName().toRawUTF8(), kept.getFullPathName().toRawUTF8()) ==
-            0)
-            return kept;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
-
 /** Handles a values file that cannot be read: kept aside in the user root, reported once where
     it stays. True when it no longer stands in the way of a new file. */
 bool setAsideUnreadable (SettingsStore::Root root, const juce::File& file)
 {
-    const auto kept = root == SettingsStore::Root::user ? keepAside (file) : std::nullopt;
+    const auto kept = root == SettingsStore::Root::user ? keepFileAside (file) : std::nullopt;
     if (kept)
     {
         juce::Logger::writeToLog ("Settings file " + file.getFullPathName() +
@@ -153,6 +135,19 @@ LoadedValues loadValues (SettingsStore::Root root, const juce::File& file)
     if (parsed)
         return {std::move (*parsed), true};
     return {{}, setAsideUnreadable (root, file)};
+}
+
+/** Creates the folder and the folders above it. Another process creating one of them at the
+    same moment (two first writes of one key) is no failure. */
+bool createFolder (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        return true;
+    const auto parent = folder.getParentDirectory();
+    if (parent == folder || !createFolder (parent))
+        return false;
+    return ::mkdir (folder.getFullPathName().toRawUTF8(), 0777) == 0 ||
+           (errno == EEXIST && folder.isDirectory());
 }
 
 /** A sibling of the target that no other writer in this or another process uses. */
@@ -312,7 +307,7 @@ bool SettingsStore::write (Root root, const juce::String& keyPath, const juce::S
         return false;
     const std::lock_guard<std::mutex> lock (storeMutex());
     const auto file = getKeyFile (root, keyPath);
-    if (!file || file->getParentDirectory().createDirectory().failed())
+    if (!file || !createFolder (file->getParentDirectory()))
         return false;
     const FolderLock folder (file->getParentDirectory());
     if (!folder.isLocked())

@@ -105,6 +105,7 @@ OxJuceProcessorBase::OxJuceProcessorBase (int wrapperType, const ProductIdentity
     : juce::UndoManager (30000, 30), m_wrapperType (wrapperType),
       m_pluginFormatName (formatNameFor (wrapperType)), m_product (product)
 {
+    m_deferredHostNotifications.reserve (deferredNotificationCapacity);
     for (auto& line : m_bypassLines)
         line = std::make_unique<CDelayFilter<float>> (maxBypassDelay, false);
     m_appliedBypassDelay = getLatency();
@@ -321,6 +322,7 @@ void OxJuceProcessorBase::timerCallback()
 void OxJuceProcessorBase::runTimerWork()
 {
     const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::timerItem), 0.0);
+    recordBlockUndoSteps();
     sendQueuedHostNotifications();
     timerTick();
 }
@@ -366,10 +368,10 @@ void OxJuceProcessorBase::setBlockTime (const juce::AudioBuffer<float>* buffer)
     const double rate = getSampleRate();
     blockLengthSamples = buffer != nullptr ? buffer->getNumSamples() : 0;
     hostPositionSamples = processedSamples;
-    blockStartSeconds =
+    const double start =
         rate > 0.0 ? (double)processedSamples / rate + passStartSeconds : passStartSeconds;
-    nextBlockStartSeconds =
-        blockStartSeconds + (rate > 0.0 ? (double)blockLengthSamples / rate : 0.0);
+    blockStartSeconds = start;
+    nextBlockStartSeconds = start + (rate > 0.0 ? (double)blockLengthSamples / rate : 0.0);
 }
 
 void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
@@ -380,6 +382,8 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
     playHeadState = !position.hasValue()       ? playHeadUnknown
                     : position->getIsPlaying() ? playHeadPlaying
                                                : playHeadStopped;
+    if (position.hasValue() && position->getIsPlaying())
+        m_lastPlayingBlockMs = juce::Time::getMillisecondCounter();
     if (!position.hasValue() || !position->getIsPlaying())
     {
         blockStartSeconds = 0.0;
@@ -388,7 +392,8 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
     }
 
     hostPositionSamples = position->getTimeInSamples().orFallback (0);
-    blockStartSeconds = position->getTimeInSeconds().orFallback (0.0);
+    const double start = position->getTimeInSeconds().orFallback (0.0);
+    blockStartSeconds = start;
     blockLengthSamples = buffer != nullptr ? buffer->getNumSamples() : 0;
 
     const auto rate = position->getFrameRate();
@@ -401,8 +406,7 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
         setTimecodeFrameRateIndex (code);
 
     const double sampleRate = getSampleRate();
-    nextBlockStartSeconds =
-        (sampleRate > 0.0 ? blockLengthSamples / sampleRate : 0.0) + blockStartSeconds;
+    nextBlockStartSeconds = (sampleRate > 0.0 ? blockLengthSamples / sampleRate : 0.0) + start;
 }
 
 //==============================================================================

@@ -9,9 +9,13 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <array>
 #include <atomic>
 #include <bitset>
 #include <memory>
+#include <optional>
+#include <thread>
+#include <vector>
 
 namespace lumox
 {
@@ -217,7 +221,7 @@ public:
     /** Places an offline chunk on the pass's own time base. Pass thread. */
     void setBlockTime (const juce::AudioBuffer<float>* buffer);
 
-    double getHostTimeSeconds() const { return blockStartSeconds; }
+    double getHostTimeSeconds() const { return blockStartSeconds.load(); }
 
     /** An offline pass over a whole buffer, cut into chunks of at most 1024 samples with the
         timer work before each. Thread of the pass. */
@@ -288,9 +292,17 @@ public:
 
     /** A value the host set between blocks (a VST3 host sets it on the controller, and hands it
         to the component only with its next block, if any): applied now as host automation,
-        unless the host's transport plays. While it plays the blocks carry the host's values,
-        and this one may be older than theirs. Automatable ids only. Host's message thread. */
+        unless the host's transport plays and its blocks still come. While it plays the blocks
+        carry the host's values, and this one may be older than theirs. Automatable ids only.
+        Host's message thread. */
     void takeHostValueOutsideBlock (int id, float value);
+
+    /** Applies the changes of earlier blocks that waited for an edit on another thread, unless
+        an edit has overtaken them since. Audio thread, at the start of a block. */
+    void retryWaitingBlockEdits();
+
+    /** Records the changes the blocks made as undo steps. Message thread (the timer). */
+    void recordBlockUndoSteps();
 
     /** Performs one change, numbered as an edit; called by the undo action. */
     void applyParameterValue (int id, float value, bool notifyHost);
@@ -300,8 +312,15 @@ public:
 
     /** Built-in reactions to role parameters, then `parameterChanged`. */
     void processParameterChange (int id);
+
+    /** Runs the reactions to the current value again: a refresh, no edit. */
     void refreshParameter (int id);
     void refreshAllParameters();
+
+    /** True while this thread applies a change that no user or host made: a refresh from the
+        current values, or a change of setParameterFromProgram, with all that follows from it.
+        Any thread. */
+    static bool isApplyingOwnChange();
     /** Notes the change marks a refresh of the window starts from. Message thread. */
     void beginParameterRefresh();
 
@@ -364,6 +383,10 @@ public:
         playHeadPlaying = 1,
     };
     std::atomic<int> playHeadState{playHeadUnknown};
+
+    /** How long after its last block a transport that played counts as stopped: a host may
+        stop calling the processor mid-play without telling it. */
+    static constexpr juce::uint32 blocksEndAfterMs = 1000;
     juce::String sourceFilePath;
     int processingMode = realTime;
     bool runningInStandaloneHost = false;
@@ -374,13 +397,14 @@ public:
     std::atomic<bool> guiNeedsUpdate{true};
     std::atomic<int> lastChangedParamId{noParameterId};
     double passStartSeconds = 0.0;
-    double blockStartSeconds = 0.0;
+    /** The host time of the current block, the host's position and whether the host told its
+        frame rate: written by the audio thread (or an offline pass), read by the CSV tick and
+        the window on theirs. */
+    std::atomic<double> blockStartSeconds{0.0};
     double nextBlockStartSeconds = 0.0;
-    juce::int64 hostPositionSamples = 0;
+    std::atomic<juce::int64> hostPositionSamples{0};
     int blockLengthSamples = 0;
     juce::int64 processedSamples = 0;
-    /** The host's play head gave a frame rate at the last playing block: set on the audio
-        thread, read by the window. */
     std::atomic<bool> frameRateKnown{false};
     bool runningUnderAudioSuite = false;
     /** The speaker arrangement names the interface layer prepared the processor with. */
@@ -396,6 +420,7 @@ protected:
 
 private:
     class UndoLockScope;
+    class DeferredHostNotifications;
 
     enum class Range
     {
@@ -412,6 +437,13 @@ private:
     /** The timer's work; the caller holds the timer-work lock. */
     void runTimerWork();
     void notifyHost (int id, float value);
+    /** Notes a gesture's begin; answers whether the host is to hear of it. */
+    bool takeGestureBegin (int id, bool noSideGesture);
+    /** Whether this thread is applying a block's changes now. */
+    bool isBlockEditingThread() const;
+    /** A block's change, or one that it makes in turn: applied at once, never waiting, and
+        noted for its undo step. Audio thread, holding the undo lock. */
+    void applyBlockEdit (int id, float value, bool notifyHostOfChange, bool force);
     /** Performs one change (the body of applyParameterValue, also for the program's own). */
     void applyValue (int id, float value, bool notifyHost);
     bool isCurrentChange (const HostNotificationQueue::Entry& change) const;
@@ -448,7 +480,34 @@ private:
     HostNotificationQueue m_hostNotifications;
     HostNotificationQueue m_outputChanges;
     ParameterEditLedger m_edits;
-    bool m_blockEditing = false; // guarded by the undo lock: a block's changes are being applied
+    // The thread applying a block's changes, while it does (it holds the undo lock).
+    std::atomic<std::thread::id> m_blockEditingThread{};
+    std::atomic<std::thread::id> m_undoLockOwner{};
+    // Changes the host hears of once the undo lock is let go; guarded by the undo lock. What it
+    // holds without allocating:
+    static constexpr size_t deferredNotificationCapacity = 256;
+    std::vector<HostNotificationQueue::Entry> m_deferredHostNotifications;
+    std::atomic<juce::uint32> m_lastPlayingBlockMs{
+        0}; // when a block last told of a playing transport
+
+    /** A block's change not applied for an edit that held the undo lock. Audio thread. */
+    struct WaitingBlockEdit
+    {
+        float value = 0.0f;
+        std::uint64_t since = 0;
+        bool waiting = false;
+    };
+    std::array<WaitingBlockEdit, maxAutomatable> m_waitingBlockEdits{};
+
+    /** A change a block made, to be recorded as an undo step on the message thread. */
+    struct BlockUndoStep
+    {
+        int id = 0;
+        float oldValue = 0.0f, newValue = 0.0f;
+    };
+    static constexpr int blockUndoCapacity = 256;
+    juce::AbstractFifo m_blockUndoFifo{blockUndoCapacity};
+    std::array<BlockUndoStep, blockUndoCapacity> m_blockUndoSteps{};
     int m_wrapperType;
     juce::String m_pluginFormatName;
     const ProductIdentity m_product;

@@ -29,7 +29,23 @@ float clampToUnit (float value)
         return 0.0f;
     return juce::jlimit (0.0f, 1.0f, value);
 }
+
+/** How deep this thread is in changes that no user or host made. */
+thread_local int ownChangeDepth = 0;
+
+struct OwnChangeScope
+{
+    OwnChangeScope() { ++ownChangeDepth; }
+    ~OwnChangeScope() { --ownChangeDepth; }
+    OwnChangeScope (const OwnChangeScope&) = delete;
+    OwnChangeScope& operator= (const OwnChangeScope&) = delete;
+};
 } // namespace
+
+bool OxJuceProcessorBase::isApplyingOwnChange()
+{
+    return ownChangeDepth > 0;
+}
 
 void OxJuceProcessorBase::setParameterCounts (int automatable, int globalSettings, int uiParameters)
 {
@@ -95,34 +111,104 @@ void OxJuceProcessorBase::storeChangedGlobalSettings (const std::bitset<maxGloba
 }
 
 //==============================================================================
-/** Holds the undo lock. The global settings changed meanwhile are written to the settings store
-    once the owner lets go of the lock: the audio thread takes it for VST3 automation and must
-    never wait on the disk. */
+/** The changes the host is to hear of once the undo lock is let go, in their order. On the
+    message thread they are taken whole; on another thread (the audio thread) they go into a
+    fixed array, and what it cannot hold waits in the queue that the timer empties. */
+class OxJuceProcessorBase::DeferredHostNotifications
+{
+public:
+    /** Takes what waits; the caller holds the undo lock. */
+    void take (std::vector<HostNotificationQueue::Entry>& waiting, HostNotificationQueue& queue)
+    {
+        if (waiting.empty())
+            return;
+        if (juce::MessageManager::existsAndIsCurrentThread())
+        {
+            m_all.swap (waiting);
+            waiting.reserve (deferredNotificationCapacity);
+            return;
+        }
+        for (const auto& entry : waiting)
+        {
+            if (m_count < m_fixed.size())
+                m_fixed[m_count++] = entry;
+            else
+                queue.push (entry.id, entry.value, entry.stamp);
+        }
+        waiting.clear();
+    }
+
+    /** Tells the host; the caller no longer holds the undo lock. */
+    void send (OxJuceProcessorBase& processor) const
+    {
+        for (const auto& entry : m_all)
+            processor.notifyHost (entry.id, entry.value);
+        for (size_t i = 0; i < m_count; ++i)
+            processor.notifyHost (m_fixed[i].id, m_fixed[i].value);
+    }
+
+private:
+    std::vector<HostNotificationQueue::Entry> m_all;
+    std::array<HostNotificationQueue::Entry, 32> m_fixed;
+    size_t m_count = 0;
+};
+
+/** Holds the undo lock. What the changes made meanwhile tell the host, and the global settings
+    they changed, go out once the owner lets go of the lock: the host may call back into the
+    processor from another thread while it hears of a change, and the audio thread, which tries
+    the lock for VST3 automation, must never wait on the host or the disk. */
 class OxJuceProcessorBase::UndoLockScope
 {
 public:
     explicit UndoLockScope (OxJuceProcessorBase& processor) : m_processor (processor)
     {
         m_processor.m_undoLock.enter();
-        ++m_processor.m_undoLockDepth;
+        enterHeld();
+    }
+
+    /** Holds the lock only if it is free now (or already this thread's). */
+    static std::optional<UndoLockScope> tryToHold (OxJuceProcessorBase& processor)
+    {
+        if (!processor.m_undoLock.tryEnter())
+            return std::nullopt;
+        return std::optional<UndoLockScope> (std::in_place, processor, Entered{});
     }
 
     ~UndoLockScope()
     {
         std::bitset<maxGlobalSettings> changed;
+        DeferredHostNotifications told;
         if (--m_processor.m_undoLockDepth == 0)
         {
             changed = m_processor.m_unstoredGlobalSettings;
             m_processor.m_unstoredGlobalSettings.reset();
+            told.take (m_processor.m_deferredHostNotifications, m_processor.m_hostNotifications);
+            m_processor.m_undoLockOwner = std::thread::id();
         }
         m_processor.m_undoLock.exit();
+        told.send (m_processor);
         m_processor.storeChangedGlobalSettings (changed);
     }
 
-private:
-    OxJuceProcessorBase& m_processor;
+    UndoLockScope (const UndoLockScope&) = delete;
+    UndoLockScope& operator= (const UndoLockScope&) = delete;
 
-    JUCE_DECLARE_NON_COPYABLE (UndoLockScope)
+    struct Entered
+    {
+    };
+    UndoLockScope (OxJuceProcessorBase& processor, Entered) : m_processor (processor)
+    {
+        enterHeld();
+    }
+
+private:
+    void enterHeld()
+    {
+        if (m_processor.m_undoLockDepth++ == 0)
+            m_processor.m_undoLockOwner = std::this_thread::get_id();
+    }
+
+    OxJuceProcessorBase& m_processor;
 };
 
 void OxJuceProcessorBase::beginNewParameterTransaction()
@@ -152,6 +238,11 @@ void OxJuceProcessorBase::clearParameterHistory()
 void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notifyHost, bool force,
                                                 bool noSideGesture)
 {
+    if (isBlockEditingThread())
+    {
+        applyBlockEdit (id, value, notifyHost, force);
+        return;
+    }
     beginParameterGesture (id, noSideGesture);
 
     if (id == getUndoParamId() || id == getRedoParamId())
@@ -186,17 +277,73 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
 
 void OxJuceProcessorBase::setParameterFromBlock (int id, float value, std::uint64_t since)
 {
-    const UndoLockScope lock (*this);
+    if (rangeOf (id) != Range::automatable)
+        return;
+    // An edit on another thread holds the lock: the value waits for the next block rather than
+    // the block for the edit.
+    const auto lock = UndoLockScope::tryToHold (*this);
+    if (!lock)
+    {
+        m_waitingBlockEdits[(size_t)id] = {value, since, true};
+        return;
+    }
+    m_waitingBlockEdits[(size_t)id].waiting = false;
     // Checked under the lock that every edit holds: an edit is wholly before or after this.
     if (m_edits.wasEditedOffBlockSince (id, since))
         return;
-    const juce::ScopedValueSetter<bool> blockEdit (m_blockEditing, true);
-    setParameterWithUndo (id, value, false, false, true);
+    m_blockEditingThread = std::this_thread::get_id();
+    applyBlockEdit (id, value, false, false);
+    m_blockEditingThread = std::thread::id();
+}
+
+void OxJuceProcessorBase::retryWaitingBlockEdits()
+{
+    for (int id = 0; id < m_automatableCount; ++id)
+        if (const auto edit = m_waitingBlockEdits[(size_t)id]; edit.waiting)
+            setParameterFromBlock (id, edit.value, edit.since);
+}
+
+bool OxJuceProcessorBase::isBlockEditingThread() const
+{
+    return m_blockEditingThread.load() == std::this_thread::get_id();
+}
+
+void OxJuceProcessorBase::applyBlockEdit (int id, float value, bool notifyHostOfChange, bool force)
+{
+    // The audio thread neither allocates nor takes the gesture lock: the change takes effect
+    // now, and its undo step is recorded on the message thread.
+    const float current = getParameterRecord (id).value;
+    if (!force && value == current)
+        return;
+    applyParameterValue (id, value, notifyHostOfChange);
+    const auto written = m_blockUndoFifo.write (1);
+    if (written.blockSize1 > 0)
+        m_blockUndoSteps[(size_t)written.startIndex1] = {id, current, value};
+}
+
+void OxJuceProcessorBase::recordBlockUndoSteps()
+{
+    const UndoLockScope lock (*this);
+    const auto ready = m_blockUndoFifo.read (m_blockUndoFifo.getNumReady());
+    const auto record = [this] (int start, int size)
+    {
+        for (int i = start; i < start + size; ++i)
+        {
+            const auto& step = m_blockUndoSteps[(size_t)i];
+            perform (new OxJuceUndoableAction (this, step.id, step.oldValue, step.newValue, false,
+                                               true));
+        }
+    };
+    record (ready.startIndex1, ready.blockSize1);
+    record (ready.startIndex2, ready.blockSize2);
 }
 
 void OxJuceProcessorBase::takeHostValueOutsideBlock (int id, float value)
 {
-    if (rangeOf (id) != Range::automatable || playHeadState.load() == playHeadPlaying)
+    const bool blocksCarryValues =
+        playHeadState.load() == playHeadPlaying &&
+        juce::Time::getMillisecondCounter() - m_lastPlayingBlockMs.load() < blocksEndAfterMs;
+    if (rangeOf (id) != Range::automatable || blocksCarryValues)
         return;
     setParameterWithUndo (id, value, false, false, true);
 }
@@ -206,7 +353,10 @@ void OxJuceProcessorBase::setParameterFromProgram (int id, float value, bool for
     jassert (rangeOf (id) != Range::global); // the user's settings go through the setter
     if (!force && value == getParameterRecord (id).value)
         return;
-    applyValue (id, value, false);
+    {
+        const OwnChangeScope own;
+        applyValue (id, value, false);
+    }
     if (rangeOf (id) != Range::automatable || !isParameterExposedToHost (id))
         return;
     const float applied = getParameterRecord (id).value;
@@ -253,7 +403,7 @@ bool OxJuceProcessorBase::isCurrentChange (const HostNotificationQueue::Entry& c
 void OxJuceProcessorBase::applyParameterValue (int id, float value, bool notifyHostOfChange)
 {
     if (rangeOf (id) == Range::automatable)
-        m_edits.noteEdit (id, !m_blockEditing);
+        m_edits.noteEdit (id, !isBlockEditingThread());
     applyValue (id, value, notifyHostOfChange);
 }
 
@@ -310,6 +460,18 @@ void OxJuceProcessorBase::applyValue (int id, float value, bool notifyHostOfChan
 
 void OxJuceProcessorBase::notifyHost (int id, float value)
 {
+    // Under the lock the change waits until the lock is let go: the host may call back into the
+    // processor from another thread while it hears of a change. The audio thread never grows
+    // the list; the queue takes what it cannot hold.
+    if (m_undoLockOwner.load() == std::this_thread::get_id())
+    {
+        if (m_deferredHostNotifications.size() < m_deferredHostNotifications.capacity() ||
+            juce::MessageManager::existsAndIsCurrentThread())
+            m_deferredHostNotifications.push_back ({id, value, m_edits.getLastEdit (id)});
+        else
+            m_hostNotifications.push (id, value, m_edits.getLastEdit (id));
+        return;
+    }
     // Values queued earlier on other threads go first, so that the host ends on the newest.
     sendQueuedHostNotifications();
     sendParamChangeMessageToListeners (id, value);
@@ -320,38 +482,44 @@ void OxJuceProcessorBase::beginParameterGesture (int id, bool noSideGesture)
 {
     if (id == getExcludedParamId() || id >= firstGlobalSettingId)
         return;
-
-    const juce::ScopedLock sl (m_gestureLock);
-    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    if (getParameterRecord (id).inGesture || m_activeGestureIds.contains (id))
+    // The host hears of the gesture outside the lock: it may answer on another thread that
+    // begins or ends a gesture of its own.
+    if (takeGestureBegin (id, noSideGesture))
     {
-        if (m_activeGestureIds.addIfNotAlreadyThere (id))
-            beginParameterChangeGesture (id);
-        return;
-    }
-    if (m_activeGestureIds.isEmpty() || noSideGesture)
-        return;
-    if (m_pendingGestureIds.addIfNotAlreadyThere (id))
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
         beginParameterChangeGesture (id);
-    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+}
+
+bool OxJuceProcessorBase::takeGestureBegin (int id, bool noSideGesture)
+{
+    const juce::ScopedLock sl (m_gestureLock);
+    if (getParameterRecord (id).inGesture || m_activeGestureIds.contains (id))
+        return m_activeGestureIds.addIfNotAlreadyThere (id);
+    if (m_activeGestureIds.isEmpty() || noSideGesture)
+        return false;
+    return m_pendingGestureIds.addIfNotAlreadyThere (id);
 }
 
 void OxJuceProcessorBase::endParameterGesture (int id)
 {
     if (id >= firstGlobalSettingId)
         return;
-
-    const juce::ScopedLock sl (m_gestureLock);
+    juce::Array<int> ended{id};
+    {
+        const juce::ScopedLock sl (m_gestureLock);
+        m_activeGestureIds.removeFirstMatchingValue (id);
+        if (m_activeGestureIds.isEmpty())
+        {
+            ended.addArray (m_pendingGestureIds);
+            m_pendingGestureIds.clear();
+        }
+    }
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-    endParameterChangeGesture (id);
-    m_activeGestureIds.removeFirstMatchingValue (id);
-    if (!m_activeGestureIds.isEmpty())
-        return;
-    for (int pending : m_pendingGestureIds)
-        endParameterChangeGesture (pending);
+    for (const int ending : ended)
+        endParameterChangeGesture (ending);
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
-    m_pendingGestureIds.clear();
-    m_activeGestureIds.clear();
 }
 
 //==============================================================================
@@ -380,12 +548,14 @@ void OxJuceProcessorBase::processParameterChange (int id)
 
 void OxJuceProcessorBase::refreshParameter (int id)
 {
+    const OwnChangeScope own;
     processParameterChange (id);
     guiNeedsUpdate = true;
 }
 
 void OxJuceProcessorBase::refreshAllParameters()
 {
+    const OwnChangeScope own;
     for (int id = 0; id < m_automatableCount; ++id)
         refreshParameter (id);
     for (int i = 0; i < m_globalSettingCount; ++i)
@@ -519,16 +689,17 @@ bool OxJuceProcessorBase::loadDefaultFromSettings()
 
 //==============================================================================
 OxJuceUndoableAction::OxJuceUndoableAction (OxJuceProcessorBase* processor, int id, float oldValue,
-                                            float newValue, bool notifyHost)
+                                            float newValue, bool notifyHost, bool applied)
     : m_processor (processor), m_id (id), m_oldValue (oldValue), m_newValue (newValue),
-      m_notifyHost (notifyHost)
+      m_notifyHost (notifyHost), m_applied (applied)
 {
 }
 
 bool OxJuceUndoableAction::perform()
 {
-    if (m_processor != nullptr)
+    if (m_processor != nullptr && !m_applied)
         m_processor->applyParameterValue (m_id, m_newValue, m_notifyHost);
+    m_applied = false;
     m_notifyHost = true;
     return true;
 }

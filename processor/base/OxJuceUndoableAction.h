@@ -12,8 +12,10 @@ class OxJuceProcessorBase;
 class OxJuceUndoableAction : public juce::UndoableAction
 {
 public:
+    /** With applied, the change has taken effect already (a block's): the first perform only
+        records it. */
     OxJuceUndoableAction (OxJuceProcessorBase* processor, int id, float oldValue, float newValue,
-                          bool notifyHost);
+                          bool notifyHost, bool applied = false);
 
     /** Applies the new value; later re-performs (redo) always tell the host. */
     bool perform() override;
@@ -34,6 +36,7 @@ private:
     float m_oldValue;
     float m_newValue;
     bool m_notifyHost;
+    bool m_applied;
 };
 
 /** The undo step of a program's new name, taken with the values of a loaded factory set. */

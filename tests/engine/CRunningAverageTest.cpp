@@ -51,6 +51,29 @@ TEST (CRunningAverage, LongRunStaysOnTheExactMean)
     EXPECT_NEAR (avg.getAverage(), sum / 300.0, 1e-9);
 }
 
+TEST (CRunningAverage, AHugeValueLeavesNoTraceOnceOutOfTheWindow)
+{
+    // A block energy of a glitch among those of a -20 LUFS tone: once it has left the window the
+    // mean is the tone's again, exactly.
+    constexpr float tone = 0.0117f;
+    for (float huge : {1.0e8f, -1.0e8f, 1.0e20f, 3.0e38f, -3.0e38f})
+    {
+        CRunningAverage avg (40, 0.0f);
+        for (int i = 0; i < 100; ++i)
+            avg.push (tone);
+        avg.push (huge);
+        for (int i = 0; i < 39; ++i)
+            avg.push (tone);
+        EXPECT_NEAR (avg.getAverage() / ((double)huge / 40.0), 1.0, 1e-6) << huge;
+        avg.push (tone);
+        EXPECT_EQ (avg.getAverage(), (double)tone) << huge;
+        float lo = 0, hi = 0;
+        avg.getMinMax (&lo, &hi);
+        EXPECT_EQ (lo, tone);
+        EXPECT_EQ (hi, tone);
+    }
+}
+
 TEST (CDelayFilter, StartFullLineReturnsInitialContentsThenTheFirstSample)
 {
     CDelayFilter<float> line (25, true);

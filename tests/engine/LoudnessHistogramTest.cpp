@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 #include <string>
+#include <vector>
 
 using lumox::LoudnessHistogram;
 using namespace lumox::testing;
@@ -154,6 +155,60 @@ TEST (LoudnessHistogram, RelativeGateExcludesQuietValues)
 
     h.setRelativeGate (100.0f);
     EXPECT_NEAR (h.gatedLoudness(), h.ungatedLoudness(), 1e-4f);
+}
+
+TEST (LoudnessHistogram, AGateAboveTheCoveredRangeKeepsTheTopSubBin)
+{
+    // Thirty values of a glitch at +60 among 200 at -20: both gates lie far above +20, and what
+    // passes them are the values binned at the top, with the energies of their true levels.
+    LoudnessHistogram h;
+    h.setRelativeGate (10.0f);
+    for (int i = 0; i < 200; ++i)
+        h.addValue (-20.0f);
+    for (int i = 0; i < 30; ++i)
+        h.addValue (60.0f);
+    EXPECT_GT (h.ungatedLoudness() - 10.0f, 20.0f);
+    EXPECT_NEAR (h.gatedLoudness(), 60.0f, 1e-3f);
+    float low = 0.0f, high = 0.0f;
+    EXPECT_NEAR (h.loudnessRange (&low, &high), 0.0f, 1e-4f);
+    EXPECT_NEAR (low, 19.9f, 1e-4f);
+}
+
+TEST (LoudnessHistogram, ThirtyDaysOfValuesKeepTheExactMean)
+{
+    // Ten values a second for 30 days, each one of a thousand levels 0.01 dB apart; the mean is
+    // taken in long double beside them. All values pass the gate, so gated and ungated loudness
+    // are both that mean.
+    constexpr int numValues = 10 * 86400 * 30;
+    constexpr int numLevels = 1000;
+    const auto levelOf = [] (int k) { return -28.0f + 0.01f * (float)k; };
+    struct Case
+    {
+        const char* name;
+        int (*levelIndex) (int i);
+    };
+    const Case cases[] = {
+        {"steady -23", [] (int) { return 500; }},
+        {"varying -28..-18", [] (int i) { return (int)(((unsigned)i * 7919u) % numLevels); }},
+    };
+    for (const auto& c : cases)
+    {
+        LoudnessHistogram h;
+        h.setRelativeGate (10.0f);
+        std::vector<long double> counts (numLevels, 0.0L);
+        for (int i = 0; i < numValues; ++i)
+        {
+            const int k = c.levelIndex (i);
+            h.addValue (levelOf (k));
+            counts[(size_t)k] += 1.0L;
+        }
+        long double energy = 0.0L;
+        for (int k = 0; k < numLevels; ++k)
+            energy += counts[(size_t)k] * std::pow (10.0L, (long double)levelOf (k) / 10.0L);
+        const auto exact = (double)(10.0L * std::log10 (energy / numValues));
+        EXPECT_NEAR (h.ungatedLoudness(), exact, 0.01) << c.name;
+        EXPECT_NEAR (h.gatedLoudness(), exact, 0.01) << c.name;
+    }
 }
 
 TEST (LoudnessHistogram, RangeSpansTenthToNinetyFifthPercentile)

@@ -1,6 +1,7 @@
 #include "engine/ChannelOrder.h"
 #include "engine/LoudnessConversions.h"
 #include "support/EngineDriver.h"
+#include "support/SynthesizedSpeech.h"
 
 #include <gtest/gtest.h>
 
@@ -205,6 +206,22 @@ TEST (SLum1770ChannelMaster, ShortTermWindowFollowsTheSetting)
     EXPECT_NEAR (hi, -20.0f, 0.05f);
 }
 
+TEST (SLum1770ChannelMaster, LoudnessRangeOfASteadyToneIsNoneWhateverTheWindow)
+{
+    // Range values start once the short-term window holds measured blocks only: before, it still
+    // holds the zeros of its reset, and a steady tone would seem to rise.
+    for (float window : {3.0f, 10.0f, 60.0f})
+    {
+        auto engine = makeEngine (48000.0);
+        engine->setShortTermWindow (window);
+        Signal s;
+        appendSineAll (s, 2, 3.0 * window, -20.0, 997.0);
+        feed (*engine, s);
+        EXPECT_NEAR (engine->getLoudnessRange(), 0.0f, 0.1f) << window;
+        EXPECT_NEAR (engine->getShortTermLoudness(), -20.0f, 0.01f) << window;
+    }
+}
+
 TEST (SLum1770ChannelMaster, ReaderSlotsAndRegistersAreIndependentPerReader)
 {
     auto engine = makeEngine (48000.0);
@@ -355,6 +372,51 @@ TEST (SLum1770ChannelMaster, SettingsFromAnotherThreadNeverLeaveABlockUnmeasured
     }
 }
 
+TEST (SLum1770ChannelMaster, ReadersOnOtherThreadsWhileBlocksRunKeepEveryMaximum)
+{
+    // The window and the CSV row read the engine on their threads while the audio thread feeds
+    // it: a tone that rises and falls again, so a maximum lost to an older reading is not
+    // made good later. No reading may come out above the maxima the engine keeps.
+    Signal s;
+    for (int step = 0; step < 20; ++step)
+        appendSineAll (s, 2, 0.5, -40.0 + 3.0 * (step < 10 ? step : 20 - step), 997.0);
+    auto engine = makeEngine (48000.0);
+    std::atomic<bool> done{false};
+    std::atomic<int> started{0};
+    const auto reader = [&] (std::atomic<float>& highest)
+    {
+        ++started;
+        while (!done)
+        {
+            const float momentary = engine->getMomentaryLoudness();
+            float lo = 0, hi = 0;
+            engine->getShortTermWindowMinMax (&lo, &hi);
+            engine->getShortTermLoudness();
+            engine->getIntegratedLoudness();
+            engine->getLoudnessRange();
+            EXPECT_LE (lo, hi);
+            if (momentary > highest)
+                highest = momentary;
+        }
+    };
+    std::atomic<float> highest[2] = {-100.0f, -100.0f};
+    std::thread window (reader, std::ref (highest[0]));
+    std::thread row (reader, std::ref (highest[1]));
+    while (started < 2)
+        std::this_thread::yield();
+    feed (*engine, s);
+    done = true;
+    window.join();
+    row.join();
+
+    for (const auto& h : highest)
+    {
+        EXPECT_GE (engine->getMomentaryMax(), h.load());
+        EXPECT_GE (engine->getReaderSlot (SLum1770ChannelMaster::momentaryMaxSlot, 1), h.load());
+    }
+    EXPECT_NEAR (engine->getMomentaryMax(), -10.0f, 0.1f);
+}
+
 TEST (SLum1770ChannelMaster, DialogueModeAtAnUnsupportedRateCountsNothing)
 {
     auto engine = makeEngine (96000.0, 4);
@@ -378,6 +440,43 @@ TEST (SLum1770ChannelMaster, DialogueDetectionRestartsFromTheSameStateAfterARese
     record (second);
     EXPECT_EQ (first, second);
     EXPECT_EQ (engine->getIntegratedLoudness(), integratedFirst);
+}
+
+TEST (SLum1770ChannelMaster, DialogueGatingNeverCountsTheFillOfItsDelay)
+{
+    // After a restore the delayed loudness is the fill of the delay line for 2.5 s; speech found
+    // meanwhile must not count that fill as silence. A low noise bed keeps the pauses of the
+    // speech above digital silence, so that no step of the clip is silent.
+    const auto speech = synthesizeSpeech (
+        "Good evening. Heavy rain is expected across the north tonight, with strong winds along "
+        "the coast, and the council has approved the new bridge.",
+        {48000});
+    if (speech.empty())
+        GTEST_SKIP() << "espeak-ng or sox not available";
+    Noise bed (3);
+    struct Case
+    {
+        const char* name;
+        int numChannels;
+        int speechChannel; // every channel for the stereo sum
+    };
+    for (const Case c : {Case{"stereo", 2, -1}, Case{"L R C, speech on C", 3, 2}})
+    {
+        Signal s;
+        s.channels.resize ((size_t)c.numChannels);
+        for (auto& channel : s.channels)
+            for (float x : speech[0])
+                channel.push_back (0.001f * bed.next() + (c.speechChannel < 0 ? x : 0.0f));
+        if (c.speechChannel >= 0)
+            for (size_t i = 0; i < speech[0].size(); ++i)
+                s.channels[(size_t)c.speechChannel][i] += speech[0][i];
+
+        auto engine = makeEngine (48000.0, 4);
+        feed (*engine, s);
+        const auto& histogram = engine->getIntegratedHistogram();
+        EXPECT_GT (histogram.getCount(), 10) << c.name;
+        EXPECT_EQ (histogram.getBinCount (0), 0u) << c.name;
+    }
 }
 
 TEST (SLum1770ChannelMaster, TheAnalysisReadingLeavesTheMetersTheirPeaks)

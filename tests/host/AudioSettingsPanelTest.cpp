@@ -166,6 +166,32 @@ TEST_F (PanelFixture, TheNoticeShowsWhileTheInputsCallForTheOtherCopy)
     EXPECT_EQ (panel->getHeight(), notice.getBottom() + 4);
 }
 
+TEST_F (PanelFixture, TheInputListKeepsOneInputAndAtItsMaximumANewOneTakesTheFirstsPlace)
+{
+    FakeDeviceSpec spec;
+    FakeDeviceManager manager (spec);
+    EXPECT_EQ (manager.openDefault(), "");
+    OrvexAudioDeviceSelector selector (manager, 256, 4); // at most four inputs
+    auto& inputs = selector.getPanel()->getInputList();
+    const auto active = [&]
+    { return manager.getCurrentAudioDevice()->getActiveInputChannels().toString (2); };
+    inputs.setAllChannels (false);
+    EXPECT_EQ (active(), "1");
+    inputs.flipChannel (0); // the last one stays on
+    EXPECT_EQ (active(), "1");
+    for (const int row : {1, 2, 3})
+        inputs.flipChannel (row);
+    EXPECT_EQ (active(), "1111");
+    inputs.flipChannel (5); // at the maximum: in the place of the first
+    EXPECT_EQ (active(), "101110");
+    inputs.flipChannel (0); // before the first: in the place of the highest
+    EXPECT_EQ (active(), "1111");
+    // The outputs may all be off.
+    auto& outputs = selector.getPanel()->getOutputList();
+    outputs.setAllChannels (false);
+    EXPECT_TRUE (manager.getCurrentAudioDevice()->getActiveOutputChannels().isZero());
+}
+
 TEST_F (PanelFixture, SetAllAndClearAllTurnEveryChannelOnAndOff)
 {
     FakeDeviceSpec spec;
@@ -196,9 +222,10 @@ TEST_F (PanelFixture, SetAllAndClearAllTurnEveryChannelOnAndOff)
     EXPECT_TRUE (level->isVisible());
     EXPECT_EQ (level->getX(), buttons[2]->getX());
 
+    // "Clear all" leaves the one input the meter needs at least.
     buttons[3]->triggerClick();
     settle();
-    EXPECT_EQ (activeInputs (manager), 0);
+    EXPECT_EQ (manager.getCurrentAudioDevice()->getActiveInputChannels(), juce::BigInteger (1));
     EXPECT_FALSE (manager.getAudioDeviceSetup().useDefaultInputChannels);
     buttons[2]->triggerClick();
     settle();

@@ -6,12 +6,15 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <vector>
+
 namespace lumox::testing
 {
 
 struct FakeDeviceSpec
 {
     juce::String name = "Fake Card";
+    juce::String typeName = "Fake";
     int inputs = 8, outputs = 8;
     juce::Array<int> bufferSizes{128, 256, 512};
     int defaultBufferSize = 512;
@@ -22,7 +25,7 @@ class FakeAudioDevice : public juce::AudioIODevice
 {
 public:
     explicit FakeAudioDevice (const FakeDeviceSpec& spec)
-        : juce::AudioIODevice (spec.name, "Fake"), m_spec (spec)
+        : juce::AudioIODevice (spec.name, spec.typeName), m_spec (spec)
     {
     }
 
@@ -65,6 +68,26 @@ public:
     int getOutputLatencyInSamples() override { return 0; }
     int getInputLatencyInSamples() override { return 0; }
 
+    /** Hands one block of the current buffer size to the started callback, as the card's thread
+        would; nothing without one. */
+    void runBlock()
+    {
+        if (m_callback == nullptr)
+            return;
+        const int inputs = m_inputs.countNumberOfSetBits();
+        const int outputs = m_outputs.countNumberOfSetBits();
+        juce::AudioBuffer<float> buffer (juce::jmax (1, inputs + outputs), m_bufferSize);
+        buffer.clear();
+        std::vector<const float*> in;
+        std::vector<float*> out;
+        for (int i = 0; i < inputs; ++i)
+            in.push_back (buffer.getReadPointer (i));
+        for (int o = 0; o < outputs; ++o)
+            out.push_back (buffer.getWritePointer (inputs + o));
+        m_callback->audioDeviceIOCallbackWithContext (in.data(), inputs, out.data(), outputs,
+                                                      m_bufferSize, {});
+    }
+
 private:
     static juce::BigInteger onlyExisting (juce::BigInteger channels, int count)
     {
@@ -93,7 +116,7 @@ class FakeDeviceType : public juce::AudioIODeviceType
 {
 public:
     explicit FakeDeviceType (const FakeDeviceSpec& spec)
-        : juce::AudioIODeviceType ("Fake"), m_spec (spec)
+        : juce::AudioIODeviceType (spec.typeName), m_spec (spec)
     {
     }
 

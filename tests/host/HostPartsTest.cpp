@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 using namespace lumox::host;
@@ -44,19 +45,35 @@ TEST (HostIdentityTest, TheCopyLiesBesideTheRunningProgram)
     EXPECT_EQ (HostIdentity::getExecutableBaseName(), "lumox_host_tests");
 }
 
-TEST (RoutingMatrixTest, MixesRoutedInputsIntoChannels)
+TEST (RoutingMatrixTest, MixesTheRoutingPublishedLastAndLongBlocksInParts)
 {
     RoutingMatrix matrix (6);
-    constexpr int n = 4;
-    float data[8][n];
+    constexpr int n = 1100; // longer than the mix buffer of 512 samples
+    std::vector<std::vector<float>> data (8, std::vector<float> (n));
     float* channels[8];
-    for (int c = 0; c < 8; ++c)
+    const auto fill = [&]
     {
-        channels[c] = data[c];
-        for (int i = 0; i < n; ++i)
-            data[c][i] = (float)(c + 1);
-    }
-    // Identity at start, and a second input summed into channel 3; input 1 also feeds 6.
+        for (int c = 0; c < 8; ++c)
+        {
+            std::fill (data[(size_t)c].begin(), data[(size_t)c].end(), (float)(c + 1));
+            channels[c] = data[(size_t)c].data();
+        }
+    };
+    const auto mixed = [&]
+    {
+        fill();
+        matrix.mixInputsToChannels (channels, 2, n); // two enabled inputs: 3 to 6 get none
+        std::vector<float> firsts;
+        for (int c = 0; c < 6; ++c)
+        {
+            firsts.push_back (data[(size_t)c][0]);
+            EXPECT_TRUE (std::all_of (data[(size_t)c].begin(), data[(size_t)c].end(),
+                                      [&] (float v) { return v == firsts.back(); }))
+                << "channel " << c;
+        }
+        return firsts;
+    };
+    // A second input summed into channel 3; input 1 also feeds 6.
     matrix.setRouting (2, 1, true);
     matrix.setRouting (5, 1, true);
     matrix.setRouting (5, 5, false);
@@ -64,11 +81,35 @@ TEST (RoutingMatrixTest, MixesRoutedInputsIntoChannels)
     matrix.setRouting (0, 128, true); // no such input
     EXPECT_FALSE (matrix.isRouted (0, 128));
     EXPECT_FALSE (matrix.isRouted (9, 0));
-    matrix.mixInputsToChannels (channels, 2, n); // two enabled inputs: channels 3 to 6 get none
-    const float expected[6] = {1.0f, 2.0f, 2.0f, 0.0f, 0.0f, 2.0f};
-    for (int c = 0; c < 6; ++c)
-        for (int i = 0; i < n; ++i)
-            EXPECT_EQ (data[c][i], expected[c]) << "channel " << c;
+    EXPECT_TRUE (matrix.isRouted (2, 1));
+    // Until it is published, blocks mix the identity: an edit under way changes no block.
+    EXPECT_EQ (mixed(), (std::vector<float>{1.0f, 2.0f, 0.0f, 0.0f, 0.0f, 0.0f}));
+    matrix.publish();
+    EXPECT_EQ (mixed(), (std::vector<float>{1.0f, 2.0f, 2.0f, 0.0f, 0.0f, 2.0f}));
+    // Published twice before a block: the block takes the later one.
+    matrix.setRouting (0, 1, true);
+    matrix.publish();
+    matrix.setRouting (0, 0, false);
+    matrix.publish();
+    EXPECT_EQ (mixed(), (std::vector<float>{2.0f, 2.0f, 2.0f, 0.0f, 0.0f, 2.0f}));
+}
+
+TEST (XdgAutostartEntryTest, TheExecValueFollowsTheDesktopEntryRules)
+{
+    // Inside the quotes a double quote, backquote, dollar sign and backslash take a backslash,
+    // the value's own escapes then double every backslash, and a literal "%" is "%%" (a single
+    // one starts a field code).
+    struct Case
+    {
+        const char* path;
+        const char* exec;
+    };
+    for (const auto& c : {Case{"/opt/50%off/host", "\"/opt/50%%off/host\""},
+                          Case{"/opt/%f %U/host", "\"/opt/%%f %%U/host\""},
+                          Case{"/opt/a`b`/host", "\"/opt/a\\\\`b\\\\`/host\""},
+                          Case{"/opt/back\\slash/host", "\"/opt/back\\\\\\\\slash/host\""}})
+        EXPECT_EQ (XdgAutostartEntry::quotedExec (juce::File (c.path)), juce::String (c.exec))
+            << c.path;
 }
 
 TEST (XdgAutostartEntryTest, QuotesTheProgramAndTogglesTheEntry)

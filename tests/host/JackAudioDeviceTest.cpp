@@ -1,17 +1,25 @@
-// The host's JACK device on a real JACK server (dummy backend): what it lists and opens, and that
+// The host's JACK device on a real JACK server (dummy backend): what it lists and opens, that
 // connections made and broken by another client while audio runs change the active channels
-// without a block ever seeing channel counts other than those its callback started with.
+// without a block ever seeing channel counts other than those its callback started with, that no
+// block reaches a stopped callback, and that routing presets changed while blocks run reach every
+// block whole, with no block held up or lost.
 
 #include "host/JackAudioDevice.h"
+#include "StandInProcessor.h"
 #include "host/HostAudioDeviceManager.h"
 #include "host/JackAudioDeviceType.h"
+#include "host/OrvexAudioProcessorPlayer.h"
+#include "host/RoutingEditor.h"
 #include "host/app/JackTestServer.h"
 
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace lumox::host
 {
@@ -163,6 +171,123 @@ TEST_F (JackAudioDeviceTest, AServerThatEndsClosesTheDevice)
     EXPECT_FALSE (device->isPlaying());
     EXPECT_EQ (device->getLastError(), "The JACK server has shut down");
     EXPECT_NE (device->open (channels ({0}), {}, 48000.0, 512), "");
+}
+
+/** A JACK client whose output port k carries the value k + 1 in every sample. */
+class ConstantSource
+{
+public:
+    static constexpr const char* name = "lumox_constants";
+
+    explicit ConstantSource (int ports)
+    {
+        jack_status_t status{};
+        m_client = jack_client_open (name, JackNoStartServer, &status);
+        if (m_client == nullptr)
+            return;
+        for (int k = 0; k < ports; ++k)
+            m_ports.push_back (jack_port_register (m_client,
+                                                   ("out_" + std::to_string (k + 1)).c_str(),
+                                                   JACK_DEFAULT_AUDIO_TYPE, JackPortIsOutput, 0));
+        jack_set_process_callback (m_client, process, this);
+        jack_activate (m_client);
+    }
+
+    ~ConstantSource()
+    {
+        if (m_client != nullptr)
+            jack_client_close (m_client);
+    }
+
+    bool isRunning() const { return m_client != nullptr; }
+    int cycles() const { return m_cycles.load(); }
+
+private:
+    static int process (jack_nframes_t frames, void* self)
+    {
+        auto& source = *static_cast<ConstantSource*> (self);
+        for (size_t k = 0; k < source.m_ports.size(); ++k)
+            std::fill_n (static_cast<float*> (jack_port_get_buffer (source.m_ports[k], frames)),
+                         frames, (float)(k + 1));
+        ++source.m_cycles;
+        return 0;
+    }
+
+    jack_client_t* m_client = nullptr;
+    std::vector<jack_port_t*> m_ports;
+    std::atomic<int> m_cycles{0};
+};
+
+/** A plug-in stand-in that sorts its blocks by the routing they show: the inputs' values on the
+    channels in the ITU order, in the FILM order, or anything else. */
+class RoutingProbe : public testing::StandInProcessor
+{
+public:
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        static constexpr float itu[] = {1, 2, 3, 4, 5, 6}, film[] = {1, 3, 2, 6, 4, 5};
+        bool isItu = buffer.getNumChannels() == 6, isFilm = isItu;
+        for (int c = 0; c < buffer.getNumChannels() && c < 6; ++c)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+            {
+                isItu = isItu && buffer.getSample (c, i) == itu[c];
+                isFilm = isFilm && buffer.getSample (c, i) == film[c];
+            }
+        ++(isItu ? ituBlocks : isFilm ? filmBlocks : otherBlocks);
+        ++blocks;
+    }
+
+    std::atomic<int> blocks{0}, ituBlocks{0}, filmBlocks{0}, otherBlocks{0};
+};
+
+TEST_F (JackAudioDeviceTest, PresetChangesWhileBlocksRunReachEveryBlockWhole)
+{
+    ConstantSource source (6);
+    ASSERT_TRUE (source.isRunning());
+    JackAudioDevice device (ConstantSource::name, {}, nullptr);
+    ASSERT_EQ (device.open (channels ({0, 1, 2, 3, 4, 5}), {}, 48000.0, 512), "");
+    ASSERT_EQ (device.getActiveInputChannels().countNumberOfSetBits(), 6);
+    RoutingMatrix matrix (6);
+    OrvexAudioProcessorPlayer player (6, &matrix);
+    RoutingProbe probe;
+    player.setProcessor (&probe); // prepared as the device starts: from its first block
+    device.start (&player);
+    ASSERT_TRUE (pumpUntil ([&] { return probe.ituBlocks > 5; }));
+
+    // A change under way on the message thread holds up no block and changes none.
+    const auto identity = matrix.getRows();
+    matrix.setRouting (0, 0, false);
+    matrix.setRouting (0, 1, true);
+    const int before = probe.blocks;
+    ASSERT_TRUE (pumpUntil ([&] { return probe.blocks > before + 5; }));
+    EXPECT_EQ (probe.otherBlocks, 0);
+    matrix.setRows (identity);
+
+    // Presets changed as fast as the message thread can while blocks run.
+    RoutingEditor editor (matrix, 6, 6);
+    const int start = probe.blocks;
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    int changes = 0;
+    while ((probe.blocks < start + 200 || probe.filmBlocks == 0) &&
+           juce::Time::getMillisecondCounter() < end)
+    {
+        editor.apply51Preset (++changes % 2); // FILM, then ITU
+        editor.apply51Preset (++changes % 2);
+    }
+    device.stop();
+    const int stopped = probe.blocks;
+    // No block reaches a stopped callback: a few cycles later the count stands.
+    const int cycles = source.cycles();
+    ASSERT_TRUE (pumpUntil ([&] { return source.cycles() > cycles + 5; }));
+    EXPECT_EQ (probe.blocks, stopped);
+
+    EXPECT_GE (probe.blocks, start + 200) << changes << " changes";
+    EXPECT_GT (probe.filmBlocks, 0);
+    EXPECT_EQ (probe.otherBlocks, 0) << "blocks that mixed half a preset";
+    // Every block the device handed over reached the plug-in.
+    EXPECT_EQ ((int)player.getBlockCount(), probe.blocks);
+    player.setProcessor (nullptr);
+    device.close();
 }
 
 TEST_F (JackAudioDeviceTest, TheHostsManagerOffersOnlyItsOwnJackType)

@@ -1,12 +1,16 @@
 // The routing window's edits on the matrix (swaps, presets, saved per-channel inputs) and the
 // device callback: inputs through the matrix into the plug-in's own channel count, silent
-// outputs, and the play head.
+// outputs, the play head, and a plug-in swapped while blocks run.
 
 #include "FakeAudioDevice.h"
+#include "StandInProcessor.h"
 #include "host/OrvexAudioProcessorPlayer.h"
 #include "host/RoutingEditor.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 using namespace lumox::host;
 using namespace lumox::testing;
@@ -114,12 +118,9 @@ TEST (RoutingEditorTest, SavedChannelInputsComeBackAndBadValuesCountAsMissing)
 namespace
 {
 /** A plug-in stand-in that remembers the last block it got and writes into every channel. */
-class RecordingProcessor : public juce::AudioProcessor
+class RecordingProcessor : public StandInProcessor
 {
 public:
-    const juce::String getName() const override { return "recorder"; }
-    void prepareToPlay (double, int) override {}
-    void releaseResources() override {}
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
         channels = buffer.getNumChannels();
@@ -132,18 +133,6 @@ public:
             position = head->getPosition();
         ++blocks;
     }
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return false; }
-    bool producesMidi() const override { return false; }
-    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
-    bool hasEditor() const override { return false; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
 
     int channels = 0, blocks = 0;
     std::vector<float> firstSamples;
@@ -194,6 +183,7 @@ TEST_F (PlayerFixture, RoutedInputsReachThePlugInAndTheOutputsStaySilent)
     matrix.setRouting (0, 127, true); // the 128th input is summed into channel 1
     matrix.setRouting (1, 129, true); // beyond the 128th: never
     matrix.setRouting (1, 1, false);
+    matrix.publish();
     OrvexAudioProcessorPlayer player (6, &matrix);
     RecordingProcessor plugin;
     FakeAudioDevice device (FakeDeviceSpec{});
@@ -241,4 +231,52 @@ TEST_F (PlayerFixture, ThePlayHeadPlaysAt60BpmAnd25FpsFromZeroAtEachDeviceStart)
         player.audioDeviceStopped();
     }
     player.setProcessor (nullptr);
+}
+
+namespace
+{
+/** A plug-in stand-in that counts the blocks it is given while not prepared. */
+class PreparedOnlyProcessor : public StandInProcessor
+{
+public:
+    void prepareToPlay (double, int) override { prepared = true; }
+    void releaseResources() override { prepared = false; }
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override
+    {
+        if (!prepared)
+            ++unprepared;
+        ++blocks;
+    }
+
+    std::atomic<bool> prepared{false};
+    std::atomic<int> unprepared{0}, blocks{0};
+};
+} // namespace
+
+TEST_F (PlayerFixture, AProcessorSwappedWhileBlocksRunIsReleasedOnlyAfterItsLastBlock)
+{
+    OrvexAudioProcessorPlayer player (6, nullptr);
+    FakeAudioDevice device (FakeDeviceSpec{});
+    device.open ({}, {}, 48000.0, n);
+    player.audioDeviceAboutToStart (&device);
+    PreparedOnlyProcessor plugins[2];
+    std::atomic<bool> done{false};
+    std::thread deviceThread (
+        [&]
+        {
+            while (!done)
+                play (player);
+        });
+    // Swapped until each has played many blocks, however the two threads are scheduled.
+    const auto end = juce::Time::getMillisecondCounter() + 20000;
+    for (int swap = 0; (plugins[0].blocks < 200 || plugins[1].blocks < 200) &&
+                       juce::Time::getMillisecondCounter() < end;
+         ++swap)
+        player.setProcessor (&plugins[swap % 2]);
+    player.setProcessor (nullptr);
+    done = true;
+    deviceThread.join();
+    EXPECT_GE (plugins[0].blocks, 200);
+    EXPECT_GE (plugins[1].blocks, 200);
+    EXPECT_EQ (plugins[0].unprepared + plugins[1].unprepared, 0);
 }

@@ -133,3 +133,33 @@ TEST_F (CsvRowWriterTest, NumbersAlertsAndClippedChannelsHaveTheirFormats)
     EXPECT_EQ (written[0], "I Loudness,True Peak Clip,Momentary Alert,ShortTerm Alert,");
     EXPECT_EQ (written[1], "-100.00,L C ,1.000000,0.000000,");
 }
+
+TEST_F (CsvRowWriterTest, RowsTheLogThreadCannotKeepAreReportedWithTheirCount)
+{
+    // The file cannot be written (a folder stands in its place), and the log thread keeps only
+    // two lines of it: the rows after those are lost, and the process log says how many.
+    struct Capture : juce::Logger
+    {
+        void logMessage (const juce::String& message) override { messages.add (message); }
+        juce::StringArray messages;
+    } capture;
+    juce::Logger::setCurrentLogger (&capture);
+    auto* logThread = getLogThread();
+    logThread->setMaxPendingLines (2);
+    ASSERT_TRUE (source.folder.getChildFile ("log.csv").createDirectory());
+
+    for (int row = 0; row < 5; ++row)
+    {
+        source.time = 10.0 * row;
+        writer.writeRow (0.0f);
+        logThread->writePendingLines();
+    }
+    logThread->setMaxPendingLines (OxJuceLogThread::defaultMaxPendingLines);
+    juce::Logger::setCurrentLogger (nullptr);
+
+    // The header and the first row wait for the file; the second row is the first loss, told at
+    // once; the next two are told together once the minute is over or rows are kept again.
+    ASSERT_EQ (capture.messages.size(), 1) << capture.messages.joinIntoString ("\n");
+    EXPECT_TRUE (capture.messages[0].startsWith ("CSV log: 1 row lost")) << capture.messages[0];
+    EXPECT_TRUE (capture.messages[0].contains ("log.csv")) << capture.messages[0];
+}

@@ -82,3 +82,35 @@ TEST (Lum1770ProcessorAllocation, ResetsServedOnTheAudioThreadAllocateAndFreeNot
     p.timerTick(); // the message thread frees what the reset set aside
     EXPECT_EQ (p.momentarySamples.getNumSparePages(), PagedValueStore::sparePageCount);
 }
+
+TEST (Lum1770ProcessorAllocation, HostAutomationInABlockAllocatesNothingAndUndoesOnceRecorded)
+{
+    TempSettingsRoot settings;
+    juce::ScopedJuceInitialiser_GUI juce;
+    Lum1770Processor p (7);
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    p.beginNewParameterTransaction();
+    constexpr int split = 12; // its neighbours above follow it, so the block makes more changes
+    const float before = p.getParameterValue (split);
+    const float automated = before < 0.5f ? 0.9f : 0.1f;
+    long allocations = 0, frees = 0;
+    std::thread audio (
+        [&]
+        {
+            startCountingAllocations();
+            p.setParameterFromBlock (split, automated, p.getEditClock());
+            allocations = stopCountingAllocations();
+            frees = countedFrees.load();
+        });
+    audio.join();
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (frees, 0);
+    EXPECT_FLOAT_EQ (p.getParameterValue (split), automated);
+
+    // The message thread records the step; Undo then goes back to the value before the block.
+    p.timerCallback();
+    p.beginNewParameterTransaction();
+    EXPECT_TRUE (p.undoParameterChange());
+    EXPECT_FLOAT_EQ (p.getParameterValue (split), before);
+}

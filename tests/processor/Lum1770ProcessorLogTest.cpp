@@ -77,6 +77,53 @@ TEST_F (Lum1770ProcessorLogTest, AFolderThatCannotBeWrittenIsReportedAndGetsNoRo
     EXPECT_EQ (p.getLogFilePath(), chosen.getChildFile (p.getLogFileName()).getFullPathName());
 }
 
+TEST_F (Lum1770ProcessorLogTest, AFullBufferOfHeldRangeValuesIsReportedInTheProcessLog)
+{
+    // Dialogue gating on 5.1 at a rate without dialogue detection: no step holds dialogue, so
+    // every short-term value is held back as possibly trailing; 100 s of them fill the buffer.
+    Lum1770Processor p (1);
+    p.setParameterWithUndo (8, 4.0f / 1000.0f, true, false, false); // "Dial LK"
+    ProcessorDriver host (p, 6, 8000.0, 512);
+    host.prepare();
+    host.play (105.0, sineSource (-20.0, 8000.0));
+    p.timerTick();
+    const auto log = settings.configFolder().getChildFile ("ORVEX Audio/OxLog.log");
+    EXPECT_TRUE (
+        log.loadFileAsString().contains ("Filled ignore trailing silence LRA measurements buffer"));
+}
+
+TEST_F (Lum1770ProcessorLogTest, RowsLostToAFolderThatCannotBeWrittenAreCountedUntilItCanBe)
+{
+    // The chosen folder lies inside a plain file for as long as that file is there; rows are due
+    // every 0.1 s of host time.
+    Lum1770Processor p (1);
+    const auto blocker = settings.root().getChildFile ("blocker");
+    ASSERT_TRUE (blocker.replaceWithText ("x"));
+    const auto folder = blocker.getChildFile ("csv");
+    EXPECT_FALSE (p.setLogFolder (folder.getFullPathName()));
+    p.setParameterWithUndo (9005, 1.0f, true, false, false); // CSV Log On Off
+    p.setParameterWithUndo (9006, 0.0f, true, false, false); // Log frequency: 0.1 s
+    ProcessorDriver host (p, 2);
+    host.prepare();
+    const auto log = settings.configFolder().getChildFile ("ORVEX Audio/OxLog.log");
+    for (int row = 0; row < 3; ++row)
+    {
+        host.play (0.1, sineSource (-23.0));
+        p.timerTick();
+    }
+    EXPECT_TRUE (log.loadFileAsString().contains ("CSV log: 1 row lost")) << log.loadFileAsString();
+
+    // The folder can be made now: the next row goes to it, and the two rows lost since the first
+    // are told.
+    ASSERT_TRUE (blocker.deleteFile());
+    host.play (0.1, sineSource (-23.0));
+    p.timerTick();
+    getLogThread()->writePendingLines();
+    EXPECT_TRUE (folder.getChildFile (p.getLogFileName()).existsAsFile());
+    EXPECT_TRUE (log.loadFileAsString().contains ("CSV log: 2 rows lost"))
+        << log.loadFileAsString();
+}
+
 TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
 {
     // The audio thread counts what it analyses while the timer's row work takes the count.
@@ -85,7 +132,7 @@ TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
     host.prepare();
     p.takeCsvSampleCount(); // the count starts here
     juce::int64 taken = 0;
-    const juce::int64 clockBefore = p.alertClockSamples;
+    const double clockBefore = p.alertClockMs;
     std::atomic<bool> done{false};
     std::thread audio (
         [&]
@@ -98,5 +145,6 @@ TEST_F (Lum1770ProcessorLogTest, TheAnalysedSamplesReachTheRowWorkWithoutLoss)
     audio.join();
     taken += p.takeCsvSampleCount();
     EXPECT_GT (taken, 0);
-    EXPECT_EQ (taken, p.alertClockSamples - clockBefore); // the clock counts the same samples
+    // The alert clock counts the same audio.
+    EXPECT_DOUBLE_EQ ((double)taken * 1000.0 / 48000.0, p.alertClockMs - clockBefore);
 }

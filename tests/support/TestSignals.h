@@ -52,6 +52,15 @@ inline void appendSineAll (Signal& s, int numChannels, double seconds, double le
     appendSine (s, seconds, std::vector<double> ((size_t)numChannels, levelDb), frequency);
 }
 
+/** A signal of the same sine on every one of numChannels channels. */
+inline Signal sineSignal (int numChannels, double seconds, double levelDb,
+                          double frequency = 1000.0)
+{
+    Signal s;
+    appendSineAll (s, numChannels, seconds, levelDb, frequency);
+    return s;
+}
+
 /** Deterministic white noise source (xorshift). */
 class Noise
 {

@@ -15,9 +15,9 @@ void requestProgramRestart();
 bool isProgramRestartRequested();
 
 /** When a restart was asked for, replaces this process by a new start of the running
-    executable, given as an argument vector (the path may hold any character); returns only
-    when there is nothing to restart or the start fails. Main thread, after the program has
-    shut down. */
-void runRequestedRestart();
+    executable, given as an argument vector (the path may hold any character). Returns only
+    when there is nothing to restart (an empty text) or the start failed (why). Main thread,
+    after the program has shut down. */
+juce::String runRequestedRestart();
 
 } // namespace lumox::platform

@@ -199,6 +199,7 @@ tresult PLUGIN_API VST3Processor::setProcessing (TBool state)
 
 void VST3Processor::applyParameterChanges (IParameterChanges* changes)
 {
+    m_processor->retryWaitingBlockEdits();
     if (changes == nullptr)
         return;
     const ParamID ignored[] = {fourCharId ('b', 'p', 'a', 's'), fourCharId ('p', 'r', 's', 't')};

@@ -3,12 +3,11 @@
 // program running; closing with seven inputs restarts the program once into the 7.1 copy, which
 // lies under the menu bar and measures on. The restart also reaches the 7.1 copy from the
 // device's default inputs, and runs the program from a folder whose name a shell would take
-// apart.
+// apart. The last enabled input stays on; a restart whose device state cannot be saved does not
+// happen, and one that cannot start the program says so and ends with a failure.
 
+#include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
-#include "processor/base/RegistrySettings.h"
-
-#include <cmath>
 
 using namespace lumox::testing;
 
@@ -150,35 +149,11 @@ struct HostAudioSettingsTest : ::testing::Test
     }
 };
 
-/** Whether a row of a CSV log of the folder reads that integrated loudness (to 0.1 LU); the
-    meter starts again from nothing once the sound has stopped, so the last row need not. */
-bool aLogReadsIntegratedLoudness (const juce::File& folder, float loudness)
-{
-    for (const auto& log : folder.findChildFiles (juce::File::findFiles, false, "*.csv"))
-    {
-        juce::StringArray lines;
-        lines.addLines (log.loadFileAsString());
-        lines.removeEmptyStrings();
-        juce::StringArray header;
-        header.addTokens (lines[0], ",", {});
-        const int column = header.indexOf ("I Loudness");
-        for (int i = 1; i < lines.size() && column >= 0; ++i)
-        {
-            juce::StringArray row;
-            row.addTokens (lines[i], ",", {});
-            if (column < row.size() && std::abs (row[column].getFloatValue() - loudness) < 0.1f)
-                return true;
-        }
-    }
-    return false;
-}
 } // namespace
 
 TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasuresOn)
 {
-    ASSERT_TRUE (lumox::writeProductBinary ("CSVLogOnOff", 1.0f));
-    ASSERT_TRUE (
-        lumox::writeProductBinary ("LogFrequency", std::log (10.0f) / std::log (36000.0f)));
+    ASSERT_TRUE (enableMeterLog (1.0f));
     rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
     startHost (oddlyNamedHostFolder(), 6);
     EXPECT_EQ (mappedCopies(), juce::String ("5.1 "));
@@ -225,9 +200,10 @@ TEST_F (HostAudioSettingsTest, ASeventhInputRestartsOnceIntoThe71CopyWhichMeasur
     const auto report = client.readAllProcessOutput();
     client.waitForProcessToFinish (30000);
     EXPECT_TRUE (report.contains ("nonsilent=0")) << report;
-    // The old run heard nothing, so a row at the sine's loudness is the new run's.
-    const auto logs = rig.home().getChildFile ("Documents/ORVEX Audio/Lumox");
-    EXPECT_TRUE (aLogReadsIntegratedLoudness (logs, -23.0f)) << report;
+    // The old run heard nothing, so a row at the sine's loudness is the new run's; the meter
+    // starts again from nothing once the sound has stopped, so the last row need not read it.
+    EXPECT_TRUE (readsLoudness (integratedLoudnessRows (meterLogFolder (rig.home())), 0, -23.0f))
+        << report;
 
     // The 7.1 run's dialog shows no notice, and closing it keeps the run.
     openSettings();
@@ -256,5 +232,63 @@ TEST_F (HostAudioSettingsTest, TheDevicesDefaultInputsStillCountSoThe71CopyIsRea
     openSettings();
     EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
     closeSettings();
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostAudioSettingsTest, TheLastEnabledInputStaysOn)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (1)}});
+    startHost (HostTestRig::builtPluginFolder(), 1);
+    openSettings();
+    // Clicks are taken in order: once the second input shows on, the click that tried to turn
+    // the only input off has been taken too.
+    const auto first = inputRow (0) - dialogOrigin;
+    HostTestRig::click (dialog, first.x, first.y);
+    setInput (1, true);
+    EXPECT_TRUE (inputTicked (HostTestRig::screenshot ("host-settings-last-input"), 0))
+        << "the meter's only input was switched off";
+    closeSettings();
+    EXPECT_EQ (savedInputs(), juce::String ("11"));
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostAudioSettingsTest, ARestartThatCannotStartTheProgramSaysSoAndEndsWithAFailure)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    const auto folder = rig.makeHostFolder (
+        HostTestRig::builtPluginFolder().getChildFile ("ORVEX Lumox2_5.1.so"), "ORVEX Lumox2_5.1");
+    startHost (folder, 6);
+    // The program's file goes away while it runs (an update that replaced it, say).
+    ASSERT_TRUE (folder.getChildFile (HostTestRig::hostProgram().getFileName()).deleteFile());
+    openSettings();
+    setInput (6, true);
+    EXPECT_TRUE (waitForNotice (true, "host-settings-failed-restart"));
+    closeSettings();
+    EXPECT_EQ (rig.host()->waitForExit (30000), 1);
+    const juce::String said = "The program cannot start again";
+    EXPECT_TRUE (rig.hostOutput().contains (said)) << rig.hostOutput();
+    EXPECT_TRUE (rig.hostLog().contains (said)) << rig.hostLog();
+}
+
+TEST_F (HostAudioSettingsTest, ARestartWaitsUntilTheDeviceStateIsSaved)
+{
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (HostTestRig::builtPluginFolder(), 6);
+    // A folder in the settings file's place: nothing can be saved there.
+    ASSERT_TRUE (rig.propertiesFile().deleteFile());
+    ASSERT_TRUE (rig.propertiesFile().createDirectory());
+    openSettings();
+    setInput (6, true);
+    EXPECT_TRUE (waitForNotice (true, "host-settings-unsaved-restart"));
+    closeSettings();
+    // The run goes on with its copy, in the same window, and says why.
+    const auto notice = HostTestRig::waitForWindow ("The program cannot restart");
+    ASSERT_TRUE (notice.isNotEmpty()) << rig.hostLog();
+    HostTestRig::screenshot ("host-restart-not-possible");
+    EXPECT_TRUE (rig.host()->isRunning());
+    EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
+    EXPECT_EQ (mappedCopies(), juce::String ("5.1 "));
+    EXPECT_TRUE (rig.hostLog().contains ("cannot be saved")) << rig.hostLog();
+    EXPECT_TRUE (HostTestRig::closeWithKey (notice, "The program cannot restart", "Return"));
     EXPECT_EQ (rig.quitHost (window), 0);
 }

@@ -1,7 +1,10 @@
 // The "Channel Routing" window of the host program driven by real clicks: its grid of the
-// enabled inputs and the plug-in's channels, a click that swaps two channels' inputs, the 7.1
-// presets, and "Apply" storing the routing for the next opening.
+// enabled inputs and the plug-in's channels, a click that swaps two channels' inputs, the 5.1
+// and 7.1 presets, "Apply" keeping the routing for the next start, where it is in force from
+// the first block without the window, and "Cancel" putting back the routing the window opened
+// with. The meter's readings show what it measures.
 
+#include "host/app/MeterLog.h"
 #include "host/app/ScreenshotRegions.h"
 
 using namespace lumox::testing;
@@ -101,7 +104,7 @@ struct HostRoutingTest : ::testing::Test
     /** Opens the preset box by a click and clicks its entry of that index, again until the
         grid shows those cells (a click landing while the pop-up is still being set up is
         lost). The pop-up's entries are as high as the box's text, 22, inside a border of 2. */
-    void choosePreset (int index, const juce::String& cells)
+    void choosePreset (int index, const juce::String& cells, int rows = 8, int columns = 8)
     {
         EXPECT_TRUE (waitUntil (
             [&]
@@ -115,8 +118,8 @@ struct HostRoutingTest : ::testing::Test
                              juce::String (2 + 22 * index + 11), "click", "1"});
                 return waitUntil (
                     [&] {
-                        return routedCells (HostTestRig::screenshot ("host-routing-preset"), 8,
-                                            8) == cells;
+                        return routedCells (HostTestRig::screenshot ("host-routing-preset"), rows,
+                                            columns) == cells;
                     },
                     10000);
             }))
@@ -136,7 +139,84 @@ struct HostRoutingTest : ::testing::Test
         return value != nullptr ? value->getStringAttribute ("val", "(no value)") : "(missing)";
     }
 
+    /** A tone played into the host, and the first log row written while it played. */
+    struct Feed
+    {
+        size_t firstRow = 0;
+        juce::String report;
+    };
+
+    /** Plays a -23 dBFS sine into those of the host's inputs (1-based), again until the JACK
+        server got through enough of its cycles and the meter heard it: a busy machine runs the
+        cycles late, and connects the host's inputs late at its start. */
+    Feed feed (const juce::StringArray& inputs) const
+    {
+        Feed fed;
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                fed.firstRow = loggedLoudness().size();
+                juce::ChildProcess client;
+                juce::StringArray command{LUMOX_JACK_TEST_CLIENT, "JUCEJack", "-23",
+                                          juce::String (feedSeconds)};
+                command.addArray (inputs);
+                if (!client.start (command))
+                    return false;
+                fed.report = client.readAllProcessOutput();
+                client.waitForProcessToFinish (30000);
+                return fed.report.fromFirstOccurrenceOf ("blocks=", false, false).getIntValue() >=
+                           feedBlocks &&
+                       waitUntil (
+                           [&] { return largestFrom (loggedLoudness(), fed.firstRow) > silence; },
+                           2000);
+            }))
+            << "the tone never reached the meter: " << fed.report;
+        EXPECT_TRUE (fed.report.contains ("nonsilent=0")) << fed.report;
+        return fed;
+    }
+
+    /** The loudest momentary loudness of each log row written so far: a window of the tone
+        that a busy machine left whole reads its full loudness, where the integrated loudness
+        would take in the blocks it left unplayed. */
+    std::vector<float> loggedLoudness() const
+    {
+        return loggedColumn (meterLogFolder (rig.home()), "M Loudness Max");
+    }
+
+    /** The loudest momentary loudness logged while the tone played, once rows after it show
+        silence again. */
+    float loudnessOf (const Feed& fed) const
+    {
+        const auto end = loggedLoudness().size();
+        EXPECT_TRUE (waitUntil (
+            [&]
+            {
+                const auto rows = loggedLoudness();
+                return rows.size() > end && rows.back() < silence;
+            }))
+            << "the meter never went quiet after the tone";
+        return largestFrom (loggedLoudness(), fed.firstRow);
+    }
+
+    /** Whether a reading is that loudness: to 0.1 LU, or up to 1.5 LU lower where a busy
+        machine left some of the tone unplayed (a feed routed otherwise reads further off). */
+    static bool reads (float reading, float loudness)
+    {
+        return reading < loudness + 0.1f && reading > loudness - 1.5f;
+    }
+
     static constexpr int applyFromRight = 180, cancelFromRight = 90;
+    /** A -23 dBFS 1 kHz sine on one channel of weight 1, and on one of weight 1.41 (the
+        surrounds). On a front channel and a surround together it would read -22.2. */
+    static constexpr float oneChannel = -26.0f, oneSurround = -24.5f;
+    /** How long a feed plays, and how many of its 512-sample cycles the server must have run:
+        twice the 400 ms window of the momentary loudness. */
+    static constexpr double feedSeconds = 1.5;
+    static constexpr int feedBlocks = 80;
+    /** Log rows (0.2 s each) of a new run before it is fed. */
+    static constexpr size_t settleRows = 10;
+    /** Below this a row's momentary loudness is silence (the absolute gate). */
+    static constexpr float silence = -70.0f;
 };
 } // namespace
 
@@ -197,4 +277,56 @@ TEST_F (HostRoutingTest, TheSdds1PresetPutsEachInputOnItsChannel)
     const char* inputs[] = {"0", "4", "2", "7", "5", "6", "1", "3"};
     for (int c = 0; c < 8; ++c)
         EXPECT_EQ (valueOf (*stored, keys[c]), juce::String (inputs[c])) << keys[c];
+}
+
+TEST_F (HostRoutingTest, TheSavedFilmRoutingMeasuresTheSameAfterAStartWithoutTheWindow)
+{
+    ASSERT_TRUE (enableMeterLog (0.2f));
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (6);
+    openRouting();
+    // FILM: input k on channel (0, 2, 1, 4, 5, 3)[k], so input 2 feeds C and input 6 the LFE,
+    // which the loudness leaves out (in the ITU order they would feed R and Rs).
+    const juce::String film = "0:0 1:2 2:1 3:4 4:5 5:3";
+    choosePreset (1, film, 6, 6);
+    closeRoutingWith (applyFromRight);
+    const auto played = feed ({"2", "6"});
+    const float beforeQuitting = loudnessOf (played);
+    EXPECT_TRUE (reads (beforeQuitting, oneChannel)) << beforeQuitting << "; " << played.report;
+    EXPECT_EQ (rig.quitHost (window), 0);
+
+    // The next start measures the same feed the same way, the window never opened.
+    const auto rowsBefore = loggedLoudness().size();
+    startHost (6);
+    // Fed once the new run's meter has measured for two seconds (its window is up by then,
+    // and the start's own work no longer starves the audio of a busy machine).
+    EXPECT_TRUE (waitUntil ([&] { return loggedLoudness().size() >= rowsBefore + settleRows; }));
+    const auto playedAgain = feed ({"2", "6"});
+    const float afterTheStart = loudnessOf (playedAgain);
+    EXPECT_TRUE (reads (afterTheStart, oneChannel))
+        << "the saved routing was not in force after the start: " << afterTheStart << " after "
+        << beforeQuitting << "; " << playedAgain.report;
+    EXPECT_TRUE (HostTestRig::findWindows (routingWindow).isEmpty());
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostRoutingTest, CancelPutsBackTheRoutingTheWindowOpenedWith)
+{
+    ASSERT_TRUE (enableMeterLog (0.2f));
+    rig.writeProperties ({{"audioDeviceState", HostTestRig::deviceState (6)}});
+    startHost (6);
+    openRouting();
+    // Input 6 onto the LFE, which the loudness leaves out; Rs takes the LFE's input 4.
+    const auto lfe = GridGeometry{6}.cell (5, 3).getCentre();
+    HostTestRig::click (routing, lfe.x, lfe.y);
+    EXPECT_EQ (waitForCells ("host-routing-edited", "0:0 1:1 2:2 3:5 4:4 5:3", 6, 6),
+               "0:0 1:1 2:2 3:5 4:4 5:3");
+    closeRoutingWith (cancelFromRight);
+
+    // Input 6 feeds Rs again: it is measured.
+    const auto played = feed ({"6"});
+    const float reading = loudnessOf (played);
+    EXPECT_TRUE (reads (reading, oneSurround))
+        << "the cancelled edit stayed in force: " << reading << "; " << played.report;
+    EXPECT_EQ (rig.quitHost (window), 0);
 }

@@ -1,7 +1,8 @@
 // The host program started as a user starts it: which plug-in copy it loads, the error box of a
 // missing copy, one instance per user and the error box when its lock cannot be made, the
-// notice of a settings folder that cannot be used, the plug-in learning that it runs in the
-// host, and a plug-in that refuses the host.
+// notice of a settings folder that cannot be used, a settings file it cannot read kept aside
+// and told, a saved ALSA card opened while a JACK server runs, the plug-in learning that it runs
+// in the host, and a plug-in that refuses the host.
 
 #include "host/app/HostTestRig.h"
 
@@ -174,4 +175,58 @@ TEST_F (HostStartupTest, AnUnusableSettingsFolderIsToldOnceAndTheProgramRunsOn)
     EXPECT_GE (log.indexOf (line), 0) << log;
     EXPECT_EQ (log.indexOf (line), log.lastIndexOf (line)) << log;
     EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostStartupTest, AnUnreadableSettingsFileIsKeptAsideAndTold)
+{
+    for (const char* text : {"<PROPERTIES><VALUE name=\"mainWindowPos\" val=", // cut short
+                             "<svg xmlns=\"http://www.w3.org/2000/svg\"/>"})   // another program's
+    {
+        SCOPED_TRACE (text);
+        rig.propertiesFile().getParentDirectory().createDirectory();
+        ASSERT_TRUE (rig.propertiesFile().replaceWithText (text));
+        const auto kept = rig.propertiesFile().getSiblingFile (rig.propertiesFile().getFileName() +
+                                                               ".unreadable-1");
+        kept.deleteFile();
+        const auto window = startBuiltHost();
+        ASSERT_TRUE (window.isNotEmpty());
+        const auto notice = HostTestRig::waitForWindow ("Settings file unreadable");
+        ASSERT_TRUE (notice.isNotEmpty()) << "the settings would be written over without a word";
+        HostTestRig::screenshot ("host-settings-file-unreadable");
+        EXPECT_EQ (kept.loadFileAsString(), juce::String (text));
+        EXPECT_TRUE (rig.hostLog().contains (kept.getFullPathName())) << rig.hostLog();
+        EXPECT_TRUE (HostTestRig::closeWithKey (notice, "Settings file unreadable", "Return"));
+        EXPECT_EQ (rig.quitHost (window), 0);
+        // The new file is the program's own again.
+        const auto written = juce::parseXML (rig.propertiesFile());
+        ASSERT_NE (written, nullptr);
+        EXPECT_EQ (written->getTagName(), "PROPERTIES");
+    }
+}
+
+TEST_F (HostStartupTest, ASavedAlsaCardOpensWhileAJackServerRuns)
+{
+    const auto card = rig.offerAlsaTestCard();
+    rig.writeProperties (
+        {{"audioDeviceState", "<DEVICESETUP deviceType=\"ALSA\" audioOutputDeviceName=\"" + card +
+                                  "\" audioInputDeviceName=\"" + card +
+                                  "\" audioDeviceRate=\"48000.0\" audioDeviceBufferSize=\"512\" "
+                                  "audioDeviceInChans=\"11\" audioDeviceOutChans=\"11\"/>"}});
+    const auto window = startBuiltHost();
+    ASSERT_TRUE (window.isNotEmpty());
+    // Set up to the end, the meter in the window, with no warning in the way.
+    EXPECT_TRUE (waitUntil ([&] { return !HostTestRig::childWindowBounds (window).isEmpty(); }))
+        << "the set-up stopped before the meter was embedded";
+    EXPECT_TRUE (HostTestRig::findWindows ("Previously selected device unavailable").isEmpty());
+    EXPECT_TRUE (HostTestRig::findWindows ("Audio Settings").isEmpty());
+    // The host made no JACK client: it runs on the card.
+    EXPECT_FALSE (runCommand ({"/usr/bin/jack_lsp"}).contains ("JUCEJack"));
+    EXPECT_EQ (rig.quitHost (window), 0);
+    const auto after = juce::parseXML (rig.propertiesFile());
+    ASSERT_NE (after, nullptr);
+    const auto* state = after->getChildByAttribute ("name", "audioDeviceState");
+    ASSERT_NE (state, nullptr);
+    ASSERT_NE (state->getFirstChildElement(), nullptr);
+    EXPECT_EQ (state->getFirstChildElement()->getStringAttribute ("deviceType"), "ALSA");
+    EXPECT_EQ (state->getFirstChildElement()->getStringAttribute ("audioInputDeviceName"), card);
 }

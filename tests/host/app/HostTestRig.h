@@ -123,6 +123,20 @@ public:
         setenv ("JACK_DEFAULT_SERVER", ("lumox-none-" + m_root.getFileName()).toRawUTF8(), 1);
     }
 
+    /** Offers one ALSA card and nothing else of ALSA: a null device (it takes and gives
+        silence, at no pace of its own) under the name the card's hint gives. Answers that name,
+        which the host's device lists show. */
+    juce::String offerAlsaTestCard()
+    {
+        const auto alsa = m_root.getChildFile ("alsa-test-card.conf");
+        alsa.replaceWithText ("pcm.lumoxcard {\n    type null\n    hint { show on description \"" +
+                              juce::String (alsaTestCardName) + "\" }\n}\n");
+        setenv ("ALSA_CONFIG_PATH", alsa.getFullPathName().toRawUTF8(), 1);
+        return alsaTestCardName;
+    }
+
+    static constexpr const char* alsaTestCardName = "Lumox Test Card";
+
     /** What the host program wrote to its standard output and error. */
     juce::String hostOutput() const { return m_root.getChildFile ("host.log").loadFileAsString(); }
 
@@ -365,7 +379,20 @@ public:
         folder.createDirectory();
         const auto file = folder.getChildFile (name + ".png");
         runCommand ({"import", "-window", "root", file.getFullPathName()});
+        loadedScreenshot() = {};
         return file;
+    }
+
+    /** The pixels of a screenshot, read once while the file stays as it is: a check reads many
+        pixels of one shot, and a tool started for each would cost the machine more than the
+        program under test. */
+    static const juce::Image& screenshotImage (const juce::File& shot)
+    {
+        auto& loaded = loadedScreenshot();
+        const auto modified = shot.getLastModificationTime();
+        if (loaded.file != shot || loaded.modified != modified)
+            loaded = {shot, modified, juce::ImageFileFormat::loadFrom (shot)};
+        return loaded.image;
     }
 
     /** Takes screenshots until the pixel has that colour (a window is drawn some time after it
@@ -387,10 +414,12 @@ public:
     /** The colour of one pixel of a screenshot as ImageMagick names it, e.g. "srgb(0,160,0)". */
     static juce::String pixel (const juce::File& shot, int x, int y)
     {
-        return runCommand ({"convert", shot.getFullPathName(), "-crop",
-                            "1x1+" + juce::String (x) + "+" + juce::String (y), "-format",
-                            "%[pixel:p{0,0}]", "info:"})
-            .trim();
+        const auto& image = screenshotImage (shot);
+        if (!image.getBounds().contains (x, y))
+            return {};
+        const auto c = image.getPixelAt (x, y);
+        return "srgb(" + juce::String (c.getRed()) + "," + juce::String (c.getGreen()) + "," +
+               juce::String (c.getBlue()) + ")";
     }
 
     /** The file names of the modules the process has mapped. */
@@ -400,6 +429,21 @@ public:
     }
 
 private:
+    struct LoadedScreenshot
+    {
+        juce::File file;
+        juce::Time modified;
+        juce::Image image;
+    };
+
+    /** The last screenshot read; a new shot empties it, as it may rewrite the file within the
+        modification time's resolution. */
+    static LoadedScreenshot& loadedScreenshot()
+    {
+        static LoadedScreenshot loaded;
+        return loaded;
+    }
+
     juce::File m_root, m_home;
     JackTestServer m_jack;
     std::unique_ptr<SpawnedProcess> m_host;

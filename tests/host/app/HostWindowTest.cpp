@@ -300,6 +300,9 @@ TEST_F (HostMeterWindowTest, TheMeterFillsTheScreenUnderTheBarInFullScreenAndGet
         << HostTestRig::geometry (window).client.toString();
     EXPECT_EQ (waitForMeterUnderTheBar (window), juce::Rectangle<int> (0, menuBarHeight, 900, 680));
     EXPECT_FALSE (HostTestRig::windowState (window).contains ("_NET_WM_STATE_FULLSCREEN"));
+    // Drawn at that size, so laid out for it: its corner resizer lies in the corner.
+    EXPECT_TRUE (showsTheBarAndTheMeter ("host-meter-left-full-screen", window,
+                                         {0, menuBarHeight, 900, 680}));
 
     // The meter's corner resizer, dragged by hand: the meter grows and the window follows.
     const auto corner = juce::Point<int> (900 - 5, 700 - 5);

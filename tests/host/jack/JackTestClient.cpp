@@ -1,8 +1,9 @@
 // A JACK client for the host's audio test: plays a 1 kHz sine at the level given in dBFS into
-// every input port of the client named on the command line whose name ends in "in_1" or "in_2",
-// records that client's output ports, and after the given seconds prints the blocks it heard
-// and how many of them held a sample other than zero.
-//   lumox_jack_test_client <client name> <level dBFS> <seconds>
+// the input ports of the client named on the command line whose names end in "in_" and one of
+// the given input numbers (1 and 2 when none are given), records that client's output ports,
+// and after the given seconds prints the blocks it heard and how many of them held a sample
+// other than zero.
+//   lumox_jack_test_client <client name> <level dBFS> <seconds> [input number...]
 
 #include <jack/jack.h>
 
@@ -50,9 +51,19 @@ bool endsWith (const std::string& text, const std::string& end)
            text.compare (text.size() - end.size(), end.size(), end) == 0;
 }
 
-/** Connects the sine to the target's first two inputs and the target's outputs to the
+/** Whether the port's name ends in "in_" and one of the numbers. */
+bool isFedInput (const std::string& name, const std::vector<std::string>& numbers)
+{
+    for (const auto& number : numbers)
+        if (endsWith (name, ":in_" + number))
+            return true;
+    return false;
+}
+
+/** Connects the sine to the target's inputs of those numbers and the target's outputs to the
     recorder; answers how many connections were made. */
-int connectTo (jack_client_t* client, const std::string& target)
+int connectTo (jack_client_t* client, const std::string& target,
+               const std::vector<std::string>& numbers)
 {
     int made = 0;
     const char** ports = jack_get_ports (client, (target + ":").c_str(), nullptr, 0);
@@ -61,7 +72,7 @@ int connectTo (jack_client_t* client, const std::string& target)
         const std::string name = ports[i];
         auto* port = jack_port_by_name (client, ports[i]);
         const bool input = (jack_port_flags (port) & JackPortIsInput) != 0;
-        if (input && (endsWith (name, "in_1") || endsWith (name, "in_2")))
+        if (input && isFedInput (name, numbers))
             made += jack_connect (client, jack_port_name (sinePort), ports[i]) == 0 ? 1 : 0;
     }
     int recorded = 0;
@@ -80,11 +91,15 @@ int connectTo (jack_client_t* client, const std::string& target)
 
 int main (int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc < 4)
     {
-        std::fprintf (stderr, "usage: %s <client> <level dBFS> <seconds>\n", argv[0]);
+        std::fprintf (stderr, "usage: %s <client> <level dBFS> <seconds> [input number...]\n",
+                      argv[0]);
         return 2;
     }
+    std::vector<std::string> numbers (argv + 4, argv + argc);
+    if (numbers.empty())
+        numbers = {"1", "2"};
     jack_status_t status{};
     auto* client = jack_client_open ("lumox_test_source", JackNoStartServer, &status);
     if (client == nullptr)
@@ -101,7 +116,7 @@ int main (int argc, char** argv)
     jack_set_process_callback (client, process, nullptr);
     if (jack_activate (client) != 0)
         return 1;
-    const int connections = connectTo (client, argv[1]);
+    const int connections = connectTo (client, argv[1], numbers);
     std::this_thread::sleep_for (std::chrono::duration<double> (std::atof (argv[3])));
     jack_deactivate (client);
     std::printf ("connections=%d blocks=%ld nonsilent=%ld\n", connections, blocks.load(),

@@ -1,11 +1,13 @@
 #include "processor/base/OxJuceProcessorBase.h"
 #include "processor/base/RegistrySettings.h"
+#include "support/HangWatch.h"
 #include "support/ProcessorDriver.h"
 #include "support/RecordingProcessorListener.h"
 #include "support/TempSettingsRoot.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -58,7 +60,12 @@ public:
     const juce::String getParameterName (int id) override { return "Param " + juce::String (id); }
     JUCE_END_IGNORE_WARNINGS_GCC_LIKE
     juce::String getParameterKey (int id) override { return "Param" + juce::String (id); }
-    void parameterChanged (int id) override { changes.add (id); }
+    void parameterChanged (int id) override
+    {
+        changes.add (id);
+        if (onParameterChanged)
+            onParameterChanged (id);
+    }
     void processAudioBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
     {
         blockSizes.add (buffer.getNumSamples());
@@ -115,6 +122,7 @@ public:
         m_probes.clear();
     }
 
+    std::function<void (int)> onParameterChanged;
     bool probeUndoLock = false;
     std::vector<int> storedIds;
     std::vector<bool> undoLockFreeAtStore;
@@ -563,4 +571,83 @@ TEST_F (ProcessorBaseTest, AnUndoStepGoesBackToWhatAnotherSetterLeft)
     ASSERT_EQ (p.getParameterValue (plainId), 0.7f);
     p.undoParameterChange();
     EXPECT_EQ (p.getParameterValue (plainId), 0.5f);
+}
+
+namespace
+{
+/** Waits, for at most 10 s, until the flag is set; answers whether it was. */
+bool waitFor (const std::atomic<bool>& flag)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds (10);
+    while (!flag && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    return flag;
+}
+
+/** A host that answers each change it hears of with an edit of its own from another thread,
+    and waits for that edit before it returns. */
+struct AnsweringHost : juce::AudioProcessorListener
+{
+    explicit AnsweringHost (TestProcessor& p) : processor (p) {}
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        if (index != plainId)
+            return;
+        std::atomic<bool> done{false};
+        std::thread answer (
+            [&]
+            {
+                processor.setParameterWithUndo (secondProgramId, 0.5f, false, false, false);
+                done = true;
+            });
+        answeredWhileTold = waitFor (done);
+        answer.join();
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    TestProcessor& processor;
+    bool answeredWhileTold = false;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, TheHostHearsOfAChangeWithNoLockHeldThatItsOtherThreadsWaitFor)
+{
+    TestProcessor p;
+    AnsweringHost host (p);
+    p.addListener (&host);
+    {
+        const lumox::testing::HangWatch watch ("a change that the host answers from another thread",
+                                               std::chrono::seconds (30));
+        p.setParameterWithUndo (plainId, 0.25f, true, false, false);
+    }
+    EXPECT_TRUE (host.answeredWhileTold) << "the host's other thread waited for the change's lock";
+    EXPECT_EQ (p.getParameterValue (secondProgramId), 0.5f);
+    p.removeListener (&host);
+}
+
+TEST_F (ProcessorBaseTest, ABlockNeverWaitsForAnEditAndItsValueFollowsInALaterBlock)
+{
+    TestProcessor p;
+    std::atomic<bool> editing{false}, blockDone{false}, sawBlockDone{false};
+    p.onParameterChanged = [&] (int id)
+    {
+        if (id != plainId || editing.exchange (true))
+            return;
+        sawBlockDone = waitFor (blockDone);
+    };
+    std::thread edit ([&] { p.setParameterWithUndo (plainId, 0.25f, true, false, false); });
+    ASSERT_TRUE (waitFor (editing));
+    p.setParameterFromBlock (programId, 0.75f, p.getEditClock());
+    blockDone = true;
+    edit.join();
+    EXPECT_TRUE (sawBlockDone) << "the block waited until the edit let go of its lock";
+    EXPECT_EQ (p.getParameterValue (programId), 0.0f) << "applied while the edit ran";
+
+    p.retryWaitingBlockEdits();
+    EXPECT_EQ (p.getParameterValue (programId), 0.75f);
+    // Once applied it is not applied again over a later edit.
+    p.setParameterWithUndo (programId, 0.5f, true, false, false);
+    p.retryWaitingBlockEdits();
+    EXPECT_EQ (p.getParameterValue (programId), 0.5f);
 }

@@ -810,5 +810,17 @@ TEST_F (VST3ProcessorTest, WhileTheTransportPlaysTheBlocksValuesOutrankTheContro
     float saved = 0.0f;
     std::memcpy (&saved, state.getData() + 8 + 4 * id, sizeof (saved));
     EXPECT_FLOAT_EQ (saved, 0.25f);
+
+    // A host that simply stops calling process mid-play: once no block has come for a while,
+    // the controller's value is the host's again.
+    component->setProcessing (true);
+    for (int block = 0; block < 2; ++block)
+        processBlock (*component, {Queue (id, {0.625})}, nullptr, &context);
+    controller->setParamNormalized (id, 0.25);
+    ASSERT_FLOAT_EQ (processor().getParameterValue (id), 0.625f);
+    std::this_thread::sleep_for (
+        std::chrono::milliseconds (OxJuceProcessorBase::blocksEndAfterMs + 100));
+    controller->setParamNormalized (id, 0.25);
+    EXPECT_FLOAT_EQ (processor().getParameterValue (id), 0.25f);
     controller->terminate();
 }
