@@ -12,6 +12,8 @@
 
 #include "widgets/controls/ModalTextEditor.h"
 
+#include <cmath>
+
 using namespace lumox;
 using namespace lumox::testing;
 
@@ -190,15 +192,46 @@ TEST_F (ControlsWindow, TheTruePeakHoldsOfTheSessionApplyWhenTheWindowOpens)
         EXPECT_EQ (meter->truePeakMeters[0]->getHoldTime (holdA),
                    peak == 0.0f ? Lum1770Editor::foreverPeakHold : Lum1770Editor::shortPeakHold);
         EXPECT_EQ (meter->truePeakMeters[0]->isShowingPeakB(), tempPeak == 0.0f);
-        // A tone, then silence: a screenshot of the holds to look at.
+        // A tone, then silence until the left bar has fallen to the unlit centre meter: what
+        // stays lit in its upper quarter is a held peak, only while "Peak" holds for ever.
         ASSERT_TRUE (clickOn (meter->m_btnShowTpPanel));
         ticks (3);
         ProcessorDriver driver (*processor, 2);
         driver.play (0.3, sineSource (-6.0));
         ASSERT_TRUE (waitForFrames (meter->getOglComponent(), 4));
-        driver.play (0.3, [] (juce::int64, int) { return 0.0f; });
-        shootWindow ("meter-controls-true-peak-holds-" + juce::String (1 - (int)peak) +
-                     juce::String (1 - (int)tempPeak));
+        const auto left = areaOf (*meter->truePeakMeters[0]) + meter->getScreenPosition();
+        const auto centre = areaOf (*meter->truePeakMeters[2]) + meter->getScreenPosition();
+        const juce::String name = "meter-controls-true-peak-holds-" + juce::String (1 - (int)peak) +
+                                  juce::String (1 - (int)tempPeak);
+        juce::Image shot;
+        const auto brighter = [&] (int y)
+        {
+            return shot.getPixelAt (left.getCentreX(), y).getBrightness() -
+                   shot.getPixelAt (centre.getCentreX(), y).getBrightness();
+        };
+        const int low = left.getY() + left.getHeight() * 3 / 4;
+        const auto upperQuarterLit = [&]
+        {
+            float most = 0.0f;
+            for (int y = left.getY(); y < left.getY() + left.getHeight() / 4; ++y)
+                most = juce::jmax (most, brighter (y));
+            return most > 0.1f;
+        };
+        const bool heldForEver = peak == 0.0f;
+        // A peak held for a moment falls after the bar; one held for ever stays.
+        ASSERT_TRUE (runUntil (
+            [&]
+            {
+                // Silence goes on coming, as from a host that plays on.
+                driver.play (0.25, [] (juce::int64, int) { return 0.0f; });
+                if (!waitForFrames (meter->getOglComponent(), 2))
+                    return false;
+                shot = takeScreenshot (name);
+                return std::abs (brighter (low)) < 0.02f && (heldForEver || !upperQuarterLit());
+            },
+            20000))
+            << "the left bar falls, and a short-held peak with it";
+        EXPECT_EQ (upperQuarterLit(), heldForEver) << "a peak held for ever is drawn";
         closeMeter();
     }
 }
