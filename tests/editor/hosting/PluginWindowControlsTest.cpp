@@ -241,10 +241,13 @@ struct PluginWindowControlsTest : ::testing::TestWithParam<const char*>
                editor->getScreenPosition();
     }
 
+    /** A screenshot under a name of this test's own: tests running side by side would read
+        each other's files half written. */
     juce::Image shoot (const juce::String& name)
     {
-        return takeScreenshot ("plugin-controls-" + name + "-" +
-                               juce::File::createLegalFileName (GetParam()));
+        const juce::String test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        return takeScreenshot (juce::File::createLegalFileName ("plugin-controls-" + test + "-" +
+                                                                name + "-" + GetParam()));
     }
 
     /** Screenshots until the screen area differs from the earlier shot in more than a few
