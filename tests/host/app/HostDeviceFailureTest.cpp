@@ -74,7 +74,8 @@ TEST_F (HostDeviceFailureTest, AJackServerThatEndsIsToldAndTheSettingsListWhatEx
 
     rig.stopJack();
     const auto notice = HostTestRig::waitForWindow ("Audio device stopped");
-    ASSERT_TRUE (notice.isNotEmpty()) << "the meter stopped without a word";
+    ASSERT_TRUE (notice.isNotEmpty()) << "the meter stopped without a word\n"
+                                      << rig.hostLog() << rig.hostOutput();
     HostTestRig::screenshot ("host-device-stopped-notice");
     EXPECT_TRUE (rig.hostLog().contains ("The audio device \"system\" stopped")) << rig.hostLog();
     EXPECT_TRUE (HostTestRig::closeWithKey (notice, "Audio device stopped", "Return"));
