@@ -155,7 +155,7 @@ void Lum1770Editor::setUpControls()
         {&m_dragOptSplit3, drag (11, level)},
         {&m_dragOptSplit4, drag (12, level)},
         {&m_selOptMode, hidden (8)},
-        {&m_dragRelativeScale, drag (4)},
+        {&m_dragRelativeScale, drag (4, level)},
         {&m_dragOptSegments, drag (9004)},
         {&m_selBallistics, hidden (3)},
         {&m_dragSWindowSecs, drag (65)},
@@ -189,7 +189,7 @@ void Lum1770Editor::setUpControls()
         {&m_sel51Routing, hidden (0)},
         {&m_sel71Routing, hidden (0)},
         {&m_dragSRWeight, drag (9031)},
-        {&m_btnHistoryMark, scalable (unbound, left)},
+        {&m_btnHistoryMark, scalable (unbound, left, false, true)},
         {&m_btnHistoryClear, scalable (unbound, right, false, true)},
         {&m_btnShowDistribution, scalable (9026, crisp)},
         {&m_btnShowHistory, scalable (9025, crisp)},
@@ -252,6 +252,8 @@ void Lum1770Editor::setUpControl (OxJuceControl& control, const ControlSetup& se
     dragControl->setContinuous (true);
     dragControl->setTextMode (true);
     dragControl->setConvertStringToParam (setup.converter);
+    // A value can be typed wherever the window knows how to read it.
+    dragControl->setTypedEntry (setup.converter != nullptr);
 }
 
 int Lum1770Editor::preparedMeterCount()

@@ -34,6 +34,14 @@ public:
     static constexpr int truePeakPanelMode = 2;
     static constexpr int bothPanelsPanelMode = 3;
     static constexpr int optionsPanelMode = 4;
+    /** Pixels left and right of the true-peak panel's readout strip. */
+    static constexpr int readoutStripMargin = 8;
+    static constexpr int readoutStripGap = 16;
+    /** Follows the preset name in the preset strip while the values differ from the preset. */
+    static constexpr const char* modifiedMark = "*";
+    /** Hold times of the true-peak meters' peak A: "Peak" on (for ever) and off. */
+    static constexpr float foreverPeakHold = -1.0f;
+    static constexpr float shortPeakHold = 0.1f;
 
     /** Builds the whole window for the processor. Message thread. */
     explicit Lum1770Editor (Lum1770Processor& processor);
@@ -321,13 +329,20 @@ private:
     void updateViewButtons();
     void sizeToggleRows();
     void placeMaxStripInLoudnessPanel();
-    void placeMaxStripInTruePeakPanel();
+    /** The readout strip's rows, with the maximum strip's rows or (beside the loudness panel,
+        which holds them) without. */
+    void placeMaxStripInTruePeakPanel (bool withMaximumStrip);
+    /** Whether the true-peak panel shows its readout strip: alone, and beside the loudness
+        panel when the history view gives the window its room. */
+    bool isReadoutStripShown();
     bool isFullScreen();
 
     // Refresh on processor changes.
     void applyLoudnessZones();
     void applyScaleMarks();
     void applyTruePeakMeters();
+    /** The true-peak meters' peak A hold and peak B by "Peak" (30) and "Temp Peak" (31). */
+    void applyTruePeakHolds();
     void updateModeBadge();
     void updateUnitLabels();
     void updateGateText();
@@ -335,6 +350,10 @@ private:
     void rebind (OxJuceControl* const* controls, int count, int firstId);
     void updateSplitBindings();
     void updateAlertBindings();
+    /** The true-peak panel is built again when the routing differs from the one it shows. */
+    void followRouting();
+    /** The Meters page shows the group "Meter Controls" (9110) chooses. */
+    void updateMetersPageGroup();
     void setColourPopupFrames();
     void updateLogoTexts();
     void updateTimeModes();
@@ -394,6 +413,8 @@ private:
     int storedView = 0;
     std::array<int, 3> viewWidths{374, 450, 800};
     int layoutCounts[2] = {6, 4};
+    /** The engine's routing option the true-peak panel was built for. */
+    int builtRoutingOption = -1;
     std::unique_ptr<LogFolderChooser> logFolderChooser;
     // The engine's levels as this tick read them.
     float shortTermLevel = -100.0f;

@@ -24,8 +24,6 @@ constexpr int loudnessPanel = Lum1770Editor::loudnessPanelMode;
 constexpr int truePeakPanel = Lum1770Editor::truePeakPanelMode;
 constexpr int bothPanels = Lum1770Editor::bothPanelsPanelMode;
 constexpr int optionsPanel = Lum1770Editor::optionsPanelMode;
-constexpr float foreverHold = -1.0f;
-constexpr float shortHold = 0.1f;
 
 // The (upper, lower) scale ends of the "Scale" choices 0 to 4; anything else is "Custom".
 constexpr int scalePresets[][2] = {{-14, -41}, {-5, -59}, {-15, -45}, {9, -9}, {110, 55}};
@@ -121,7 +119,12 @@ bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
 void Lum1770Editor::renamePresetFromField()
 {
     auto& p = meterProcessor();
-    p.changeProgramName (p.getCurrentProgram(), presetName.getText());
+    // The field shows a changed set with its mark, which is never part of the name.
+    const juce::String name = presetName.getText().trim().trimCharactersAtEnd (modifiedMark);
+    const int program = p.getCurrentProgram();
+    if (name.isEmpty() || name == p.getProgramName (program))
+        return;
+    p.changeProgramName (program, name);
     p.updateHostDisplay();
 }
 
@@ -268,18 +271,15 @@ bool Lum1770Editor::handleMeterControl (OxJuceControl* control, float value)
     }
     else if (control == &m_btnTruePeakPeakHold)
     {
-        for (auto& meter : truePeakMeters)
-        {
-            if (!set)
+        // Held for ever until now: the peak switched off goes with its hold.
+        if (!set)
+            for (auto& meter : truePeakMeters)
                 meter->resetPeaks();
-            meter->setHoldTime (OxJuceDynamicDisplayLevelMeter::peakHoldA,
-                                set ? foreverHold : shortHold);
-        }
+        applyTruePeakHolds();
     }
     else if (control == &m_btnTruePeakTempPeakHold)
     {
-        for (auto& meter : truePeakMeters)
-            meter->setShowPeakB (set);
+        applyTruePeakHolds();
         return true;
     }
     else if (control == &m_dragLmScaleUpper || control == &m_dragLmScaleLower)

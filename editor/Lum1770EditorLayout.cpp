@@ -346,9 +346,9 @@ void Lum1770Editor::showLoudnessPanel (bool show)
                 c->setVisible (c != &momentaryReadout || momentaryReadout.isVisible());
     loudnessPanelGrid.setColumnSize (8, getLayoutMetric (2), true);
     placeMaxStripInLoudnessPanel();
-    truePeakPanelGrid.setColumnSize (0, 8, true);
+    truePeakPanelGrid.setColumnSize (0, readoutStripMargin, true);
     truePeakPanelGrid.setColumnSize (1, getLayoutMetric (57), true);
-    truePeakPanelGrid.setColumnSize (2, 16, true);
+    truePeakPanelGrid.setColumnSize (2, readoutStripGap, true);
     loudnessPanelGrid.setColumnSize (7, extra (33) + (largeSizeMode ? 3 : 0), true);
 }
 
@@ -367,29 +367,50 @@ void Lum1770Editor::showTruePeakPanel (bool show)
     truePeakPanelShown = show;
     if (!mainLayoutBuilt || !truePeakPanelBuilt)
         return;
-    mainGrid.setColumnSize (10, show ? getLayoutMetric (64) : 0, true);
+    // Beside the loudness panel the meters' column of 50 pixels gains the readout strip where
+    // the window has the room (the history view's): the maximum strip stays in the loudness
+    // panel, the strip keeps the true-peak maximum, the rear-surround weight, the routing
+    // caption and the logo.
+    const bool beside = on (showLoudnessAndTruePeakId);
+    const bool strip = isReadoutStripShown();
+    const int stripWidth = strip ? readoutStripMargin + getLayoutMetric (57) + readoutStripGap : 0;
+    mainGrid.setColumnSize (10, show ? getLayoutMetric (64) + (beside ? stripWidth : 0) : 0, true);
     truePeakPanelGrid.setVisible (show);
     m_btnMaxTPReset.setVisible (show);
     if (!show)
         return;
-    // Beside the loudness panel the meters stand alone in their narrow column: the maximum strip
-    // stays in the loudness panel and the readout strip takes no room.
-    const bool beside = on (showLoudnessAndTruePeakId);
-    truePeakPanelGrid.setColumnSize (0, beside ? 0 : 8, true);
-    truePeakPanelGrid.setColumnSize (1, beside ? 0 : getLayoutMetric (57), true);
-    truePeakPanelGrid.setColumnSize (2, beside ? 0 : 16, true);
-    tpReadoutGrid.setVisible (!beside);
-    if (!beside)
-        placeMaxStripInTruePeakPanel();
+    truePeakPanelGrid.setColumnSize (0, strip ? readoutStripMargin : 0, true);
+    truePeakPanelGrid.setColumnSize (1, strip ? getLayoutMetric (57) : 0, true);
+    truePeakPanelGrid.setColumnSize (2, strip ? readoutStripGap : 0, true);
+    tpReadoutGrid.setVisible (strip);
+    if (strip)
+        placeMaxStripInTruePeakPanel (!beside);
     placeTruePeakMeters();
 }
 
-void Lum1770Editor::placeMaxStripInTruePeakPanel()
+bool Lum1770Editor::isReadoutStripShown()
 {
-    const std::pair<int, juce::Component*> cells[] = {
-        {1, &btnOverLight},    {2, &lblPeak},         {4, &lblMaxMSReadout}, {5, &lblMMaxNormal},
-        {6, &btnMorSMaxUnits}, {8, &lblMaxTPReadout}, {9, &lblTPMaxNormal},  {12, &btnRoutingLabel},
-        {17, &lblDb},          {18, &lblTruePeak}};
+    return !on (showLoudnessAndTruePeakId) || on (showHistoryId);
+}
+
+void Lum1770Editor::placeMaxStripInTruePeakPanel (bool withMaximumStrip)
+{
+    const std::pair<int, juce::Component*> maximumStrip[] = {{1, &btnOverLight},
+                                                             {2, &lblPeak},
+                                                             {4, &lblMaxMSReadout},
+                                                             {5, &lblMMaxNormal},
+                                                             {6, &btnMorSMaxUnits}};
+    // Beside the loudness panel its own maximum strip holds these: their rows stay empty.
+    for (auto [row, component] : maximumStrip)
+        if (withMaximumStrip)
+            tpReadoutGrid.setComponent (0, row, component);
+        else if (tpReadoutGrid.getComponent (0, row) == component)
+            tpReadoutGrid.setComponent (0, row, nullptr);
+    const std::pair<int, juce::Component*> cells[] = {{8, &lblMaxTPReadout},
+                                                      {9, &lblTPMaxNormal},
+                                                      {12, &btnRoutingLabel},
+                                                      {17, &lblDb},
+                                                      {18, &lblTruePeak}};
     for (auto [row, component] : cells)
         tpReadoutGrid.setComponent (0, row, component);
 }

@@ -489,7 +489,6 @@ void Lum1770Editor::buildLoudnessPanel()
     {
         OxOglTree::addChild (*readout, *reset);
         reset->setEditor (this);
-        reset->setBounds (0, 0, readout->getWidth(), readout->getHeight());
         reset->addListener (this);
         readout->setBackgroundColours (readoutBackground, readoutBackground);
     }
@@ -499,6 +498,8 @@ void Lum1770Editor::buildLoudnessPanel()
 void Lum1770Editor::styleLogo()
 {
     const GridLayoutPause pause (loudnessPanelGrid);
+    // The logo of this size mode first: its height limits the logo row.
+    styleLogoSwitch();
     const int large = largeSizeMode ? 1 : 0;
     const std::pair<int, bool> rows[] = {{getLayoutMetric (0), true},
                                          {extra (5), true},
@@ -539,7 +540,6 @@ void Lum1770Editor::styleLogo()
     loudnessPanelGrid.setCellJustification (8, 2, 10);
     if (mainLayoutBuilt)
         applyZoomLevel (juce::jmin (choice (meterConfigurationId), 1000));
-    styleLogoSwitch();
     for (auto* label : {&lblModeBadge, &lblFirstMeter, &lblSecondMeter, &btnMorSMaxUnits})
         label->setFont (labelFonts[0]);
     btnLmUnits.setFont (labelFonts[1]);

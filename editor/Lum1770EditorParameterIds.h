@@ -3,6 +3,7 @@
 /** The parameter ids the meter window reads and writes beyond its bound controls. */
 namespace lumox::Lum1770EditorIds
 {
+constexpr int routingId = 0;
 constexpr int ballisticsId = 3;
 constexpr int offsetId = 4;
 constexpr int scaleChoiceId = 5;
@@ -13,6 +14,8 @@ constexpr int loudnessColour0Id = 13;
 constexpr int truePeakSplit1Id = 18;
 constexpr int truePeakColour0Id = 22;
 constexpr int loudnessPeakHoldId = 29;
+constexpr int truePeakPeakHoldId = 30;
+constexpr int truePeakTempPeakHoldId = 31;
 constexpr int showMReadoutId = 33;
 constexpr int loudnessUpperId = 34;
 constexpr int loudnessLowerId = 35;

@@ -51,6 +51,7 @@ void Lum1770Editor::updateProductGui()
     applyLoudnessZones();
     applyScaleMarks();
     applyTruePeakMeters();
+    followRouting();
     // A meter configuration chosen on the Meters page or by the host is laid out by the
     // relayout, like a change of the views.
     if (getProcessor()->getParameterRecord (showHistoryId).changed ||
@@ -66,6 +67,7 @@ void Lum1770Editor::updateProductGui()
     updateUnitsParameter();
     updateSplitBindings();
     updateAlertBindings();
+    updateMetersPageGroup();
     updateLogoTexts();
     updateTimeModes();
     updateFrameRateSelector();
@@ -86,7 +88,7 @@ void Lum1770Editor::updatePresetName()
 {
     auto& p = meterProcessor();
     presetName.setText (p.getProgramName (p.getCurrentProgram()) +
-                        (p.parameterSetModified ? "*" : ""));
+                        (p.parameterSetModified ? modifiedMark : ""));
 }
 
 void Lum1770Editor::applyLoudnessZones()
@@ -157,6 +159,19 @@ void Lum1770Editor::applyTruePeakMeters()
         if (auto* holder = dynamic_cast<OxJuceObserverLevelMeter*> (meter->source.load()))
             holder->setBallistics (ballistics);
     }
+    applyTruePeakHolds();
+}
+
+void Lum1770Editor::applyTruePeakHolds()
+{
+    // "Peak" holds the highest peak for ever, or for a moment when off; "Temp Peak" shows the
+    // short hold as well.
+    const float hold = on (truePeakPeakHoldId) ? foreverPeakHold : shortPeakHold;
+    for (auto& meter : truePeakMeters)
+    {
+        meter->setHoldTime (OxJuceDynamicDisplayLevelMeter::peakHoldA, hold);
+        meter->setShowPeakB (on (truePeakTempPeakHoldId));
+    }
 }
 
 //==============================================================================
@@ -220,6 +235,24 @@ void Lum1770Editor::updateSplitBindings()
     rebind (splits, 4, loudnessSplit1Id + k);
     for (int i = 0; i < numColourControls; ++i)
         colourControls[(size_t)i]->setColourParameterId (loudnessColour0Id + k + i);
+}
+
+void Lum1770Editor::followRouting()
+{
+    // A routing chosen by the host, a preset or an undo step relabels the meters too.
+    if (meterProcessor().getEngine().getRoutingOption() != builtRoutingOption)
+        buildTruePeakMeters();
+}
+
+void Lum1770Editor::updateMetersPageGroup()
+{
+    // The host or an undo step may switch "Meter Controls" as well as the page's switch.
+    const bool truePeak = on (meterControlsId);
+    const auto* shown = metersPanelGrid.getComponent (1, 5);
+    if (truePeak && shown != &m_selBallistics)
+        showTruePeakSettings (true);
+    else if (!truePeak && shown != &m_selOptMode)
+        showLoudnessSettings (true);
 }
 
 void Lum1770Editor::updateAlertBindings()

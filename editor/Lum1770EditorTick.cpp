@@ -234,6 +234,8 @@ void Lum1770Editor::updateHistoryTick()
     {
         historyGraph.setTimeMode (mode);
         ctlTimeMode.setName (historyTimeModeName (mode));
+        // A drag on the menu steps on from the mode shown.
+        ctlTimeMode.setCurrentId (mode);
     }
     historyGraph.setCurrentTime (p.getElapsedSeconds());
 }

@@ -98,7 +98,7 @@ void Lum1770Editor::buildTruePeakReadoutStrip()
     styleTruePeakReadoutStrip();
     lblPeak.addListener (this);
     lblMaxTPReadout.setTextColour (juce::Colours::white, allStates);
-    placeMaxStripInTruePeakPanel();
+    placeMaxStripInTruePeakPanel (true);
     tpReadoutGrid.setLayoutEnabled (true);
     for (auto& line : multilineLogo)
     {
@@ -157,8 +157,6 @@ void Lum1770Editor::styleTruePeakReadoutStrip()
         multilineLogoGroup.setSize (getLayoutMetric (57), numLogoLines * lineHeight);
         placeLogoLines();
     }
-    msReset.setBounds (lblMaxMSReadout.getLocalBounds());
-    tpReset.setBounds (lblMaxTPReadout.getLocalBounds());
 }
 
 //==============================================================================
@@ -177,6 +175,7 @@ void Lum1770Editor::buildTruePeakMeters()
         build71RoutingPanel();
     else
         build51RoutingPanel();
+    builtRoutingOption = engine.getRoutingOption();
     placeTruePeakMeters();
 }
 
@@ -262,10 +261,11 @@ void Lum1770Editor::build71RoutingPanel()
     layout71RoutingPanel();
     truePeakPanelGrid.setCellSpan (1, 0, 1, panelRows);
     truePeakPanelGrid.setComponent (1, 0, &tpReadoutGrid);
-    placeStripWeight (!both);
+    const bool strip = isReadoutStripShown();
+    placeStripWeight (strip);
     lblSRWeight.setText ("SR Weight", allStates);
-    lblSRWeight.setVisible (!both);
-    m_dragSRWeight.setVisible (!both);
+    lblSRWeight.setVisible (strip);
+    m_dragSRWeight.setVisible (strip);
     m_sel71Routing.setFontColour (panelTextGrey);
     m_sel71Routing.setOptions (routing71Names, 3);
     setRoutingCaptions ("7.1 Routing");
@@ -371,8 +371,6 @@ void Lum1770Editor::placeTruePeakMeters()
     const auto from = ogl.getLocalArea (first.getParentComponent(), first.getBounds());
     const auto to = ogl.getLocalArea (last.getParentComponent(), last.getBounds());
     m_btnMaxTPReset.setBounds (juce::Rectangle<int> (from.getTopLeft(), to.getBottomRight()));
-    msReset.setBounds (lblMaxMSReadout.getLocalBounds());
-    tpReset.setBounds (lblMaxTPReadout.getLocalBounds());
     placeLogoLines();
 }
 

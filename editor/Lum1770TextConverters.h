@@ -7,8 +7,9 @@ namespace lumox
 
 /**
     The converters that turn a number typed into a drag control of the meter window into the
-    control's normalised value. Each reads the text as a float (text that is no number reads 0)
-    and answers a value in 0..1. Any thread.
+    control's normalised value. Each reads a decimal number, which a unit ("dB", "s") may follow,
+    and answers a value in 0..1; text that is no number ("abc", "-") answers NaN, which the
+    control refuses, keeping its value. Any thread.
 */
 struct Lum1770TextConverters
 {

@@ -4,9 +4,26 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <pthread.h>
 
 namespace lumox::host
 {
+
+namespace
+{
+/** Runs this program's code on one of JACK's threads with cancellation held off. libjack ends its
+    threads with pthread_cancel when a client is deactivated or closed; a cancel that lands in a
+    system call inside that code (a message posted to the message thread writes to a pipe)
+    unwinds through functions that may not throw, and the process ends. A cancel that came
+    meanwhile takes effect once the work is done, in this frame, which may be unwound. */
+template <typename Work> void withCancellationHeldOff (Work&& work)
+{
+    int previous = PTHREAD_CANCEL_ENABLE;
+    pthread_setcancelstate (PTHREAD_CANCEL_DISABLE, &previous);
+    work();
+    pthread_setcancelstate (previous, nullptr);
+}
+} // namespace
 
 JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::String& outputClient,
                                   std::function<void()> channelsChanged)
@@ -318,7 +335,7 @@ int JackAudioDevice::getInputLatencyInSamples()
 
 int JackAudioDevice::processCallback (jack_nframes_t numFrames, void* device)
 {
-    static_cast<JackAudioDevice*> (device)->process (numFrames);
+    withCancellationHeldOff ([&] { static_cast<JackAudioDevice*> (device)->process (numFrames); });
     return 0;
 }
 
@@ -332,7 +349,7 @@ int JackAudioDevice::graphOrderCallback (void* device)
 {
     // Comes after the cycle that applied a change of connections, when the ports show it; the
     // connect notice comes before.
-    static_cast<JackAudioDevice*> (device)->triggerAsyncUpdate();
+    withCancellationHeldOff ([&] { static_cast<JackAudioDevice*> (device)->triggerAsyncUpdate(); });
     return 0;
 }
 
@@ -340,7 +357,7 @@ void JackAudioDevice::infoShutdownCallback (jack_status_t, const char*, void* de
 {
     auto* const self = static_cast<JackAudioDevice*> (device);
     self->m_serverGone = true;
-    self->triggerAsyncUpdate();
+    withCancellationHeldOff ([&] { self->triggerAsyncUpdate(); });
 }
 
 } // namespace lumox::host

@@ -21,6 +21,7 @@ std::atomic<bool> openGlDriverChecked{false};
 std::atomic<bool> newerSessionReported{false};
 
 const juce::Colour clearColour (0x00000000);
+const juce::Identifier coversWindowProperty ("covers_window");
 
 juce::String newerSessionText (const juce::String& productName)
 {
@@ -82,6 +83,11 @@ void OxJuceEditorBase::addOglChildHidden (OxOglChildComponent& widget)
     OxOglTree::addChildHidden (m_oglComponent, widget);
 }
 
+void OxJuceEditorBase::setCoversWindow (juce::Component& cover)
+{
+    cover.getProperties().set (coversWindowProperty, true);
+}
+
 void OxJuceEditorBase::registerControl (OxJuceControl* control)
 {
     if (control == nullptr)
@@ -128,6 +134,9 @@ void OxJuceEditorBase::resized()
 {
     // Local bounds: the editor's position in its host window is no concern of the drawing.
     OxOglTree::setBounds (m_oglComponent, getLocalBounds());
+    for (auto* child : m_oglComponent.getChildren())
+        if (child->getProperties()[coversWindowProperty])
+            OxOglTree::setBounds (*child, getLocalBounds());
     m_oglComponent.setViewportDirty();
     m_menu.refreshLayout();
 }

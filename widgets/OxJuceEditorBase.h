@@ -69,6 +69,11 @@ public:
     /** Adds the widget without showing it, and gives it this editor. Message thread. */
     void addOglChildHidden (OxOglChildComponent& widget);
 
+    /** Marks a widget that covers the whole window while it is shown (a pop-up's backdrop, a
+        drop-down's click hider): placed in the component, it takes the window's bounds at every
+        resize, so that a click anywhere in the window reaches it. Message thread. */
+    static void setCoversWindow (juce::Component& cover);
+
     /** Files a control bound to a real id (once); drops a control bound to 9999. Message
         thread. */
     void registerControl (OxJuceControl* control);
@@ -135,8 +140,9 @@ public:
     virtual juce::StringArray getExtraCredits() { return {}; }
     virtual void addProductCredits (OxJuceMenu& menu) { juce::ignoreUnused (menu); }
 
-    /** The component takes the editor's local bounds and sets up its viewport at the next
-        frame; an open menu lays itself out again. Message thread. */
+    /** The component and the window covers take the editor's local bounds and the component
+        sets up its viewport at the next frame; an open menu lays itself out again. Message
+        thread. */
     void resized() override;
 
     //==============================================================================

@@ -398,8 +398,11 @@ void OxJuceProcessorBase::readPlayHead (const juce::AudioBuffer<float>* buffer)
 
     const auto rate = position->getFrameRate();
     const int code = rate.hasValue() ? frameRateCodeOf (*rate) : -1;
-    frameRateKnown = code >= 0;
-    if (code >= 0 && code != getTimecodeFrameRateIndex())
+    const bool known = code >= 0;
+    // The window lets the host's rate rule its frame-rate choice: it learns of every switch.
+    if (frameRateKnown.exchange (known) != known)
+        guiNeedsUpdate = true;
+    if (known && code != getTimecodeFrameRateIndex())
         setTimecodeFrameRateIndex (code);
 
     const double sampleRate = getSampleRate();

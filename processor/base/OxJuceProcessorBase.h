@@ -332,10 +332,15 @@ public:
 
     void selectUserParameterSet (int index);
     void applyParameterSet (const ParameterSet& set);
+    /** The factory set's values, and its name for the current program, as one undo step. */
     void loadReadOnlyParameterSet (int setIndex, int firstId, int endId);
+    /** Renames the program as a step of the open undo transaction. */
+    void renameProgramWithUndo (int program, const juce::String& name);
     void storeCurrentValues (ParameterSet& set);
     void addFactoryPreset (const FactoryPresetDefinition& definition, juce::uint32 category);
-    void saveCurrentAsDefault();
+    /** Writes every automatable value as the default of new instances; false when a write
+        failed (the settings store could not keep it). */
+    bool saveCurrentAsDefault();
     bool loadDefaultFromSettings();
 
     ParameterSet& getUserSet (int index)

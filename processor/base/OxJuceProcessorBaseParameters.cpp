@@ -626,8 +626,21 @@ void OxJuceProcessorBase::loadReadOnlyParameterSet (int setIndex, int firstId, i
     for (int id = juce::jmax (firstId, 0); id < juce::jmin (endId, m_automatableCount); ++id)
         if (!isParameterExcludedFromPresets (id))
             setParameterWithUndo (id, set.values[id], true, false, false);
-    changeProgramName (getCurrentProgram(), set.name);
+    renameProgramWithUndo (getCurrentProgram(), set.name);
     onParameterSetApplied();
+}
+
+void OxJuceProcessorBase::renameProgramWithUndo (int program, const juce::String& name)
+{
+    const UndoLockScope lock (*this);
+    auto action = std::make_unique<OxJuceUndoableProgramName> (*this, program,
+                                                               getProgramName (program), name);
+    if (isPerformingUndoRedo())
+    {
+        action->perform();
+        return;
+    }
+    perform (action.release());
 }
 
 void OxJuceProcessorBase::storeCurrentValues (ParameterSet& set)
@@ -650,11 +663,14 @@ void OxJuceProcessorBase::addFactoryPreset (const FactoryPresetDefinition& defin
     set.category = category;
 }
 
-void OxJuceProcessorBase::saveCurrentAsDefault()
+bool OxJuceProcessorBase::saveCurrentAsDefault()
 {
+    bool saved = true;
     for (int id = 0; id < m_automatableCount; ++id)
-        writeProductBinary (defaultValuePrefix + nameOf (*this, id),
-                            m_automatableRecords[id].value);
+        saved = writeProductBinary (defaultValuePrefix + nameOf (*this, id),
+                                    m_automatableRecords[id].value) &&
+                saved;
+    return saved;
 }
 
 bool OxJuceProcessorBase::loadDefaultFromSettings()
@@ -702,6 +718,26 @@ juce::UndoableAction* OxJuceUndoableAction::createCoalescedAction (juce::Undoabl
         return nullptr;
     return new OxJuceUndoableAction (m_processor, m_id, m_oldValue, other->m_newValue,
                                      m_notifyHost);
+}
+
+//==============================================================================
+OxJuceUndoableProgramName::OxJuceUndoableProgramName (OxJuceProcessorBase& processor, int program,
+                                                      const juce::String& oldName,
+                                                      const juce::String& newName)
+    : m_processor (processor), m_program (program), m_oldName (oldName), m_newName (newName)
+{
+}
+
+bool OxJuceUndoableProgramName::perform()
+{
+    m_processor.changeProgramName (m_program, m_newName);
+    return true;
+}
+
+bool OxJuceUndoableProgramName::undo()
+{
+    m_processor.changeProgramName (m_program, m_oldName);
+    return true;
 }
 
 } // namespace lumox

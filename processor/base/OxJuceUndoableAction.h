@@ -39,4 +39,24 @@ private:
     bool m_applied;
 };
 
+/** The undo step of a program's new name, taken with the values of a loaded factory set. */
+class OxJuceUndoableProgramName : public juce::UndoableAction
+{
+public:
+    OxJuceUndoableProgramName (OxJuceProcessorBase& processor, int program,
+                               const juce::String& oldName, const juce::String& newName);
+
+    /** Gives the program the new name. */
+    bool perform() override;
+
+    /** Gives it the old name back. */
+    bool undo() override;
+
+private:
+    OxJuceProcessorBase& m_processor;
+    int m_program;
+    juce::String m_oldName;
+    juce::String m_newName;
+};
+
 } // namespace lumox

@@ -25,7 +25,8 @@ TEST (Lum1770TextConverters, EveryConverterTruncatesAndClampsToTheParameterRange
         {&Lum1770TextConverters::scaleDbFromText, "-3.9", (-3.0f + 70.0f) / 190.0f},
         {&Lum1770TextConverters::scaleDbFromText, "-90", 0.0f},
         {&Lum1770TextConverters::scaleDbFromText, "200", 1.0f},
-        {&Lum1770TextConverters::scaleDbFromText, "abc", 70.0f / 190.0f},
+        {&Lum1770TextConverters::scaleDbFromText, " -23 dB", (-23.0f + 70.0f) / 190.0f},
+        {&Lum1770TextConverters::scaleDbFromText, "+3", 73.0f / 190.0f},
         {&Lum1770TextConverters::hoursFromText, "30", 1.0f},
         {&Lum1770TextConverters::hoursFromText, "11.9", 11.0f / 23.0f},
         {&Lum1770TextConverters::hoursFromText, "-2", 0.0f},
@@ -45,17 +46,27 @@ TEST (Lum1770TextConverters, LogIntervalIsClampedLikeTheOthers)
         {"-5", 0.0f},
         {"0.05", 0.0f},
         {"0.1", 0.0f},
-        {"abc", 0.0f},
         {"3600", 1.0f},
         {"7200", 1.0f},
         {"1e30", 1.0f},
         {"1", (float)(std::log (10.0) / std::log (36000.0))},
-        {"60", (float)(std::log (600.0) / std::log (36000.0))}};
+        {"60", (float)(std::log (600.0) / std::log (36000.0))},
+        {"2.5s", (float)(std::log (25.0) / std::log (36000.0))}};
     for (const auto& [text, expected] : cases)
     {
         const float value = Lum1770TextConverters::logFrequencyFromText (text);
         EXPECT_TRUE (std::isfinite (value)) << text;
         EXPECT_NEAR (value, expected, 1e-6f) << text;
     }
+}
+
+TEST (Lum1770TextConverters, TextThatIsNoNumberGivesNoValue)
+{
+    float (*const converters[]) (const juce::String&) = {
+        &Lum1770TextConverters::scaleDbFromText, &Lum1770TextConverters::hoursFromText,
+        &Lum1770TextConverters::minutesFromText, &Lum1770TextConverters::logFrequencyFromText};
+    for (auto* convert : converters)
+        for (const char* text : {"abc", "-", "+", ".", "", "  ", "none", "1:30", "12abc3", "e5"})
+            EXPECT_TRUE (std::isnan (convert (text))) << "\"" << text << "\"";
 }
 } // namespace

@@ -68,7 +68,23 @@ protected:
                                         << m_server->log();
         setenv ("JACK_DEFAULT_SERVER", m_server->name().toRawUTF8(), 1);
         setenv ("JACK_NO_START_SERVER", "1", 1);
-        m_type.scanForDevices();
+        // A server under load can turn a client away just after it has served one.
+        ASSERT_TRUE (scanUntilListed()) << "outside cause: the JACK server took no scan client\n"
+                                        << m_server->log();
+    }
+
+    bool scanUntilListed()
+    {
+        const auto end = juce::Time::getMillisecondCounter() + 30000;
+        for (;;)
+        {
+            m_type.scanForDevices();
+            if (m_type.getDeviceNames (true).contains ("system"))
+                return true;
+            if (juce::Time::getMillisecondCounter() > end)
+                return false;
+            juce::Thread::sleep (100);
+        }
     }
 
     void TearDown() override

@@ -1,4 +1,5 @@
 #include "processor/Lum1770Processor.h"
+#include "platform/SettingsStore.h"
 #include "processor/Lum1770OptionLists.h"
 #include "processor/Lum1770ParameterTable.h"
 #include "processor/base/RegistrySettings.h"
@@ -64,6 +65,33 @@ TEST_F (Lum1770ProcessorTest, DefaultsAreEbuModeAndPresetsNameTheirStandard)
     EXPECT_NE (untouched, 0.002f);
     EXPECT_EQ (p.getParameterValue (10), p.getReadOnlySet (1).values[10]);
     EXPECT_EQ (p.getProgramName (0), p.getReadOnlySet (1).name);
+}
+
+TEST_F (Lum1770ProcessorTest, AFactorySetIsOneUndoStepWithTheNameItGave)
+{
+    Lum1770Processor p (7);
+    const juce::String name = p.getProgramName (0);
+    const float before = p.getParameterValue (10);
+    p.beginNewParameterTransaction();
+    p.loadReadOnlyParameterSet (1, 0, 90);
+    ASSERT_EQ (p.getProgramName (0), p.getReadOnlySet (1).name);
+    ASSERT_TRUE (p.undoParameterChange());
+    EXPECT_EQ (p.getProgramName (0), name) << "the name comes back with the values";
+    EXPECT_EQ (p.getParameterValue (10), before);
+    ASSERT_TRUE (p.redoParameterChange());
+    EXPECT_EQ (p.getProgramName (0), p.getReadOnlySet (1).name);
+}
+
+TEST_F (Lum1770ProcessorTest, ADefaultTheSettingsStoreRefusesIsNotSaved)
+{
+    Lum1770Processor p (7);
+    EXPECT_TRUE (p.saveCurrentAsDefault());
+    // A folder in the place of the key's values file: no write can replace it.
+    const auto values = *platform::SettingsStore::getKeyFile (
+        platform::SettingsStore::Root::user, "SOFTWARE\\ORVEX Audio\\" + getProductSettingsKey());
+    ASSERT_TRUE (values.deleteFile());
+    ASSERT_TRUE (values.createDirectory().wasOk());
+    EXPECT_FALSE (p.saveCurrentAsDefault());
 }
 
 TEST_F (Lum1770ProcessorTest, EngineFollowsParameters)

@@ -274,7 +274,10 @@ void OxJuceButton::render (int)
     if (m_overlayShown[state])
         renderOverlayImage();
     else
-        drawText (m_texts[state], &m_textColours[state]);
+    {
+        const juce::Colour text = m_textColours[state].withMultipliedAlpha (getAlpha());
+        drawText (m_texts[state], &text);
+    }
 }
 
 void OxJuceButton::renderFill (int state)

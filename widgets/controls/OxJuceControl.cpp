@@ -36,6 +36,9 @@ OxJuceControl::OxJuceControl (const juce::String& name) : OxOglChildComponent (n
 
 OxJuceControl::~OxJuceControl()
 {
+    // A gesture still running (the window closed under a pressed control) ends: the host would
+    // keep the parameter touched.
+    cancelGesture();
     if (m_parameterId != unboundId && getEditor() != nullptr)
         bindToParameter (unboundId, getEditor());
 }

@@ -48,7 +48,8 @@ public:
         Message thread. */
     explicit OxJuceControl (const juce::String& name);
 
-    /** A bound control leaves the editor's registry first. Message thread. */
+    /** A running gesture ends, then a bound control leaves the editor's registry. Message
+        thread. */
     ~OxJuceControl() override;
 
     /** Stores the id and the editor; with an editor, the editor listens and files (or, for

@@ -28,7 +28,20 @@ bool OxJuceDragControl::isDragActive() const
 
 juce::String OxJuceDragControl::getValueText() const
 {
-    return m_valueText;
+    // Without a text of its own, typed entry starts from what the control shows.
+    if (m_valueText.isNotEmpty() || !m_textMode.load())
+        return m_valueText;
+    return shownParameterText();
+}
+
+juce::String OxJuceDragControl::shownParameterText() const
+{
+    auto* processor = getProcessor();
+    if (getParameterId() == unboundId || processor == nullptr)
+        return {};
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    return processor->getParameterText (getParameterId());
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 }
 
 void OxJuceDragControl::setConvertStringToParam (ConvertStringToParam converter)
@@ -170,9 +183,10 @@ void OxJuceDragControl::mouseDrag (const juce::MouseEvent& event)
 
 void OxJuceDragControl::mouseUp (const juce::MouseEvent&)
 {
+    // Also when the control was disabled during the drag: the drag's cursor ends with it.
+    setMouseCursor (juce::MouseCursor::NormalCursor);
     if (isDisabled())
         return;
-    setMouseCursor (juce::MouseCursor::NormalCursor);
     // A press made while disabled began nothing: the host would get an end without a begin.
     if (isGestureActive())
         endGesture();
@@ -235,14 +249,9 @@ void OxJuceDragControl::renderText()
     requested.colour = getFillColour();
     owner->applyGlState();
     glRecti (0, 0, getWidth(), getHeight());
-    auto* processor = getProcessor();
-    if (getParameterId() != unboundId && processor != nullptr)
-    {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        const juce::String text = processor->getParameterText (getParameterId());
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    const juce::String text = shownParameterText();
+    if (text.isNotEmpty())
         drawText (text, nullptr);
-    }
     // Dims a disabled control.
     requested.textureEnabled = false;
     requested.colour = juce::Colours::black.withAlpha (1.0f - getAlpha());

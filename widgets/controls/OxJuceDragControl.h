@@ -42,7 +42,8 @@ public:
     /** Whether a gesture runs and there is a dragging image (state image 1). Any thread. */
     virtual bool isDragActive() const;
 
-    /** The text typed entry opens with. Message thread. */
+    /** The text typed entry opens with: the value text, or in text mode without one the bound
+        parameter's text that the control shows. Message thread. */
     virtual juce::String getValueText() const;
 
     /** The owner's converter from typed text to a value; null turns typed entry into a
@@ -105,6 +106,8 @@ private:
     float limitValue (float value) const;
     /** The converted text as one gesture, when it gives a finite value that is a change. */
     void applyTypedText (const juce::String& text);
+    /** The bound parameter's text; empty when unbound or without a processor. */
+    juce::String shownParameterText() const;
     int frameForValue() const;
     void renderFilmstrip();
     void renderText();

@@ -18,6 +18,7 @@ OxJucePopUpTriggerButton::OxJucePopUpTriggerButton (const juce::String& name)
       m_frame (name + ".m_btnPopUp")
 {
     setMomentary (true);
+    OxJuceEditorBase::setCoversWindow (m_backdrop);
 }
 
 OxJucePopUpTriggerButton::~OxJucePopUpTriggerButton()

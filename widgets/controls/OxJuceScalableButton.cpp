@@ -126,10 +126,12 @@ void OxJuceScalableButton::renderSlices (int state, float alpha)
     const float ys[4] = {0.0f, (float)bh, (float)(h - bh), (float)h};
     const float us[4] = {0.0f, t.left, t.rightStart, t.rightStart + t.left};
     const float vs[4] = {0.0f, t.top, t.bottomStart, t.bottomStart + t.top};
+    // A disabled button dims its slices like any other drawing.
+    const float dimming = getAlpha();
     const auto colourOf = [&] (int slice)
     {
         const juce::Colour c = m_sliceColours[state][slice];
-        return alpha < 0.0f ? c : c.withAlpha (alpha);
+        return (alpha < 0.0f ? c : c.withAlpha (alpha)).withMultipliedAlpha (dimming);
     };
 
     auto& requested = owner->getRequestedState();

@@ -19,10 +19,13 @@ OxJuceSelectorControl::OxJuceSelectorControl (const juce::String& name)
     : OxJuceControlWithHelpers (name), m_backdrop (name + ".m_btnPopupBackground"),
       m_list (name + ".m_Popup")
 {
+    OxJuceEditorBase::setCoversWindow (m_backdrop);
 }
 
 OxJuceSelectorControl::~OxJuceSelectorControl()
 {
+    // An open list's gesture ends with the selector: the host would keep its touch for ever.
+    hidePopup();
     // The pieces live in the editor's tree while this object owns them: they leave it under the
     // tree lock, so no frame draws a list whose owner is going.
     OxOglTree::removeChild (m_list);
@@ -213,10 +216,17 @@ void OxJuceSelectorControl::hidePopup()
         close();
 }
 
+void OxJuceSelectorControl::disabledChanged()
+{
+    // A disabled selector takes no choice: its open list closes (the gesture has ended).
+    if (isDisabled())
+        hidePopup();
+}
+
 void OxJuceSelectorControl::controlValueChanged (OxJuceControl* control)
 {
     bool closing = control == &m_backdrop;
-    if (control == &m_list && m_list.getValue() == 1.0f)
+    if (control == &m_list && m_list.getValue() == 1.0f && !isDisabled())
     {
         closing = true;
         setFixedCaptionShown (false);
@@ -240,7 +250,8 @@ void OxJuceSelectorControl::render (int)
         const juce::ScopedLock sl (getWidgetLock());
         text = m_prefix + getCurrentText();
     }
-    drawText (text, nullptr);
+    const juce::Colour colour = getFontColour().withMultipliedAlpha (getAlpha());
+    drawText (text, &colour);
     renderBorder();
 }
 

@@ -29,7 +29,8 @@ public:
         thread. */
     explicit OxJuceSelectorControl (const juce::String& name);
 
-    /** The backdrop and the list leave the editor's tree. Message thread. */
+    /** An open list closes (its gesture ends); the backdrop and the list leave the editor's
+        tree. Message thread. */
     ~OxJuceSelectorControl() override;
 
     /** Stores the first index (the option index of row 0); new names replace the options and
@@ -76,6 +77,9 @@ public:
 
     /** Opens the list unless disabled. Message thread. */
     void mouseDown (const juce::MouseEvent& event) override;
+
+    /** Disabling closes an open list. Message thread. */
+    void disabledChanged() override;
 
     /** Begins the gesture and shows backdrop and list (nothing without an editor). Message
         thread. */

@@ -31,9 +31,14 @@ void OxJuceTextEdit::setBackgroundColour (juce::Colour colour)
 
 void OxJuceTextEdit::modalTextEditorFinished (const juce::String& text)
 {
-    setText (text);
     const juce::Component::BailOutChecker checker (this);
-    sendValueChanged();
+    // Escape hands back the opening text: an entry that ends with the text it opened with
+    // changed nothing, and the listeners hear of nothing.
+    if (text != getModalTextEditor().getOpeningText())
+    {
+        setText (text);
+        sendValueChanged();
+    }
     if (!checker.shouldBailOut())
         focusGained (focusChangedDirectly);
 }

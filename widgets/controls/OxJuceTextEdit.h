@@ -9,8 +9,8 @@ namespace lumox
 
 /**
     A text field drawn with OpenGL: its text over a fill, with the border. A click opens a
-    ModalTextEditor over it (read-only while the field is disabled); the typed text becomes the
-    field's text and the listeners hear of it as a value change, reading the text (the value
+    ModalTextEditor over it (read-only while the field is disabled); a changed typed text becomes
+    the field's text and the listeners hear of it as a value change, reading the text (the value
     itself does not change).
 
     Message thread; render on the render thread, under the widget lock.
@@ -26,8 +26,9 @@ public:
     virtual void setText (const juce::String& text);
     juce::String getText() const;
 
-    /** The typed text becomes the field's, the listeners hear of it, then the field's
-        focusGained runs (the entry gave the focus back). Message thread. */
+    /** A typed text other than the one the entry opened with becomes the field's and the
+        listeners hear of it; then the field's focusGained runs (the entry gave the focus back).
+        Escape and an unchanged text change nothing. Message thread. */
     void modalTextEditorFinished (const juce::String& text) override;
 
     /** Opens typed entry over the field, also while disabled (then read-only). Message

@@ -182,9 +182,7 @@ void OxJuceGridResizer::mouseDrag (const juce::MouseEvent& event)
 void OxJuceGridResizer::render (int)
 {
     auto* owner = getOwner();
-    m_brightness = m_hovered ? juce::jmin (m_brightness + 0.02f, 0.3f)
-                             : juce::jmax (m_brightness - 0.03f, 0.0f);
-    owner->getRequestedState().colour = m_colour.withAlpha (m_brightness);
+    owner->getRequestedState().colour = m_colour.withAlpha (m_glow.step (m_hovered.load(), owner));
     owner->applyGlState();
     glRecti (0, 0, getWidth(), getHeight());
 }

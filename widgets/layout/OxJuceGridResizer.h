@@ -1,6 +1,7 @@
 #pragma once
 
 #include "widgets/controls/OxJuceControlWithHelpers.h"
+#include "widgets/layout/ResizerGlow.h"
 
 namespace lumox
 {
@@ -69,9 +70,12 @@ public:
         split), then stores the ratio. Message thread. */
     void mouseDrag (const juce::MouseEvent& event) override;
 
-    /** The bar in its colour at the alpha of its glow: 0 at rest, up to 0.3 under the pointer.
-        Render thread. */
+    /** The bar in its colour at the alpha of its glow: 0 at rest, rising by 0.02 per 1/60 s to
+        0.3 under the pointer and falling by 0.03 per 1/60 s. Render thread. */
     void render (int milliseconds) override;
+
+    /** The glow the last frame drew. Any thread. */
+    float getBrightness() const { return m_glow.getBrightness(); }
 
 private:
     bool hasNeighbours() const;
@@ -96,7 +100,7 @@ private:
     juce::Point<int> m_drag;
     juce::Colour m_colour;
     std::atomic<bool> m_hovered{false};
-    float m_brightness = 0.0f;
+    ResizerGlow m_glow{0.02f, 0.03f, 0.3f};
     float m_ratio = initialRatio;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxJuceGridResizer)

@@ -79,9 +79,7 @@ void OxJuceResizingBandUser::mouseUp (const juce::MouseEvent& event)
 void OxJuceResizingBandUser::render (int)
 {
     auto* owner = getOwner();
-    m_brightness = m_hovered ? juce::jmin (m_brightness + 0.03f, 0.6f)
-                             : juce::jmax (m_brightness - 0.02f, 0.0f);
-    const float grey = m_brightness + 0.1f;
+    const float grey = m_glow.step (m_hovered.load(), owner) + 0.1f;
     const auto w = (float)getWidth();
     const auto h = (float)getHeight();
     auto& colour = owner->getRequestedState().colour;

@@ -2,6 +2,7 @@
 
 #include "widgets/controls/OxJuceControlWithHelpers.h"
 #include "widgets/layout/OxJuceResizingBand.h"
+#include "widgets/layout/ResizerGlow.h"
 
 namespace lumox
 {
@@ -46,9 +47,13 @@ public:
     void mouseDrag (const juce::MouseEvent& event) override;
     void mouseUp (const juce::MouseEvent& event) override;
 
-    /** The glow steps towards 0.6 while hovered, towards 0 otherwise; one triangle from grey at
-        the lower-left and upper-right corners to white at the lower-right. Render thread. */
+    /** The glow rises by 0.03 per 1/60 s towards 0.6 while hovered and falls by 0.02 per 1/60 s
+        otherwise; one triangle from grey at the lower-left and upper-right corners to white at
+        the lower-right. Render thread. */
     void render (int milliseconds) override;
+
+    /** The glow the last frame drew. Any thread. */
+    float getBrightness() const { return m_glow.getBrightness(); }
 
 private:
     /** The new size from the pointer; false without a target. */
@@ -64,7 +69,7 @@ private:
     int m_newWidth = defaultMinimum;
     int m_newHeight = defaultMinimum;
     std::atomic<bool> m_hovered{false};
-    float m_brightness = 0.0f;
+    ResizerGlow m_glow{0.03f, 0.02f, 0.6f};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxJuceResizingBandUser)
 };

@@ -9,6 +9,8 @@
 #include "widgets/gl/OxOglTree.h"
 #include "widgets/menus/OxJuceMenuScreenMainMenu.h"
 
+#include <utility>
+
 namespace lumox
 {
 
@@ -74,17 +76,33 @@ void OxJuceMenu::setScreen (std::unique_ptr<OxJuceMenuScreen> screen)
     setNextScreen (std::move (screen));
     if (m_buildingScreen || m_editor == nullptr)
         return;
-    // Frames see a screen whole: built and laid out under the tree lock.
-    const OxOglTree::ScopedLock tree (m_editor->getOglComponent());
-    const juce::ScopedValueSetter<bool> building (m_buildingScreen, true);
-    while (m_nextScreen != nullptr)
+    // An item's gesture ends (and may reach the host) before the tree is locked.
+    for (auto& slot : m_items)
+        if (slot.placed)
+            slot.button->cancelGesture();
     {
-        clearScreen();
-        m_currentScreen = std::move (m_nextScreen);
-        m_cursorY = getPanelBounds().getY() + 15;
-        m_currentScreen->showScreen (*this);
-        layoutItems();
+        // Frames see a screen whole: built and laid out under the tree lock.
+        const OxOglTree::ScopedLock tree (m_editor->getOglComponent());
+        const juce::ScopedValueSetter<bool> building (m_buildingScreen, true);
+        while (m_nextScreen != nullptr)
+        {
+            clearScreen();
+            m_currentScreen = std::move (m_nextScreen);
+            m_cursorY = getPanelBounds().getY() + 15;
+            m_currentScreen->showScreen (*this);
+            layoutItems();
+        }
     }
+    // What the screens do outside the window (the browser, the manual, the processor and the
+    // host) runs with the tree free, so frames go on meanwhile.
+    const auto actions = std::exchange (m_afterScreen, {});
+    for (const auto& action : actions)
+        action();
+}
+
+void OxJuceMenu::runAfterScreen (std::function<void()> action)
+{
+    m_afterScreen.push_back (std::move (action));
 }
 
 void OxJuceMenu::clearScreen()

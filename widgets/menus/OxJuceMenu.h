@@ -6,7 +6,9 @@
 #include "widgets/menus/OxJuceMenuScreen.h"
 #include "widgets/menus/OxJuceModalBackground.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace lumox
 {
@@ -53,6 +55,10 @@ public:
 
     /** Queues a screen to follow the one being built. */
     void setNextScreen (std::unique_ptr<OxJuceMenuScreen> screen);
+
+    /** What a screen does outside the window (opening a web page or a document, changing a
+        parameter): run once the screens are built and the tree lock is released. */
+    void runAfterScreen (std::function<void()> action);
 
     /** Deletes the current screen and every item's target screen; each placed item ends its
         gesture, leaves the window, is unbound and set to 0 without notification. */
@@ -136,6 +142,7 @@ private:
     std::unique_ptr<OxJuceMenuScreen> m_currentScreen;
     std::unique_ptr<OxJuceMenuScreen> m_nextScreen;
     bool m_buildingScreen = false;
+    std::vector<std::function<void()>> m_afterScreen;
     int m_itemCount = 0;
     int m_cursorY = 0;
     int m_itemWidth = defaultItemWidth;

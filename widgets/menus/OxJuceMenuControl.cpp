@@ -1,5 +1,6 @@
 #include "widgets/menus/OxJuceMenuControl.h"
 
+#include "widgets/OxJuceEditorBase.h"
 #include "widgets/gl/OxOglComponent.h"
 #include "widgets/gl/OxOglTree.h"
 #include "widgets/menus/OxJuceMenuPopup.h"
@@ -22,6 +23,7 @@ OxJuceMenuControl::Item::~Item() = default;
 OxJuceMenuControl::OxJuceMenuControl (const juce::String& name)
     : OxOglChildComponent (name), m_shownText (name)
 {
+    OxJuceEditorBase::setCoversWindow (m_clickHider);
 }
 
 OxJuceMenuControl::~OxJuceMenuControl()

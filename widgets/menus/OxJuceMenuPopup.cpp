@@ -26,7 +26,6 @@ OxJuceMenuPopup::OxJuceMenuPopup (OxJuceMenuControl& control, OxJuceMenuControl:
       m_hoverTime (juce::Time::getCurrentTime())
 {
     setEditor (control.getEditor());
-    startTimer (hoverPollMs);
 }
 
 OxJuceMenuPopup::~OxJuceMenuPopup()
@@ -82,8 +81,15 @@ int OxJuceMenuPopup::rowAt (juce::Point<int> point) const
 //==============================================================================
 void OxJuceMenuPopup::setHoverRow (int row)
 {
-    if (m_hoverRow.exchange (row) != row)
-        m_hoverTime = juce::Time::getCurrentTime();
+    if (m_hoverRow.exchange (row) == row)
+        return;
+    m_hoverTime = juce::Time::getCurrentTime();
+    // Only a shown row with a submenu has anything to wait for.
+    const auto* entry = hoveredEntry();
+    if (entry != nullptr && entry->enabled && !entry->children.empty() && isShowing())
+        startTimer (hoverPollMs);
+    else
+        stopTimer();
 }
 
 const OxJuceMenuControl::Item* OxJuceMenuPopup::hoveredEntry() const
@@ -104,6 +110,7 @@ bool OxJuceMenuPopup::isSubmenuDue (juce::Time now) const
 
 void OxJuceMenuPopup::close()
 {
+    stopTimer();
     setVisible (false);
     m_hoverRow.store (-1);
     m_openedRow.store (-1);
@@ -111,8 +118,15 @@ void OxJuceMenuPopup::close()
 
 void OxJuceMenuPopup::timerCallback()
 {
+    // A popup no longer shown (hidden, or its window unseen) waits for nothing.
+    if (!isShowing())
+    {
+        stopTimer();
+        return;
+    }
     if (!isSubmenuDue (juce::Time::getCurrentTime()))
         return;
+    stopTimer();
     const int row = m_hoverRow.load();
     if (m_control.openSubmenu (*this, row))
         m_openedRow.store (row);

@@ -19,7 +19,9 @@ namespace lumox
     are when it is drawn.
 
     Rows start 4 pixels from the top, one per glyph height + 2 of the control's font. Resting on
-    a row with children for half a second opens its submenu (a 100 ms timer looks).
+    a row with children for half a second opens its submenu: a 100 ms timer looks, and runs only
+    from the moment the pointer rests on such a row of a shown popup until the submenu opens or
+    the pointer leaves.
 
     Threads: message thread, except render (render thread, under the widget lock, taking the
     control's widget lock around the entries it draws).
@@ -37,7 +39,7 @@ public:
 
     static constexpr int submenuDelayMs = 500;
 
-    /** Takes the control's editor; the timer starts. Message thread. */
+    /** Takes the control's editor. Message thread. */
     OxJuceMenuPopup (OxJuceMenuControl& control, OxJuceMenuControl::Item& entry);
     /** Message thread, out of every live window (its entry deletes it with the control). */
     ~OxJuceMenuPopup() override;
@@ -65,8 +67,8 @@ public:
     /** Message thread. */
     void setDirection (int direction) { m_direction = direction; }
 
-    /** The row under the mouse (-1 for none); a change restarts the hover time. Message
-        thread. */
+    /** The row under the mouse (-1 for none); a change restarts the hover time, and the timer
+        runs while the row has a submenu. Message thread. */
     void setHoverRow (int row);
     /** Any thread. */
     int getHoverRow() const { return m_hoverRow.load(); }
@@ -82,14 +84,15 @@ public:
         submenuDelayMs at that time. Message thread. */
     bool isSubmenuDue (juce::Time now) const;
 
-    /** Hidden, with no hovered or opened row. Message thread. */
+    /** Hidden, with no hovered or opened row, its timer stopped. Message thread. */
     void close();
 
     /** Fill, outline and the rows; advances each row's highlight by the time since the last
         frame. Render thread, under the widget lock, then the control's. */
     void render (int milliseconds) override;
 
-    /** Opens the hovered row's submenu once it is due. Message thread. */
+    /** Opens the hovered row's submenu once it is due, then stops; stops as well when the
+        popup is no longer shown. Message thread. */
     void timerCallback() override;
 
     /** The row under the mouse becomes the hovered row. Message thread. */

@@ -8,7 +8,7 @@ namespace lumox
 
 void OxJuceMenuScreenOpenCompanyWebSite::buildScreen (OxJuceMenu& menu)
 {
-    menu.openHotlink ("BACK_BUTTON_NORMAL");
+    menu.runAfterScreen ([&menu] { menu.openHotlink ("BACK_BUTTON_NORMAL"); });
     menu.setNextScreen (std::make_unique<OxJuceMenuScreenMainMenu>());
 }
 

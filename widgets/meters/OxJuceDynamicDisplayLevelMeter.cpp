@@ -89,6 +89,12 @@ void OxJuceDynamicDisplayLevelMeter::setHoldTime (int which, float seconds)
     getPeakHold (which).setHoldTime (seconds);
 }
 
+float OxJuceDynamicDisplayLevelMeter::getHoldTime (int which) const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    return (which == peakHoldB ? m_peakHoldB : m_peakHoldA).getHoldTime();
+}
+
 void OxJuceDynamicDisplayLevelMeter::setFallTime (int which, float seconds)
 {
     const juce::ScopedLock sl (getWidgetLock());
@@ -103,6 +109,12 @@ void OxJuceDynamicDisplayLevelMeter::setShowPeakA (bool show)
 void OxJuceDynamicDisplayLevelMeter::setShowPeakB (bool show)
 {
     setUnderLock (m_showPeakB, show);
+}
+
+bool OxJuceDynamicDisplayLevelMeter::isShowingPeakB() const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    return m_showPeakB;
 }
 
 void OxJuceDynamicDisplayLevelMeter::setPinPeaks (bool pin)

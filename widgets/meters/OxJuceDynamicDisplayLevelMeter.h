@@ -65,10 +65,12 @@ public:
         Message thread. */
     void setHoldTime (int which, float seconds);
     void setFallTime (int which, float seconds);
+    float getHoldTime (int which) const;
 
     /** What is drawn. Message thread. */
     void setShowPeakA (bool show);
     void setShowPeakB (bool show);
+    bool isShowingPeakB() const;
     void setPinPeaks (bool pin);
     void setBlinkOverload (bool blink);
     void setZones (const LevelColourZones& zones);

@@ -90,26 +90,30 @@ float OxJuceScalableDynamicDisplayLevelMeter::getMinimum()
 
 void OxJuceScalableDynamicDisplayLevelMeter::setMaximum (float decibels)
 {
-    markScaleDirty();
+    const juce::ScopedLock sl (getWidgetLock());
     OxJuceDynamicDisplayLevelMeter::setMaximum (decibels);
+    markScaleDirty();
 }
 
 void OxJuceScalableDynamicDisplayLevelMeter::setMinimum (float decibels)
 {
-    markScaleDirty();
+    const juce::ScopedLock sl (getWidgetLock());
     OxJuceDynamicDisplayLevelMeter::setMinimum (decibels);
+    markScaleDirty();
 }
 
 void OxJuceScalableDynamicDisplayLevelMeter::setSegmentSize (float decibels)
 {
-    markScaleDirty();
+    const juce::ScopedLock sl (getWidgetLock());
     OxJuceDynamicDisplayLevelMeter::setSegmentSize (decibels);
+    markScaleDirty();
 }
 
 void OxJuceScalableDynamicDisplayLevelMeter::setOrientation (int orientation)
 {
-    markScaleDirty();
+    const juce::ScopedLock sl (getWidgetLock());
     OxJuceDynamicDisplayLevelMeter::setOrientation (orientation);
+    markScaleDirty();
 }
 
 void OxJuceScalableDynamicDisplayLevelMeter::resized()

@@ -60,7 +60,9 @@ public:
 
     /** Fitted minimum less the extra range. Any thread (takes the widget lock). */
     float getMinimum() override;
-    /** Mark the scale dirty first. Message thread. */
+    /** Store the value and mark the scale dirty under one hold of the widget lock, so that a
+        frame fitting the scale meanwhile never clears the mark with the old range. Message
+        thread. */
     void setMaximum (float decibels) override;
     void setMinimum (float decibels) override;
     void setSegmentSize (float decibels) override;

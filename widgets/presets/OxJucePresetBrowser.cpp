@@ -15,7 +15,9 @@ const char* const closeText = "Close";
 const char* const setAsDefaultText = "Set current as default";
 const char* const nextText = "Next";
 const char* const previousText = "Previous";
+const char* const notSavedText = "The default could not be saved";
 const juce::Colour readOnlyNameColour (200, 200, 255);
+const juce::Colour noticeColour (255, 96, 96);
 
 int widthOf (OxJuceOglFont* font, const juce::String& text)
 {
@@ -220,12 +222,39 @@ bool OxJucePresetBrowser::loadVisibleSet (int n)
     }
     processor->updateHostDisplay();
     processor->guiNeedsUpdate = true;
+    setNotice ({});
     const juce::Component::BailOutChecker checker (this);
     setValue (choiceValueOf (i), true);
     if (checker.shouldBailOut())
         return false;
     processor->onParameterSetApplied();
     return m_closeAfterChoice;
+}
+
+bool OxJucePresetBrowser::saveAsDefault (OxJuceProcessorBase& processor)
+{
+    if (processor.saveCurrentAsDefault())
+    {
+        setNotice ({});
+        return true;
+    }
+    // The browser stays open with the notice, so that the user sees the values were not kept.
+    juce::Logger::writeToLog ("OxJucePresetBrowser::selectCurrentOption: the current values "
+                              "could not be saved as the default");
+    setNotice (notSavedText);
+    return false;
+}
+
+void OxJucePresetBrowser::setNotice (const juce::String& notice)
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    m_notice = notice;
+}
+
+juce::String OxJucePresetBrowser::getNotice() const
+{
+    const juce::ScopedLock sl (getWidgetLock());
+    return m_notice;
 }
 
 bool OxJucePresetBrowser::selectCurrentOption()
@@ -241,8 +270,7 @@ bool OxJucePresetBrowser::selectCurrentOption()
     case hoverClose:
         return true;
     case hoverSetAsDefault:
-        processor->saveCurrentAsDefault();
-        return true;
+        return saveAsDefault (*processor);
     case hoverNext:
     case hoverPrevious:
         setPage (getPage() + (hover == hoverNext ? 1 : -1));
@@ -315,6 +343,19 @@ void OxJucePresetBrowser::render (int)
         renderTextButton (setAsDefaultText, m_setAsDefaultArea, hoverSetAsDefault);
     if (m_showClose)
         renderTextButton (closeText, m_closeArea, hoverClose);
+    renderNotice();
+}
+
+void OxJucePresetBrowser::renderNotice()
+{
+    if (m_notice.isEmpty())
+        return;
+    // Right of "Set current as default", on its row.
+    const int x = m_setAsDefaultArea.getRight() + m_left;
+    const juce::Rectangle<int> area (x, m_setAsDefaultArea.getY(),
+                                     juce::jmax (0, getWidth() - m_left - x),
+                                     m_setAsDefaultArea.getHeight());
+    drawColouredText (area, m_notice, noticeColour, left, {});
 }
 
 void OxJucePresetBrowser::renderOption (int n, juce::Rectangle<int> area)

@@ -9,6 +9,7 @@ namespace lumox
 
 struct ParameterSet;
 class OxJuceEditorBase;
+class OxJuceProcessorBase;
 class OxJuceOglFont;
 class OxJucePresetBrowserTriggerButton;
 
@@ -83,8 +84,14 @@ public:
     virtual void hitTestOption (juce::Point<int> point);
 
     /** Acts on the hover: loads a set, closes, stores the default or turns the page. True when
-        the pop-up should close. Message thread. */
+        the pop-up should close. A default the settings store refuses is said in the process
+        log and by a notice in the browser, which stays open. Message thread. */
     virtual bool selectCurrentOption();
+
+    /** The line shown beside "Set current as default" (empty: none). Message thread (getter:
+        any thread). */
+    void setNotice (const juce::String& notice);
+    juce::String getNotice() const;
 
     //==============================================================================
     // JUCE and drawing.
@@ -139,6 +146,8 @@ private:
     void renderOption (int n, juce::Rectangle<int> area);
     void renderTextButton (const juce::String& text, juce::Rectangle<int> area, int code);
     bool loadVisibleSet (int n);
+    bool saveAsDefault (OxJuceProcessorBase& processor);
+    void renderNotice();
 
     OxJucePresetBrowserTriggerButton* m_trigger;
     std::atomic<bool> m_layoutNeeded{true};
@@ -166,6 +175,7 @@ private:
     int m_firstParameter = 0;
     int m_endParameter = 3000;
     int m_categoryMask = -1;
+    juce::String m_notice;
 };
 
 } // namespace lumox

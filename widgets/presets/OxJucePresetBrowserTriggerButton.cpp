@@ -27,6 +27,7 @@ void OxJucePresetBrowserTriggerButton::createBrowser()
     m_browser->setShowSetAsDefault (m_showSetAsDefault);
     m_browser->setParameterRange (m_firstParameter, m_endParameter);
     m_browser->setCategoryMask (m_categoryMask);
+    m_browser->setNotice ({});
 }
 
 void OxJucePresetBrowserTriggerButton::setPresetParameterRange (int first, int end)

@@ -47,14 +47,15 @@ OxJuceTabbedButtonBar::createTabButton (const juce::String& name, int)
     return std::make_unique<OxJuceTabBarButton> (name, *this);
 }
 
-void OxJuceTabbedButtonBar::addTab (const juce::String& name, const juce::String& imageResourceName)
+void OxJuceTabbedButtonBar::addTab (const juce::String& name, const juce::String& imageResourceName,
+                                    juce::Colour colour)
 {
     if (name.isEmpty())
         return;
     auto tab = std::make_unique<TabInfo>();
     tab->button = createTabButton (name, getNumTabs());
     tab->name = name;
-    tab->colour = juce::Colours::red;
+    tab->colour = colour;
     OxJuceTabBarButton& button = *tab->button;
     button.setEditor (getEditor());
     m_tabs.push_back (std::move (tab));
@@ -62,6 +63,8 @@ void OxJuceTabbedButtonBar::addTab (const juce::String& name, const juce::String
     const juce::Image image = loadImageResource (imageResourceName);
     if (image.isValid())
         button.setNineSliceImage (image, imageBorder, imageBorder, imageFrames);
+    // The current tab's button is on (state 1).
+    button.setImageColour (colour, 1);
     resized();
     if (m_currentTab < 0)
         setCurrentTabIndex (0);

@@ -58,9 +58,11 @@ public:
                                                                  int index);
 
     /** Appends a tab (nothing for an empty name) whose button takes the embedded picture of
-        exactly that name, when there is one, as its three nine-slice frames with 4-px borders.
-        The first tab becomes current. Message thread. */
-    void addTab (const juce::String& name, const juce::String& imageResourceName);
+        exactly that name, when there is one, as its three nine-slice frames with 4-px borders,
+        and shows its picture in the tab's colour while it is the current tab. The first tab
+        becomes current. Message thread. */
+    void addTab (const juce::String& name, const juce::String& imageResourceName,
+                 juce::Colour colour = juce::Colours::red);
 
     /** Makes the tab current (an index past the end: none), sets every button's value (1 for
         the current one) with notification, lays out, sends a change message and calls

@@ -57,10 +57,11 @@ OxJuceTabbedComponent::createTabButton (const juce::String& name, int index)
     return m_bar->OxJuceTabbedButtonBar::createTabButton (name, index);
 }
 
-void OxJuceTabbedComponent::addTab (const juce::String& name, juce::Component* page)
+void OxJuceTabbedComponent::addTab (const juce::String& name, juce::Component* page,
+                                    juce::Colour colour)
 {
     m_pages.add (page);
-    m_bar->addTab (name, m_tabImageName);
+    m_bar->addTab (name, m_tabImageName, colour);
     resized();
 }
 

@@ -527,8 +527,10 @@ TEST_F (LiveMeterWindow, TheTruePeakResetKeepsTheTemporaryPeak)
     constexpr int holdA = OxJuceDynamicDisplayLevelMeter::peakHoldA;
     constexpr int holdB = OxJuceDynamicDisplayLevelMeter::peakHoldB;
     auto& bar = *meter->truePeakMeters[0];
-    // Both holds for ever, so that only a reset moves them.
-    bar.setHoldTime (holdA, -1.0f);
+    // Both holds for ever, so that only a reset moves them: hold A by "Peak" (30) on.
+    processor->setParameterWithUndo (30, 1.0f, false, false, false);
+    ticks (2);
+    ASSERT_EQ (bar.getHoldTime (holdA), -1.0f);
     bar.setHoldTime (holdB, -1.0f);
     play (1.0, sineSource (-10.0));
     ASSERT_TRUE (waitFor ([&] { return HoldReader::held (bar, holdB) > -10.5f; }));

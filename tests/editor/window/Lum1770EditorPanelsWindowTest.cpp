@@ -236,28 +236,32 @@ TEST_F (PanelWindow, SideBySideFitsTheDefaultWindowWithItsMargins)
     EXPECT_EQ (meter->getWidth(), 800);
     const auto loudness = boundsOf ("loudnessPanelGrid");
     const auto truePeak = boundsOf ("truePeakPanelGrid");
+    // The 50 pixels of meters and the readout strip (8 + 64 + 16).
+    constexpr int panelWidth = 50 + 88;
     EXPECT_EQ (truePeak.getRight(), 800 - 15) << "the right margin";
-    EXPECT_EQ (truePeak.getWidth(), 50);
+    EXPECT_EQ (truePeak.getWidth(), panelWidth);
     EXPECT_EQ (loudness.getRight(), truePeak.getX());
     EXPECT_EQ (loudness.getWidth(), 250);
-    // The views give up the true-peak column's room and no more: above their minimums.
-    EXPECT_EQ (boundsOf ("History graph").getRight(), history.getRight() - 50);
-    EXPECT_GT (boundsOf ("History graph").getWidth(), 159);
-    EXPECT_GT (boundsOf ("Distribution view").getWidth(), 92);
-    // Six meters apart inside the column, one caption under them, no readout strip beside them.
+    // The views give up the true-peak column's room and no more: at least their minimums.
+    EXPECT_EQ (boundsOf ("History graph").getRight(), history.getRight() - panelWidth);
+    EXPECT_GE (boundsOf ("History graph").getWidth(), 159);
+    EXPECT_GE (boundsOf ("Distribution view").getWidth(), 92);
+    // Six meters apart in their 50 pixels, one caption under them, the readout strip beside.
+    const auto meters = truePeak.withTrimmedLeft (88);
     std::vector<juce::Rectangle<int>> bars;
     for (int i = 0; i < 6; ++i)
     {
         bars.push_back (boundsOf ("True peak meter " + juce::String (i)));
-        EXPECT_TRUE (truePeak.contains (bars.back())) << i;
+        EXPECT_TRUE (meters.contains (bars.back())) << i;
         EXPECT_GT (bars.back().getWidth(), 0) << i;
         if (i > 0)
         {
             EXPECT_GE (bars[(size_t)i].getX(), bars[(size_t)i - 1].getRight()) << i;
         }
     }
-    EXPECT_TRUE (truePeak.contains (boundsOf ("btnChannelLabels0")));
-    EXPECT_FALSE (isShown ("tpReadoutGrid"));
+    EXPECT_TRUE (meters.contains (boundsOf ("btnChannelLabels0")));
+    EXPECT_TRUE (isShown ("tpReadoutGrid"));
+    EXPECT_TRUE (truePeak.withWidth (88).contains (boundsOf ("tpReadoutGrid")));
     expectPanelsApart();
     shoot ("meter-regular-side-by-side");
 }

@@ -27,30 +27,12 @@ struct TruePeakPanelWindow : Lum1770EditorWindow
         ticks (3);
     }
 
-    juce::StringArray labels (int count)
-    {
-        juce::StringArray texts;
-        for (int i = 0; i < count; ++i)
-            texts.add (meter->btnChannelLabels[(size_t)i]->getText());
-        return texts;
-    }
-
     int visibleMeters()
     {
         int n = 0;
         for (auto& m : meter->truePeakMeters)
             n += m->isVisible() ? 1 : 0;
         return n;
-    }
-
-    /** The one meter that draws the scale text; -1 for none, -2 for more than one. */
-    int meterWithScaleText()
-    {
-        int found = -1;
-        for (int i = 0; i < MyEditorBase::numMeterChannels; ++i)
-            if (meter->truePeakMeters[(size_t)i]->isScaleTextShown())
-                found = found == -1 ? i : -2;
-        return found;
     }
 
     /** A screenshot with the panel drawn: its texts (labels, scale, strip captions) are light
@@ -233,6 +215,46 @@ TEST_F (TruePeakPanelWindow, BesideTheLoudnessPanelOneCaptionRunsUnderTheMeters)
     EXPECT_EQ (meter->truePeakPanelGrid.getCellInfo (3, 3)->columnSpan, 11);
     EXPECT_TRUE (isShown ("loudnessPanelGrid"));
     EXPECT_TRUE (isShown ("truePeakPanelGrid"));
+}
+
+TEST_F (TruePeakPanelWindow, SideBySideTheSevenOnePanelKeepsItsWeightRoutingCaptionAndLogo)
+{
+    openMeterWithChannels (8);
+    ASSERT_EQ (meter->getWidth(), 800);
+    ASSERT_TRUE (clickOn (meter->m_btnShowLandTP));
+    ticks (4);
+    ASSERT_TRUE (isShown ("loudnessPanelGrid") && isShown ("truePeakPanelGrid"));
+    EXPECT_EQ (meter->getWidth(), 800) << "the window keeps its size";
+    const auto strip = boundsOf ("tpReadoutGrid");
+    EXPECT_TRUE (meter->tpReadoutGrid.isShowing());
+    for (juce::Component* c :
+         {(juce::Component*)&meter->m_dragSRWeight, (juce::Component*)&meter->lblSRWeight,
+          (juce::Component*)&meter->btnRoutingLabel, (juce::Component*)&meter->multilineLogoGroup,
+          (juce::Component*)&meter->lblMaxTPReadout})
+    {
+        EXPECT_TRUE (c->isShowing()) << c->getName();
+        EXPECT_TRUE (strip.contains (areaOf (*c))) << c->getName();
+    }
+    EXPECT_EQ (meter->btnRoutingLabel.getText(), "7.1 Routing");
+    // The maximum strip stays with the loudness panel; the eight meters right of the strip.
+    EXPECT_TRUE (boundsOf ("loudnessPanelGrid").contains (areaOf (meter->lblMaxMSReadout)));
+    for (int i = 0; i < 8; ++i)
+        EXPECT_GE (boundsOf ("True peak meter " + juce::String (i)).getX(), strip.getRight()) << i;
+    EXPECT_LE (boundsOf ("truePeakPanelGrid").getRight(), meter->getWidth() - 15);
+    for (auto* grid : {&meter->mainGrid, &meter->truePeakPanelGrid, &meter->tpReadoutGrid,
+                       &meter->loudnessPanelGrid})
+        expectCellsApart (*grid);
+    // A weight typed or dragged here reaches its setting.
+    const float before = processor->getParameterValue (9031);
+    const auto from = meter->m_dragSRWeight.getScreenBounds().getCentre();
+    ASSERT_TRUE (xdotool ({"mousemove", juce::String (from.x), juce::String (from.y)}));
+    ASSERT_TRUE (xdotool ({"mousedown", "1"}));
+    for (int dy = 4; dy <= 20; dy += 4)
+        ASSERT_TRUE (xdotool ({"mousemove", juce::String (from.x), juce::String (from.y - dy)}));
+    ASSERT_TRUE (xdotool ({"mouseup", "1"}));
+    ASSERT_TRUE (runUntil ([&] { return processor->getParameterValue (9031) != before; }, 10000));
+    movePointerAway();
+    shootPanel ("meter-side-by-side-7.1", 8);
 }
 
 TEST_F (TruePeakPanelWindow, ARoutingChosenWithRealClicksIsOneUndoStepAndRelabelsTheMeters)

@@ -120,6 +120,25 @@ struct Lum1770EditorWindow : GlWindowTest
         }
     }
 
+    /** The texts of the first channel labels of the true-peak panel. */
+    juce::StringArray labels (int count)
+    {
+        juce::StringArray texts;
+        for (int i = 0; i < count; ++i)
+            texts.add (meter->btnChannelLabels[(size_t)i]->getText());
+        return texts;
+    }
+
+    /** The one true-peak meter that draws the scale text; -1 for none, -2 for more than one. */
+    int meterWithScaleText()
+    {
+        int found = -1;
+        for (int i = 0; i < MyEditorBase::numMeterChannels; ++i)
+            if (meter->truePeakMeters[(size_t)i]->isScaleTextShown())
+                found = found == -1 ? i : -2;
+        return found;
+    }
+
     /** The pointer away from the window, so that no control shows its hover highlight. */
     void movePointerAway()
     {

@@ -52,12 +52,16 @@ struct HostAudioSettingsTest : ::testing::Test
         HostTestRig::pressKeys (window, "ctrl+a");
         dialog = HostTestRig::waitForWindow (settingsWindow);
         ASSERT_TRUE (dialog.isNotEmpty());
-        const auto area = HostTestRig::geometry (dialog).client;
-        dialogOrigin = area.getPosition();
         // Drawn once a tick of the input list shows (the first input is on in every case here).
+        // The origin is read again each time: a busy window manager frames the dialog, and so
+        // moves it, some time after it appears.
         ASSERT_TRUE (waitUntil (
-            [&] { return inputTicked (HostTestRig::screenshot ("host-settings-wait"), 0); }))
-            << "the input list was never drawn";
+            [&]
+            {
+                dialogOrigin = HostTestRig::geometry (dialog).client.getPosition();
+                return inputTicked (HostTestRig::screenshot ("host-settings-wait"), 0);
+            }))
+            << "the input list was never drawn at " << dialogOrigin.toString();
     }
 
     /** Whether the shot shows the tick of an input's row. */

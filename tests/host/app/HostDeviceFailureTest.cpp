@@ -74,7 +74,8 @@ TEST_F (HostDeviceFailureTest, AJackServerThatEndsIsToldAndTheSettingsListWhatEx
 
     rig.stopJack();
     const auto notice = HostTestRig::waitForWindow ("Audio device stopped");
-    ASSERT_TRUE (notice.isNotEmpty()) << "the meter stopped without a word";
+    ASSERT_TRUE (notice.isNotEmpty()) << "the meter stopped without a word\n"
+                                      << rig.hostLog() << rig.hostOutput();
     HostTestRig::screenshot ("host-device-stopped-notice");
     EXPECT_TRUE (rig.hostLog().contains ("The audio device \"system\" stopped")) << rig.hostLog();
     EXPECT_TRUE (HostTestRig::closeWithKey (notice, "Audio device stopped", "Return"));
@@ -82,8 +83,15 @@ TEST_F (HostDeviceFailureTest, AJackServerThatEndsIsToldAndTheSettingsListWhatEx
     // The settings follow, with no device left to list.
     dialog = HostTestRig::waitForWindow (settingsWindow);
     ASSERT_TRUE (dialog.isNotEmpty());
-    const auto shot = drawnDialog (dialog, "host-device-stopped-settings");
-    EXPECT_FALSE (regionShows (shot, devicePanel (dialog), juce::Colours::white));
+    drawnDialog (dialog, "host-device-stopped-settings");
+    // A busy program may draw the panel once more before its lists follow the rescan.
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            return !regionShows (HostTestRig::screenshot ("host-device-stopped-settings"),
+                                 devicePanel (dialog), juce::Colours::white);
+        }))
+        << "the settings still list a device";
     EXPECT_TRUE (rig.host()->isRunning());
     EXPECT_TRUE (HostTestRig::closeWithKey (dialog, settingsWindow, "Escape"));
     EXPECT_EQ (rig.quitHost (window), 0);

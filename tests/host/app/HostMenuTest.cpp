@@ -309,14 +309,15 @@ TEST_F (HostMenuTest, KeysTypedIntoTheMetersTextEntryStayThere)
         file.replaceWithText ({}); // the next save is seen afresh
         return name;
     };
-    // The options panel's preset strip: its name is the meter's typed entry.
+    // The options panel's preset strip: its name is the meter's typed entry. The panel shows
+    // once its current settings tab is drawn red.
     HostTestRig::click (window, 743, 447);
     const auto client = HostTestRig::geometry (window).client;
     ASSERT_TRUE (waitUntil (
         [&]
         {
             return regionShows (HostTestRig::screenshot ("host-options"),
-                                meterArea (optionsTab, client), juce::Colours::white);
+                                meterArea (optionsTab, client), juce::Colours::red);
         }));
     const auto openEntry = [&]
     {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <tuple>
 #include <vector>
@@ -219,6 +220,42 @@ TEST_F (MeterTest, NotANumberInTheRangeLeavesTheScaleEmpty)
         meter.updateScale();
         EXPECT_EQ (meter.getScaleLength(), 0);
         EXPECT_TRUE (segmentsOf (meter, meter.frameValues (-20, -20, -20, -20, 0)).empty());
+    }
+}
+
+/** A meter on which a frame fits the scale whenever the scale is marked dirty: where the mark
+    comes before the range is stored, that frame fits the old range and clears the mark. */
+struct FrameAtEveryMark : Meter
+{
+    FrameAtEveryMark() : Meter ("Scalable level meter") {}
+
+    void markScaleDirty() override
+    {
+        Meter::markScaleDirty();
+        updateScale();
+    }
+};
+
+TEST_F (MeterTest, ARangeSetWhileFramesRunIsTheOneTheNextFrameFits)
+{
+    const std::function<void (Meter&)> changes[] = {
+        [] (Meter& m) { m.setMaximum (-10.0f); }, [] (Meter& m) { m.setMinimum (-30.0f); },
+        [] (Meter& m) { m.setSegmentSize (3.0f); },
+        [] (Meter& m) { m.setOrientation (Meter::horizontal); }};
+    for (size_t i = 0; i < std::size (changes); ++i)
+    {
+        FrameAtEveryMark meter;
+        meter.setSize (20, 300);
+        meter.updateScale();
+        changes[i](meter);
+        meter.updateScale();
+        Meter expected ("Scalable level meter");
+        expected.setSize (20, 300);
+        changes[i](expected);
+        expected.updateScale();
+        EXPECT_EQ (meter.getScaleLength(), expected.getScaleLength()) << "change " << i;
+        EXPECT_FLOAT_EQ (meter.getPixelsPerDb(), expected.getPixelsPerDb()) << "change " << i;
+        EXPECT_FLOAT_EQ (meter.getFittedMinimum(), expected.getFittedMinimum()) << "change " << i;
     }
 }
 

@@ -9,7 +9,11 @@
 #include "processor/Lum1770OptionLists.h"
 #include "widgets/controls/OxJuceSelectorControl.h"
 #include "widgets/gl/OxJuceOglFont.h"
+#include "widgets/menus/OxJuceMenuControl.h"
 #include "widgets/presets/OxJucePresetBrowserTriggerButton.h"
+
+#include <functional>
+#include <tuple>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -213,4 +217,36 @@ TEST_F (SelectorAndPresetWindow, FramesDrawingTheRowsHoldTheSelectorsLock)
     selector->hidePopup();
     ASSERT_TRUE (waitForFrames (ogl(), 3));
     EXPECT_GE (framesWhileHeld(), 2) << "without the list nothing waits for it";
+}
+
+TEST_F (SelectorAndPresetWindow, OpenPopUpsTakeTheWindowsNewSizeAndCloseOnAClickThere)
+{
+    auto& spans = make<OxJuceMenuControl> ("spans");
+    spans.setBounds (40, 120, 120, 20);
+    spans.setFont (ogl().getTextFont (14));
+    spans.addItem ("Seconds|10", 3);
+    spans.addItem ("All", 4);
+    editor->addOglChild (spans);
+    start();
+    // Each opened at the first size, then the host makes the window larger; a click in the
+    // area the window gained closes it.
+    const juce::Point<int> gained (520, 370);
+    const std::tuple<const char*, juce::Component*, std::function<bool()>> popups[] = {
+        {"selector list", selector, [&] { return selector->getList().isVisible(); }},
+        {"preset browser", presets, [&] { return presets->isPopupOpen(); }},
+        {"drop-down menu", &spans, [&] { return !spans.getOpenPopups().isEmpty(); }}};
+    for (const auto& [name, opener, isOpen] : popups)
+    {
+        SCOPED_TRACE (name);
+        editor->setSize (480, 320);
+        const float before = processor->getParameterValue (ballisticsId);
+        ASSERT_TRUE (menu::clickAt (*opener, {10, 10}));
+        ASSERT_TRUE (runUntil (isOpen, 5000)) << "opened";
+        editor->setSize (560, 400);
+        ASSERT_TRUE (menu::clickAt (*editor, gained));
+        EXPECT_TRUE (runUntil ([&] { return !isOpen(); }, 5000)) << "closed by the click";
+        EXPECT_EQ (processor->getParameterValue (ballisticsId), before);
+        EXPECT_FALSE (selector->isGestureActive());
+    }
+    EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }

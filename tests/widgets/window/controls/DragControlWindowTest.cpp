@@ -227,3 +227,21 @@ TEST_F (DragControlWindow, DrawsTheTextDimmedWhenDisabledAndTheFrameOfTheValue)
                           juce::Colours::black, 30));
     EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
+
+TEST_F (DragControlWindow, AControlDisabledDuringADragLeavesTheDragCursorAtTheRelease)
+{
+    start();
+    const juce::MouseCursor fourWay (juce::MouseCursor::UpDownLeftRightResizeCursor);
+    const juce::MouseCursor normal (juce::MouseCursor::NormalCursor);
+    ASSERT_TRUE (pressOn (*text));
+    ASSERT_TRUE (runUntil ([&] { return text->isGestureActive(); }, 5000)) << "the press";
+    EXPECT_TRUE (text->getMouseCursor() == fourWay);
+    const auto from = text->getScreenBounds().getCentre();
+    ASSERT_TRUE (dragPointer (from, from + juce::Point<int> (0, -10)));
+    text->setDisabled (true);
+    ASSERT_TRUE (releaseButton());
+    auto mouse = juce::Desktop::getInstance().getMainMouseSource();
+    ASSERT_TRUE (runUntil ([&] { return !mouse.isDragging(); }, 5000)) << "the release";
+    EXPECT_TRUE (text->getMouseCursor() == normal);
+    EXPECT_FALSE (text->isGestureActive());
+}

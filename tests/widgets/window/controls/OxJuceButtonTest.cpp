@@ -4,6 +4,7 @@
 #include "support/GlWindowTest.h"
 
 #include "widgets/controls/OxJuceScalableButton.h"
+#include "widgets/controls/OxJuceSelectorControl.h"
 #include "widgets/gl/OxJuceOglFont.h"
 
 #include <cmath>
@@ -424,4 +425,68 @@ TEST_F (OxJuceButtons, ALinkOpensOnAClickButNotOnADragOrWhileDisabled)
         EXPECT_EQ (desktop->urls.size(), c.opened) << c.dragged << " " << c.disabled;
         EXPECT_EQ (link.getValue(), 0.0f);
     }
+}
+
+TEST_F (OxJuceButtons, DisabledButtonsAndSelectorsDrawDimmedSlicesAndTexts)
+{
+    open (400, 140, {40, 40, 440, 180}, {20, 20});
+    ogl().getBackground().setImage (solidImage (juce::Colours::black));
+    const juce::Colour text = juce::Colours::yellow;
+    // Pairs, enabled then disabled: nine-slice buttons with a text, and selectors.
+    const auto sliced = [&] (const char* name, int x)
+    {
+        auto& b = make<OxJuceScalableButton> (name);
+        b.setNineSliceImage (solidImage (juce::Colours::white, 12, 12), 4, 4, 1);
+        b.setImageColour (juce::Colour (0, 200, 255), OxJuceButton::allStates);
+        b.setText ("Mark", OxJuceButton::allStates);
+        b.setTextColour (text, OxJuceButton::allStates);
+        b.setFont (ogl().getTextFont (14));
+        place (b, {x, 10, 80, 30});
+        return &b;
+    };
+    auto* enabledButton = sliced ("enabled", 10);
+    auto* disabledButton = sliced ("disabled", 110);
+    disabledButton->setDisabled (true);
+    const auto selector = [&] (const char* name, int x)
+    {
+        auto& s = make<OxJuceSelectorControl> (name);
+        s.setFillColour (juce::Colour (60, 60, 60));
+        s.setFont (ogl().getTextFont (14));
+        s.setFontColour (text);
+        s.setOptions ({"Regular", "Large"}, 0);
+        place (s, {x, 70, 80, 30});
+        return &s;
+    };
+    auto* enabledSelector = selector ("enabled selector", 10);
+    auto* disabledSelector = selector ("disabled selector", 110);
+    disabledSelector->setDisabled (true);
+    start();
+    ASSERT_TRUE (waitForFrames (ogl(), 3));
+    const juce::Image shot = takeScreenshot ("disabled-look");
+    const auto origin = ogl().getScreenPosition();
+    const auto slice = [&] (juce::Component* b)
+    { return pixel (shot, b->getPosition() + juce::Point<int> (5, 3)); };
+    EXPECT_TRUE (closeTo (slice (enabledButton), juce::Colour (0, 200, 255), 4));
+    EXPECT_TRUE (closeTo (slice (disabledButton), juce::Colour (0, 100, 128), 6))
+        << "half the slices' colour over black: " << slice (disabledButton).toDisplayString (false);
+    // The yellow text is where the red channel comes from: at full strength when enabled, at
+    // about half when disabled.
+    const auto mostRed = [&] (juce::Component* c)
+    {
+        int most = 0;
+        const auto area = c->getBounds() + origin;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                most = juce::jmax (most, (int)shot.getPixelAt (x, y).getRed());
+        return most;
+    };
+    for (auto [enabled, disabled] :
+         {std::pair<juce::Component*, juce::Component*>{enabledButton, disabledButton},
+          {enabledSelector, disabledSelector}})
+    {
+        EXPECT_GT (mostRed (enabled), 240) << enabled->getName();
+        EXPECT_LT (mostRed (disabled), 200) << disabled->getName() << ": the text dimmed";
+        EXPECT_GT (mostRed (disabled), 90) << disabled->getName() << ": still drawn";
+    }
+    EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }

@@ -139,7 +139,9 @@ TEST_F (OxJuceControlRules, ListenersAreCalledLastAddedFirstAndADeletedControlSt
     b.onBegin = [&] (OxJuceControl*) { control.reset(); };
     auto* raw = control.get();
     raw->beginGesture();
-    EXPECT_EQ (log, (Log{"C begin", "B begin"})) << "A must not hear of a deleted control";
+    // The round stops at the deletion: A hears no begin. The control going away ends the
+    // gesture it began, for every listener, so that no host keeps the parameter touched.
+    EXPECT_EQ (log, (Log{"C begin", "B begin", "C end", "B end", "A end"}));
     EXPECT_EQ (control, nullptr);
 }
 

@@ -1,12 +1,15 @@
 // The OpenGL text field: its text drawn over its fill; a real click opens typed entry over it,
 // real keys and Return make the typed text the field's, tell the listeners and then run the
-// field's focusGained; a disabled field opens its entry read-only, ended by a click elsewhere.
+// field's focusGained (Escape and an unchanged text tell nobody); a disabled field opens its
+// entry read-only, ended by a click elsewhere.
 
 #include "support/DragControlTestSupport.h"
 #include "support/MenuTestSupport.h"
 
 #include "widgets/controls/OxJuceTextEdit.h"
 #include "widgets/gl/OxJuceOglFont.h"
+
+#include <utility>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -92,4 +95,28 @@ TEST_F (TextEditWindow, RealKeysReplaceTheTextAndTellTheListeners)
     ASSERT_TRUE (menu::clickAt (*editor, {250, 80}));
     ASSERT_TRUE (runUntil ([&] { return !entry.isOnDesktop(); }, 5000));
     EXPECT_EQ (field->getText(), "Logs");
+}
+
+TEST_F (TextEditWindow, EscapeAndAnUnchangedTextTellNobodyAndKeepTheText)
+{
+    start();
+    ASSERT_TRUE (waitForFrames (ogl(), 3));
+    auto& entry = field->getModalTextEditor();
+    // (keys typed, the key that ends the entry)
+    const std::pair<const char*, const char*> endings[] = {{"xyz", "Escape"}, {"", "Return"}};
+    for (auto [typed, end] : endings)
+    {
+        SCOPED_TRACE (end);
+        recorder.events.clear();
+        ASSERT_TRUE (openEntry());
+        if (*typed != 0)
+        {
+            ASSERT_TRUE (xdotool ({"key", "End"}));
+            ASSERT_TRUE (xdotool ({"type", "--delay", "30", typed}));
+        }
+        ASSERT_TRUE (xdotool ({"key", end}));
+        ASSERT_TRUE (runUntil ([&] { return !entry.isOnDesktop(); }, 5000));
+        EXPECT_EQ (field->getText(), "Lumox");
+        EXPECT_EQ (recorder.events, juce::StringArray ({"focus"})) << "no value change told";
+    }
 }

@@ -9,6 +9,9 @@
 #include "widgets/layout/OxJuceOglGridComponent.h"
 #include "widgets/layout/OxJuceResizingBandUser.h"
 
+#include <mutex>
+#include <vector>
+
 using namespace lumox;
 using namespace lumox::testing;
 using namespace lumox::testing::editorwidgets;
@@ -277,4 +280,40 @@ TEST_F (CornerHandle, TheBandGoesOnTheDesktopForTheDragAndTheTargetTakesItsSizeA
     EXPECT_FALSE (loose.getBand().isTimerRunning());
     loose.mouseUp (mouseAt (loose, {50, 50}, {7, 7}));
     EXPECT_EQ (editor->getBounds(), juce::Rectangle<int> (0, 0, 444, 314));
+}
+
+TEST_F (CornerHandle, TheGlowRisesByTimeWhateverTheFrameRate)
+{
+    // Each frame: the animation steps it took and the glow it drew. Every third frame is slow,
+    // as on a loaded machine, so that the next one takes several steps.
+    std::mutex mutex;
+    std::vector<std::pair<int, float>> frames;
+    editor->overlay = [&]
+    {
+        const std::lock_guard<std::mutex> lock (mutex);
+        frames.emplace_back (ogl().getAnimationSteps(), handle.getBrightness());
+        if (frames.size() % 3 == 0)
+            juce::Thread::sleep (40);
+    };
+    start();
+    ASSERT_TRUE (moveTo (handle));
+    const bool reached = runUntil ([&] { return handle.getBrightness() >= 0.6f; }, 10000);
+    // No frame records anything once the test's records go.
+    ogl().stopRenderThread();
+    ASSERT_TRUE (reached) << "the glow reaches its top under the pointer";
+    int rising = 0;
+    int risingOverSeveralSteps = 0;
+    for (size_t i = 1; i < frames.size(); ++i)
+    {
+        const auto [steps, glow] = frames[i];
+        const float before = frames[i - 1].second;
+        if (!(glow > before) || glow >= 0.6f)
+            continue;
+        ++rising;
+        risingOverSeveralSteps += steps > 1 ? 1 : 0;
+        EXPECT_NEAR (glow - before, 0.03f * (float)steps, 1.0e-4f)
+            << "frame " << i << " took " << steps << " steps";
+    }
+    EXPECT_GT (rising, 0);
+    EXPECT_GT (risingOverSeveralSteps, 0) << "a slow frame came while the glow rose";
 }

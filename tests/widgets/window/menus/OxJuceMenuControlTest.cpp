@@ -438,3 +438,38 @@ TEST_F (OxJuceMenuControlRules, SeparatorsTakeARowButNoIdTextAndAreNeverChosen)
     ASSERT_EQ (recorder.choices.size(), 1u);
     EXPECT_EQ (recorder.choices[0].second, 9);
 }
+
+TEST_F (OxJuceMenuControlRules, APopupTimerRunsOnlyWhileAShownRowWaitsForItsSubmenu)
+{
+    auto& menu = openWindowWithMenu();
+    start();
+    const auto timersRunning = [&]
+    {
+        int running = 0;
+        for (auto* popup : menu.getClickHider().getChildren())
+            if (auto* p = dynamic_cast<OxJuceMenuPopup*> (popup))
+                running += p->isTimerRunning() ? 1 : 0;
+        return running;
+    };
+    menu.showSubmenu ({});
+    OxJuceMenuPopup& top = *menu.getOpenPopups()[0];
+    EXPECT_FALSE (top.isTimerRunning()) << "nothing to wait for";
+    top.setHoverRow (3); // "All", a leaf
+    EXPECT_FALSE (top.isTimerRunning());
+    top.setHoverRow (0); // "Seconds"
+    EXPECT_TRUE (top.isTimerRunning());
+    ASSERT_TRUE (runUntil ([&] { return menu.getOpenPopups().size() == 2; }, 5000));
+    EXPECT_EQ (timersRunning(), 0) << "the submenu opened: nothing waits";
+
+    // Closed levels, and a window no longer seen, keep no timer.
+    menu.closeAllPopups();
+    EXPECT_EQ (timersRunning(), 0);
+    menu.showSubmenu ({});
+    top.setHoverRow (1); // "Minutes"
+    ASSERT_TRUE (top.isTimerRunning());
+    window->setVisible (false);
+    EXPECT_TRUE (runUntil ([&] { return timersRunning() == 0; }, 5000))
+        << "the hidden window's popup stops its timer";
+    EXPECT_EQ (menu.getOpenPopups().size(), 1) << "and opens nothing";
+    window->setVisible (true);
+}

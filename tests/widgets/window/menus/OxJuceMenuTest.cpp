@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <set>
+#include <thread>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -402,4 +403,76 @@ TEST_F (OxJuceMenuTest, AnItemReusedUnderThePointerKeepsNothingOfItsLastUse)
     ASSERT_TRUE (waitForFrames (ogl(), 5));
     EXPECT_TRUE (desktop->urls.isEmpty());
     processor->removeListener (&host);
+}
+
+namespace
+{
+/** Notes, at each call, whether another thread could take the window's tree lock then. The
+    frames take it for a moment each, the caller for as long as it keeps it: the other thread
+    tries for a while. */
+struct TreeWatchingDesktop : RecordingDesktop
+{
+    explicit TreeWatchingDesktop (OxOglComponent& component) : ogl (component) {}
+
+    bool treeFree()
+    {
+        bool taken = false;
+        std::thread other (
+            [&]
+            {
+                const auto end = juce::Time::getMillisecondCounter() + 2000;
+                while (!taken && juce::Time::getMillisecondCounter() < end)
+                {
+                    taken = ogl.getTreeLock().tryEnter();
+                    if (!taken)
+                        juce::Thread::sleep (1);
+                }
+                if (taken)
+                    ogl.getTreeLock().exit();
+            });
+        other.join();
+        return taken;
+    }
+
+    bool openUrl (const juce::String& url) override
+    {
+        treeFreeAtCalls.add (treeFree());
+        return RecordingDesktop::openUrl (url);
+    }
+
+    bool openDocument (const juce::File& file) override
+    {
+        treeFreeAtCalls.add (treeFree());
+        return RecordingDesktop::openDocument (file);
+    }
+
+    OxOglComponent& ogl;
+    juce::Array<bool> treeFreeAtCalls;
+};
+} // namespace
+
+TEST_F (OxJuceMenuTest, TheScreensReachTheDesktopWithTheWindowTreeFree)
+{
+    open (600, 500, {40, 40, 640, 540}, {0, 0});
+    auto handlers = std::make_unique<TreeWatchingDesktop> (ogl());
+    auto& watching = *handlers;
+    editor->setDesktopHandlers (std::move (handlers));
+    start();
+    showMenuByParameter (true);
+    const juce::File folder = settings.root().getChildFile ("install");
+    folder.createDirectory();
+    ASSERT_TRUE (writeProductString ("Install Folder", folder.getFullPathName()));
+    ASSERT_TRUE (folder.getChildFile ("Lumox2 Manual.pdf").replaceWithText ("%PDF"));
+
+    ASSERT_TRUE (clickOn (*itemWithText (menu(), "Open manual")));
+    ASSERT_TRUE (runUntil ([&] { return watching.documents.size() == 1; }));
+    clickItem ("Credits and Options", "Back");
+    clickItem ("Visit www.orvex-audio.example", "Credits and Options");
+    ASSERT_EQ (watching.urls.size(), 1);
+    ASSERT_EQ (watching.treeFreeAtCalls.size(), 2);
+    EXPECT_TRUE (watching.treeFreeAtCalls[0]) << "the manual opened with the tree free";
+    EXPECT_TRUE (watching.treeFreeAtCalls[1]) << "the web page opened with the tree free";
+    // The screens came as before.
+    EXPECT_TRUE (itemTexts (menu()).contains ("Open manual"));
+    EXPECT_EQ (ogl().getGlErrorCount(), 0);
 }
