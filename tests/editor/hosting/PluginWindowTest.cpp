@@ -122,13 +122,19 @@ TEST_P (PluginWindowTest, WindowOpensWithAudioRunningAndClosesCleanly)
         ASSERT_NE (editor, nullptr);
         auto window = std::make_unique<EditorHostWindow> (*editor);
         ASSERT_TRUE (runUntil ([&] { return audio.blocks.load() > 50; }, 30000));
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1500);
         EXPECT_EQ (editor->getWidth(), 800);
         EXPECT_EQ (editor->getHeight(), 453);
-        const auto shot = takeScreenshot (juce::String ("plugin-window-") +
-                                          juce::File::createLegalFileName (GetParam()));
-        ASSERT_TRUE (shot.isValid());
-        EXPECT_GT (lightPixels (shot, editor->getScreenBounds()), 500);
+        // Shot again until the meter is drawn: a busy machine may take a while to its first frame.
+        const auto name =
+            juce::String ("plugin-window-") + juce::File::createLegalFileName (GetParam());
+        EXPECT_TRUE (runUntil (
+            [&]
+            {
+                const auto shot = takeScreenshot (name);
+                return shot.isValid() && lightPixels (shot, editor->getScreenBounds()) > 500;
+            },
+            30000))
+            << "the meter was never drawn";
         window.reset();
         instance->editorBeingDeleted (editor.get());
         editor.reset();
