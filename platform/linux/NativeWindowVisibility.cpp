@@ -1,9 +1,11 @@
 #include "platform/NativeWindowVisibility.h"
 
-#include <X11/Xlib.h>
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -14,20 +16,21 @@ namespace lumox::platform::NativeWindowVisibility
 namespace
 {
 /** One connection for the module's questions (JUCE's own stays private to JUCE), closed when
-    the module is unloaded: a host that loads and unloads the plug-in keeps no X connections. */
+    the module is unloaded: a host that loads and unloads the plug-in keeps no X connections.
+    XCB hands the server's error for a window that went away back with the answer; Xlib would
+    give it to the process's one error handler, which other threads (JUCE's among them) set and
+    reset, and whose default ends the program. */
 struct Connection
 {
-    Connection() : display (XOpenDisplay (nullptr)) {}
-    ~Connection()
-    {
-        if (display != nullptr)
-            XCloseDisplay (display);
-    }
+    Connection() : xcb (xcb_connect (nullptr, nullptr)) {}
+    ~Connection() { xcb_disconnect (xcb); }
     Connection (const Connection&) = delete;
     Connection& operator= (const Connection&) = delete;
 
-    Display* const display;
-    std::mutex lock; // Xlib leaves a connection to one thread at a time
+    bool usable() const { return xcb_connection_has_error (xcb) == 0; }
+
+    xcb_connection_t* const xcb;
+    std::mutex lock; // one question at a time
 };
 
 Connection& connection()
@@ -36,22 +39,50 @@ Connection& connection()
     return c;
 }
 
-/** A window that goes away while it is asked about makes the server answer with an error, which
-    the process's error handler would see (some toolkits end the program on errors they did not
-    expect): the questions run with a handler that only notes it. */
-class ErrorTrap
+template <typename Reply> using Owned = std::unique_ptr<Reply, decltype (&std::free)>;
+
+/** The server's answer, or none when it answered with an error (which is freed). */
+template <typename Reply> Owned<Reply> owned (Reply* reply, xcb_generic_error_t* error)
 {
-public:
-    ErrorTrap() : m_previous (XSetErrorHandler (&note)) {}
-    ~ErrorTrap() { XSetErrorHandler (m_previous); }
-    ErrorTrap (const ErrorTrap&) = delete;
-    ErrorTrap& operator= (const ErrorTrap&) = delete;
+    std::free (error);
+    return Owned<Reply> (reply, &std::free);
+}
 
-private:
-    static int note (Display*, XErrorEvent*) { return 0; }
+Owned<xcb_get_geometry_reply_t> geometryOf (xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = xcb_get_geometry_reply (c, xcb_get_geometry (c, window), &error);
+    return owned (reply, error);
+}
 
-    XErrorHandler m_previous;
-};
+Owned<xcb_get_window_attributes_reply_t> attributesOf (xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* reply =
+        xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), &error);
+    return owned (reply, error);
+}
+
+Owned<xcb_query_tree_reply_t> treeOf (xcb_connection_t* c, xcb_window_t window)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* reply = xcb_query_tree_reply (c, xcb_query_tree (c, window), &error);
+    return owned (reply, error);
+}
+
+/** Where the window's origin lies on the root; false when the server no longer knows it. */
+bool originOnRoot (xcb_connection_t* c, xcb_window_t window, xcb_window_t root, int& x, int& y)
+{
+    xcb_generic_error_t* error = nullptr;
+    const auto reply = owned (xcb_translate_coordinates_reply (
+                                  c, xcb_translate_coordinates (c, window, root, 0, 0), &error),
+                              error);
+    if (reply == nullptr)
+        return false;
+    x = reply->dst_x;
+    y = reply->dst_y;
+    return true;
+}
 
 struct Area
 {
@@ -90,90 +121,102 @@ std::vector<Area> uncovered (const std::vector<Area>& areas, const Area& cover)
     return left;
 }
 
-Area outerArea (const XWindowAttributes& a)
+Area outerArea (const xcb_get_geometry_reply_t& g)
 {
-    return {a.x, a.y, a.x + a.width + 2 * a.border_width, a.y + a.height + 2 * a.border_width};
+    return {g.x, g.y, g.x + g.width + 2 * g.border_width, g.y + g.height + 2 * g.border_width};
 }
 
-bool parentOf (Display* d, Window window, Window& parent)
+int screenNumberOf (xcb_connection_t* c, xcb_window_t root)
 {
-    Window root = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (d, window, &root, &parent, &children, &count) == 0)
+    int number = 0;
+    for (auto it = xcb_setup_roots_iterator (xcb_get_setup (c)); it.rem > 0;
+         xcb_screen_next (&it), ++number)
+        if (it.data->root == root)
+            return number;
+    return 0;
+}
+
+bool compositingManagerRuns (xcb_connection_t* c, xcb_window_t root)
+{
+    const auto name = "_NET_WM_CM_S" + std::to_string (screenNumberOf (c, root));
+    xcb_generic_error_t* error = nullptr;
+    const auto atom = owned (
+        xcb_intern_atom_reply (
+            c, xcb_intern_atom (c, 1, static_cast<std::uint16_t> (name.size()), name.c_str()),
+            &error),
+        error);
+    if (atom == nullptr || atom->atom == XCB_ATOM_NONE)
         return false;
-    if (children != nullptr)
-        XFree (children);
-    return true;
-}
-
-bool compositingManagerRuns (Display* d, int screen)
-{
-    const auto name = "_NET_WM_CM_S" + std::to_string (screen);
-    const Atom selection = XInternAtom (d, name.c_str(), False);
-    return selection != None && XGetSelectionOwner (d, selection) != None;
+    error = nullptr;
+    const auto owner = owned (
+        xcb_get_selection_owner_reply (c, xcb_get_selection_owner (c, atom->atom), &error), error);
+    return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 
 /** The window's area on the root, cut to every window it sits in, and its top-level window (the
     child of the root it lies in); false when the server no longer knows one of them. */
-bool visibleArea (Display* d, Window window, const XWindowAttributes& attributes, Area& area,
-                  Window& topLevel)
+bool visibleArea (xcb_connection_t* c, xcb_window_t window, const xcb_get_geometry_reply_t& own,
+                  Area& area, xcb_window_t& topLevel)
 {
     int x = 0, y = 0;
-    Window child = 0;
-    if (XTranslateCoordinates (d, window, attributes.root, 0, 0, &x, &y, &child) == 0)
+    if (!originOnRoot (c, window, own.root, x, y))
         return false;
-    area = {x, y, x + attributes.width, y + attributes.height};
+    area = {x, y, x + own.width, y + own.height};
     topLevel = window;
     for (;;)
     {
-        Window parent = 0;
-        if (!parentOf (d, topLevel, parent))
+        const auto tree = treeOf (c, topLevel);
+        if (tree == nullptr)
             return false;
-        XWindowAttributes p{};
-        if (XGetWindowAttributes (d, parent, &p) == 0)
-            return false;
+        const auto parent = tree->parent;
+        const auto geometry = geometryOf (c, parent);
         int px = 0, py = 0;
-        if (XTranslateCoordinates (d, parent, attributes.root, 0, 0, &px, &py, &child) == 0)
+        if (geometry == nullptr || !originOnRoot (c, parent, own.root, px, py))
             return false;
-        area = area.intersection ({px, py, px + p.width, py + p.height});
-        if (parent == attributes.root)
+        area = area.intersection ({px, py, px + geometry->width, py + geometry->height});
+        if (parent == own.root)
             return true;
         topLevel = parent;
     }
 }
 
 /** Whether the windows stacked above the top-level window leave some of the area. */
-bool leftUncovered (Display* d, Window root, Window topLevel, const Area& area)
+bool leftUncovered (xcb_connection_t* c, xcb_window_t root, xcb_window_t topLevel, const Area& area)
 {
-    Window rootReturn = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
-    if (XQueryTree (d, root, &rootReturn, &parent, &children, &count) == 0)
+    const auto tree = treeOf (c, root);
+    if (tree == nullptr)
         return true;
-    std::vector<Area> left{area};
-    bool above = false;
-    for (unsigned int i = 0; i < count && !left.empty(); ++i)
+    const auto* children = xcb_query_tree_children (tree.get());
+    const int count = xcb_query_tree_children_length (tree.get());
+    const auto first = std::find (children, children + count, topLevel);
+    if (first == children + count)
+        return true;
+    // Asked all at once, answered in order: one round trip rather than two per window.
+    std::vector<xcb_get_window_attributes_cookie_t> attributes;
+    std::vector<xcb_get_geometry_cookie_t> geometries;
+    for (const auto* w = first + 1; w < children + count; ++w)
     {
-        if (children[i] == topLevel)
-        {
-            above = true;
-            continue;
-        }
-        XWindowAttributes a{};
-        if (!above || XGetWindowAttributes (d, children[i], &a) == 0)
-            continue;
-        if (a.map_state == IsViewable && a.c_class == InputOutput)
-            left = uncovered (left, outerArea (a));
+        attributes.push_back (xcb_get_window_attributes (c, *w));
+        geometries.push_back (xcb_get_geometry (c, *w));
     }
-    if (children != nullptr)
-        XFree (children);
+    std::vector<Area> left{area};
+    for (size_t i = 0; i < attributes.size(); ++i)
+    {
+        xcb_generic_error_t* error = nullptr;
+        const auto a = owned (xcb_get_window_attributes_reply (c, attributes[i], &error), error);
+        error = nullptr;
+        const auto g = owned (xcb_get_geometry_reply (c, geometries[i], &error), error);
+        if (a == nullptr || g == nullptr || left.empty())
+            continue;
+        if (a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
+            left = uncovered (left, outerArea (*g));
+    }
     return !left.empty();
 }
 
-Window windowOf (void* nativeWindow)
+xcb_window_t windowOf (void* nativeWindow)
 {
-    return (Window) reinterpret_cast<std::uintptr_t> (nativeWindow);
+    return static_cast<xcb_window_t> (reinterpret_cast<std::uintptr_t> (nativeWindow));
 }
 } // namespace
 
@@ -181,27 +224,27 @@ bool isOnScreen (void* nativeWindow)
 {
     if (nativeWindow == nullptr)
         return false;
-    auto& c = connection();
-    if (c.display == nullptr)
+    auto& connectionToServer = connection();
+    if (!connectionToServer.usable())
         return true;
-    const std::lock_guard<std::mutex> lock (c.lock);
-    const ErrorTrap trap;
-    auto* d = c.display;
+    const std::lock_guard<std::mutex> lock (connectionToServer.lock);
+    auto* c = connectionToServer.xcb;
     const auto window = windowOf (nativeWindow);
-    XWindowAttributes attributes{};
-    if (XGetWindowAttributes (d, window, &attributes) == 0)
+    const auto attributes = attributesOf (c, window);
+    const auto geometry = geometryOf (c, window);
+    if (attributes == nullptr || geometry == nullptr)
         return true;
-    if (attributes.map_state != IsViewable)
+    if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return false;
     Area area;
-    Window topLevel = 0;
-    if (!visibleArea (d, window, attributes, area, topLevel))
+    xcb_window_t topLevel = 0;
+    if (!visibleArea (c, window, *geometry, area, topLevel))
         return true;
     if (area.isEmpty())
         return false;
-    if (compositingManagerRuns (d, XScreenNumberOfScreen (attributes.screen)))
+    if (compositingManagerRuns (c, geometry->root))
         return true;
-    return leftUncovered (d, attributes.root, topLevel, area);
+    return leftUncovered (c, geometry->root, topLevel, area);
 }
 
 } // namespace lumox::platform::NativeWindowVisibility
