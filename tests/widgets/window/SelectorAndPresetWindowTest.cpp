@@ -235,8 +235,12 @@ TEST_F (SelectorAndPresetWindow, OpenPopUpsTakeTheWindowsNewSizeAndCloseOnAClick
         {"selector list", selector, [&] { return selector->getList().isVisible(); }},
         {"preset browser", presets, [&] { return presets->isPopupOpen(); }},
         {"drop-down menu", &spans, [&] { return !spans.getOpenPopups().isEmpty(); }}};
-    for (const auto& [name, opener, isOpen] : popups)
+    for (const auto& popup : popups)
     {
+        // Named copies: a lambda may not capture a structured binding before C++20.
+        const char* const name = std::get<0> (popup);
+        juce::Component* const opener = std::get<1> (popup);
+        const auto& isOpen = std::get<2> (popup);
         SCOPED_TRACE (name);
         editor->setSize (480, 320);
         const float before = processor->getParameterValue (ballisticsId);
