@@ -31,7 +31,13 @@ struct CountingTrigger : OxJucePopUpTriggerButton
 };
 } // namespace
 
-class SelectorRules : public GlWindowTest
+/** Outlives the fixture's widgets: a selector destroyed with its list open ends its gesture. */
+struct RecorderFirst
+{
+    ControlRecorder recorder;
+};
+
+class SelectorRules : protected RecorderFirst, public GlWindowTest
 {
 protected:
     void SetUp() override { editor = std::make_unique<TestEditor> (*processor, 400, 300); }
@@ -55,8 +61,6 @@ protected:
         list.mouseMove (mouseAt (list, at, at));
         press (list, at);
     }
-
-    ControlRecorder recorder;
 };
 
 TEST_F (SelectorRules, ARowClickSetsFirstIndexPlusRowInThousandths)
