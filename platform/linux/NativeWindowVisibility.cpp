@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -30,7 +31,8 @@ struct Connection
     bool usable() const { return xcb_connection_has_error (xcb) == 0; }
 
     xcb_connection_t* const xcb;
-    std::mutex lock; // one question at a time
+    std::mutex lock;                        // one question at a time
+    std::map<int, xcb_atom_t> managerAtoms; // per screen, asked once; under lock
 };
 
 Connection& connection()
@@ -48,19 +50,27 @@ template <typename Reply> Owned<Reply> owned (Reply* reply, xcb_generic_error_t*
     return Owned<Reply> (reply, &std::free);
 }
 
-Owned<xcb_get_geometry_reply_t> geometryOf (xcb_connection_t* c, xcb_window_t window)
+Owned<xcb_get_geometry_reply_t> reply (xcb_connection_t* c, xcb_get_geometry_cookie_t cookie)
 {
     xcb_generic_error_t* error = nullptr;
-    auto* reply = xcb_get_geometry_reply (c, xcb_get_geometry (c, window), &error);
-    return owned (reply, error);
+    auto* answer = xcb_get_geometry_reply (c, cookie, &error);
+    return owned (answer, error);
 }
 
-Owned<xcb_get_window_attributes_reply_t> attributesOf (xcb_connection_t* c, xcb_window_t window)
+Owned<xcb_get_window_attributes_reply_t> reply (xcb_connection_t* c,
+                                                xcb_get_window_attributes_cookie_t cookie)
 {
     xcb_generic_error_t* error = nullptr;
-    auto* reply =
-        xcb_get_window_attributes_reply (c, xcb_get_window_attributes (c, window), &error);
-    return owned (reply, error);
+    auto* answer = xcb_get_window_attributes_reply (c, cookie, &error);
+    return owned (answer, error);
+}
+
+Owned<xcb_translate_coordinates_reply_t> reply (xcb_connection_t* c,
+                                                xcb_translate_coordinates_cookie_t cookie)
+{
+    xcb_generic_error_t* error = nullptr;
+    auto* answer = xcb_translate_coordinates_reply (c, cookie, &error);
+    return owned (answer, error);
 }
 
 Owned<xcb_query_tree_reply_t> treeOf (xcb_connection_t* c, xcb_window_t window)
@@ -68,20 +78,6 @@ Owned<xcb_query_tree_reply_t> treeOf (xcb_connection_t* c, xcb_window_t window)
     xcb_generic_error_t* error = nullptr;
     auto* reply = xcb_query_tree_reply (c, xcb_query_tree (c, window), &error);
     return owned (reply, error);
-}
-
-/** Where the window's origin lies on the root; false when the server no longer knows it. */
-bool originOnRoot (xcb_connection_t* c, xcb_window_t window, xcb_window_t root, int& x, int& y)
-{
-    xcb_generic_error_t* error = nullptr;
-    const auto reply = owned (xcb_translate_coordinates_reply (
-                                  c, xcb_translate_coordinates (c, window, root, 0, 0), &error),
-                              error);
-    if (reply == nullptr)
-        return false;
-    x = reply->dst_x;
-    y = reply->dst_y;
-    return true;
 }
 
 struct Area
@@ -96,6 +92,22 @@ struct Area
                 std::min (right, other.right), std::min (bottom, other.bottom)};
     }
 };
+
+/** Where a window lies on the root: its geometry, with its origin translated there; asked at
+    once, so that the two answers take one round trip. False when the server no longer knows
+    the window. */
+bool areaOnRoot (xcb_connection_t* c, xcb_window_t window, xcb_window_t root, Area& area)
+{
+    const auto geometryCookie = xcb_get_geometry (c, window);
+    const auto originCookie = xcb_translate_coordinates (c, window, root, 0, 0);
+    const auto geometry = reply (c, geometryCookie);
+    const auto origin = reply (c, originCookie);
+    if (geometry == nullptr || origin == nullptr)
+        return false;
+    area = {origin->dst_x, origin->dst_y, origin->dst_x + geometry->width,
+            origin->dst_y + geometry->height};
+    return true;
+}
 
 /** The parts of the areas that the cover leaves. */
 std::vector<Area> uncovered (const std::vector<Area>& areas, const Area& cover)
@@ -136,32 +148,45 @@ int screenNumberOf (xcb_connection_t* c, xcb_window_t root)
     return 0;
 }
 
-bool compositingManagerRuns (xcb_connection_t* c, xcb_window_t root)
+xcb_atom_t managerAtomOf (Connection& connection, xcb_window_t root)
 {
-    const auto name = "_NET_WM_CM_S" + std::to_string (screenNumberOf (c, root));
+    const int screen = screenNumberOf (connection.xcb, root);
+    const auto known = connection.managerAtoms.find (screen);
+    if (known != connection.managerAtoms.end())
+        return known->second;
+    const auto name = "_NET_WM_CM_S" + std::to_string (screen);
     xcb_generic_error_t* error = nullptr;
-    const auto atom = owned (
-        xcb_intern_atom_reply (
-            c, xcb_intern_atom (c, 1, static_cast<std::uint16_t> (name.size()), name.c_str()),
-            &error),
-        error);
-    if (atom == nullptr || atom->atom == XCB_ATOM_NONE)
+    const auto atom =
+        owned (xcb_intern_atom_reply (connection.xcb,
+                                      xcb_intern_atom (connection.xcb, 0,
+                                                       static_cast<std::uint16_t> (name.size()),
+                                                       name.c_str()),
+                                      &error),
+               error);
+    if (atom == nullptr)
+        return XCB_ATOM_NONE;
+    return connection.managerAtoms[screen] = atom->atom;
+}
+
+bool compositingManagerRuns (Connection& connection, xcb_window_t root)
+{
+    const auto atom = managerAtomOf (connection, root);
+    if (atom == XCB_ATOM_NONE)
         return false;
-    error = nullptr;
-    const auto owner = owned (
-        xcb_get_selection_owner_reply (c, xcb_get_selection_owner (c, atom->atom), &error), error);
+    auto* c = connection.xcb;
+    xcb_generic_error_t* error = nullptr;
+    const auto owner =
+        owned (xcb_get_selection_owner_reply (c, xcb_get_selection_owner (c, atom), &error), error);
     return owner != nullptr && owner->owner != XCB_WINDOW_NONE;
 }
 
 /** The window's area on the root, cut to every window it sits in, and its top-level window (the
     child of the root it lies in); false when the server no longer knows one of them. */
-bool visibleArea (xcb_connection_t* c, xcb_window_t window, const xcb_get_geometry_reply_t& own,
-                  Area& area, xcb_window_t& topLevel)
+bool visibleArea (xcb_connection_t* c, xcb_window_t window, xcb_window_t root, Area& area,
+                  xcb_window_t& topLevel)
 {
-    int x = 0, y = 0;
-    if (!originOnRoot (c, window, own.root, x, y))
+    if (!areaOnRoot (c, window, root, area))
         return false;
-    area = {x, y, x + own.width, y + own.height};
     topLevel = window;
     for (;;)
     {
@@ -169,12 +194,11 @@ bool visibleArea (xcb_connection_t* c, xcb_window_t window, const xcb_get_geomet
         if (tree == nullptr)
             return false;
         const auto parent = tree->parent;
-        const auto geometry = geometryOf (c, parent);
-        int px = 0, py = 0;
-        if (geometry == nullptr || !originOnRoot (c, parent, own.root, px, py))
+        Area parentArea;
+        if (!areaOnRoot (c, parent, root, parentArea))
             return false;
-        area = area.intersection ({px, py, px + geometry->width, py + geometry->height});
-        if (parent == own.root)
+        area = area.intersection (parentArea);
+        if (parent == root)
             return true;
         topLevel = parent;
     }
@@ -202,10 +226,8 @@ bool leftUncovered (xcb_connection_t* c, xcb_window_t root, xcb_window_t topLeve
     std::vector<Area> left{area};
     for (size_t i = 0; i < attributes.size(); ++i)
     {
-        xcb_generic_error_t* error = nullptr;
-        const auto a = owned (xcb_get_window_attributes_reply (c, attributes[i], &error), error);
-        error = nullptr;
-        const auto g = owned (xcb_get_geometry_reply (c, geometries[i], &error), error);
+        const auto a = reply (c, attributes[i]);
+        const auto g = reply (c, geometries[i]);
         if (a == nullptr || g == nullptr || left.empty())
             continue;
         if (a->map_state == XCB_MAP_STATE_VIEWABLE && a->_class == XCB_WINDOW_CLASS_INPUT_OUTPUT)
@@ -230,21 +252,26 @@ bool isOnScreen (void* nativeWindow)
     const std::lock_guard<std::mutex> lock (connectionToServer.lock);
     auto* c = connectionToServer.xcb;
     const auto window = windowOf (nativeWindow);
-    const auto attributes = attributesOf (c, window);
-    const auto geometry = geometryOf (c, window);
+    const auto attributesCookie = xcb_get_window_attributes (c, window);
+    const auto geometryCookie = xcb_get_geometry (c, window);
+    const auto attributes = reply (c, attributesCookie);
+    const auto geometry = reply (c, geometryCookie);
+    // Gone: a window the host destroyed (with its parent) shows nothing.
     if (attributes == nullptr || geometry == nullptr)
-        return true;
+        return false;
     if (attributes->map_state != XCB_MAP_STATE_VIEWABLE)
         return false;
+    const auto root = geometry->root;
     Area area;
     xcb_window_t topLevel = 0;
-    if (!visibleArea (c, window, *geometry, area, topLevel))
+    // A parent that went away mid-question is a window being reparented: asked again shortly.
+    if (!visibleArea (c, window, root, area, topLevel))
         return true;
     if (area.isEmpty())
         return false;
-    if (compositingManagerRuns (c, geometry->root))
+    if (compositingManagerRuns (connectionToServer, root))
         return true;
-    return leftUncovered (c, geometry->root, topLevel, area);
+    return leftUncovered (c, root, topLevel, area);
 }
 
 } // namespace lumox::platform::NativeWindowVisibility

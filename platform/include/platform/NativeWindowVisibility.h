@@ -15,7 +15,8 @@ namespace NativeWindowVisibility
     and the windows stacked above its top-level window leave some of that uncovered. A null
     handle is not seen. With a compositing manager running, windows below others may
     still be shown (previews, translucency), so there covering is not counted. A window the
-    server no longer knows, and every window without a display to ask, counts as seen. */
+    server no longer knows is not seen; one whose parents change while it is asked, and every
+    window without a display to ask, counts as seen. */
 bool isOnScreen (void* nativeWindow);
 } // namespace NativeWindowVisibility
 
