@@ -31,9 +31,7 @@ void OxJucePluginHost::setup (PluginHostApp& application)
     setResizeLimits (minimumWidth, minimumHeight, 9999, 9999);
     MainHostWindow::setup (application);
     syncEditorSize();
-    // Twice the period of a timer that has not run yet is 0, which JUCE's timer raises to its
-    // shortest period.
-    startTimer (juce::jmin (2 * getTimerInterval(), 1731));
+    startTimer ((int)syncIntervalMs);
     applyFullScreen (isFullScreenFlagSet());
 }
 
@@ -46,25 +44,23 @@ void OxJucePluginHost::activeWindowStatusChanged()
 void OxJucePluginHost::resized()
 {
     MainHostWindow::resized();
-    m_syncDue = true;
+    postDueWork();
 }
 
 void OxJucePluginHost::moved()
 {
     MainHostWindow::moved();
-    m_syncDue = true;
+    postDueWork();
 }
 
 void OxJucePluginHost::childBoundsChanged (juce::Component* child)
 {
     MainHostWindow::childBoundsChanged (child);
-    m_syncDue = true;
+    postDueWork();
 }
 
 void OxJucePluginHost::syncEditorSize()
 {
-    m_syncDue = false;
-    m_lastSync = juce::Time::getMillisecondCounter();
     if (m_application == nullptr || !m_commands.isAvailable() || isMinimised())
         return;
     placeOnDisplayOnceFramed();
@@ -96,10 +92,12 @@ void OxJucePluginHost::followAlwaysOnTop (bool onTop)
 
 void OxJucePluginHost::hiResTimerCallback()
 {
-    const auto now = juce::Time::getMillisecondCounter();
-    const bool due =
-        m_inFullScreen.load() || m_syncDue.load() || now - m_lastSync.load() >= syncIntervalMs;
-    if (!due || m_workPosted.exchange (true))
+    postDueWork();
+}
+
+void OxJucePluginHost::postDueWork()
+{
+    if (m_workPosted.exchange (true))
         return;
     juce::MessageManager::callAsync (
         [window = juce::Component::SafePointer<OxJucePluginHost> (this)]
@@ -112,14 +110,9 @@ void OxJucePluginHost::hiResTimerCallback()
 void OxJucePluginHost::doDueWork()
 {
     m_workPosted.store (false);
-    const auto now = juce::Time::getMillisecondCounter();
-    if (m_syncDue.load() || now - m_lastSync.load() >= syncIntervalMs)
-    {
-        syncEditorSize();
-        deliverGrabbedKeys();
-    }
-    updateCursor (now);
-    m_inFullScreen.store (isFullScreenFlagSet());
+    syncEditorSize();
+    deliverGrabbedKeys();
+    updateCursor (juce::Time::getMillisecondCounter());
 }
 
 void OxJucePluginHost::updateCursor (juce::uint32 now)

@@ -12,11 +12,11 @@ namespace lumox::host
     size and its always-on-top setting, full screen with the menu bar's restore and quit
     buttons, and the mouse cursor hidden while it rests in full screen.
 
-    The window timer ticks every millisecond on a thread of its own and wakes the message thread
-    only for work that is due: the plug-in's size and always-on-top setting (and the grabbed
-    command keys) every syncIntervalMs, and at once after the window, its content or its state
-    changed; the pointer, read on every tick only in full screen, where the cursor's rest is
-    timed.
+    The window timer ticks every syncIntervalMs on a thread of its own, and each tick, and each
+    change of the window or its content at once, asks the message thread for the plug-in's size
+    and always-on-top setting, the grabbed command keys and, in full screen, where the cursor's
+    rest is timed, the pointer. A tick of a millisecond would cost a core's percent for nothing a
+    user could see.
 */
 class OxJucePluginHost : public MainHostWindow, private juce::HighResolutionTimer
 {
@@ -63,7 +63,10 @@ public:
 private:
     /** The window timer's tick. Its own thread. */
     void hiResTimerCallback() override;
-    /** The work of the ticks since the last call. Message thread. */
+    /** The due work is asked of the message thread once, however often this is called. Any
+        thread. */
+    void postDueWork();
+    /** The size sync, the grabbed keys and the cursor. Message thread. */
     void doDueWork();
     void followAlwaysOnTop (bool onTop);
     void updateCursor (juce::uint32 now);
@@ -73,9 +76,6 @@ private:
     juce::uint32 m_hideDeadline = 0;
     bool m_cursorStateStarted = false;
     bool m_cursorHidden = false;
-    std::atomic<bool> m_syncDue{true};
-    std::atomic<juce::uint32> m_lastSync{0};
-    std::atomic<bool> m_inFullScreen{false};
     std::atomic<bool> m_workPosted{false};
 };
 
