@@ -139,19 +139,25 @@ juce::Colour OxJuceButton::getTextColour (int state) const
 
 void OxJuceButton::setText (const juce::String& text, int state)
 {
-    {
-        // The frame draws under this lock: it never sees a text half replaced.
-        const juce::ScopedLock sl (getWidgetLock());
-        setFlag (fillModeFlag, !getStateImage (0).isValid());
-        setForStates (m_texts, state, text);
-    }
-    refreshAppearance();
+    setTextInMode (text, state, false);
 }
 
 void OxJuceButton::setTextAndFillMode (const juce::String& text, int state)
 {
-    setText (text, state);
-    setFlag (fillModeFlag, true);
+    setTextInMode (text, state, true);
+}
+
+void OxJuceButton::setTextInMode (const juce::String& text, int state, bool fillEvenWithImage)
+{
+    {
+        // The frame draws under this lock: it never sees a text half replaced, nor the mode
+        // between two settings (a readout with an image would blink, and ask for two frames
+        // on every same text).
+        const juce::ScopedLock sl (getWidgetLock());
+        setFlag (fillModeFlag, fillEvenWithImage || !getStateImage (0).isValid());
+        setForStates (m_texts, state, text);
+    }
+    refreshAppearance();
 }
 
 template <typename Measure>

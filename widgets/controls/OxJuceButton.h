@@ -156,6 +156,8 @@ private:
         tintFlag = 4
     };
 
+    void setTextInMode (const juce::String& text, int state, bool fillEvenWithImage);
+
     template <typename Measure>
     static juce::String shortenInTheMiddle (juce::String text, int limit, Measure&& widthOf);
     void setFlag (juce::uint8 flag, bool on);

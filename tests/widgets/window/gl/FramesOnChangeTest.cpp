@@ -7,6 +7,7 @@
 
 #include "engine/OxJuceObserverLevelMeter.h"
 #include "widgets/OxJuceEditorBase.h"
+#include "widgets/controls/OxJuceButton.h"
 #include "widgets/meters/OxJuceScalableDynamicDisplayLevelMeter.h"
 
 using namespace lumox;
@@ -104,5 +105,46 @@ TEST_F (FramesOnChange, ALevelMeterWantsAFrameOnlyWhenItsBarWouldLightOtherPixel
         EXPECT_FALSE (meter.wantsFrame()) << "after it was drawn";
         // A frame takes that peak, which would hide a lower level written after it.
         ASSERT_TRUE (waitForFrames (ogl(), 1));
+    }
+}
+
+TEST_F (FramesOnChange, AButtonGivenTheTextItShowsAsksForNoFrameWithOrWithoutAnImage)
+{
+    open (200, 120, {60, 60, 240, 160}, {20, 20});
+    auto& plain = make<OxJuceButton> ("plain");
+    plain.setBounds (10, 10, 80, 30);
+    addWidget (*editor, ogl(), plain);
+    // A readout's value: a button with an image that its text is drawn over, filled.
+    auto& imaged = make<OxJuceButton> ("imaged");
+    imaged.setBounds (100, 10, 80, 30);
+    imaged.setImage (juce::Image (juce::Image::ARGB, 80, 30, true), 0);
+    addWidget (*editor, ogl(), imaged);
+    start();
+    editor->stopTimer();
+
+    const struct
+    {
+        const char* what;
+        OxJuceButton& button;
+        bool filled;
+    } cases[] = {{"plain, setText", plain, false},
+                 {"plain, setTextAndFillMode", plain, true},
+                 {"imaged, setText", imaged, false},
+                 {"imaged, setTextAndFillMode", imaged, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const auto setText = [&c] (const juce::String& text)
+        {
+            if (c.filled)
+                c.button.setTextAndFillMode (text, OxJuceButton::allStates);
+            else
+                c.button.setText (text, OxJuceButton::allStates);
+        };
+        setText (c.what);
+        ASSERT_TRUE (waitUntilQuiet());
+        setText (c.what);
+        setText (c.what);
+        EXPECT_EQ (framesDuring (1000), 0) << "a frame for the text it already showed";
     }
 }
