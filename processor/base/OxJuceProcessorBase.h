@@ -444,6 +444,9 @@ private:
     /** A block's change, or one that it makes in turn: applied at once, never waiting, and
         noted for its undo step. Audio thread, holding the undo lock. */
     void applyBlockEdit (int id, float value, bool notifyHostOfChange, bool force);
+    /** Performs the step as part of the undo history, or only applies it while the history is
+        being undone or redone. The caller holds the undo lock. */
+    void performUndoStep (std::unique_ptr<juce::UndoableAction> action);
     /** Performs one change (the body of applyParameterValue, also for the program's own). */
     void applyValue (int id, float value, bool notifyHost);
     bool isCurrentChange (const HostNotificationQueue::Entry& change) const;

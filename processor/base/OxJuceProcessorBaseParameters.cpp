@@ -264,7 +264,11 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
     if (!force && value == current)
         return;
 
-    auto action = std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost);
+    performUndoStep (std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost));
+}
+
+void OxJuceProcessorBase::performUndoStep (std::unique_ptr<juce::UndoableAction> action)
+{
     // A change made while the undo manager is undoing or redoing (an A/B swap applies a whole
     // set) cannot be recorded, but must still take effect.
     if (isPerformingUndoRedo())
@@ -633,14 +637,8 @@ void OxJuceProcessorBase::loadReadOnlyParameterSet (int setIndex, int firstId, i
 void OxJuceProcessorBase::renameProgramWithUndo (int program, const juce::String& name)
 {
     const UndoLockScope lock (*this);
-    auto action = std::make_unique<OxJuceUndoableProgramName> (*this, program,
-                                                               getProgramName (program), name);
-    if (isPerformingUndoRedo())
-    {
-        action->perform();
-        return;
-    }
-    perform (action.release());
+    performUndoStep (std::make_unique<OxJuceUndoableProgramName> (*this, program,
+                                                                  getProgramName (program), name));
 }
 
 void OxJuceProcessorBase::storeCurrentValues (ParameterSet& set)
