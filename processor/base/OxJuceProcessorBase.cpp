@@ -105,7 +105,6 @@ OxJuceProcessorBase::OxJuceProcessorBase (int wrapperType, const ProductIdentity
     : juce::UndoManager (30000, 30), m_wrapperType (wrapperType),
       m_pluginFormatName (formatNameFor (wrapperType)), m_product (product)
 {
-    m_deferredHostNotifications.reserve (deferredNotificationCapacity);
     for (auto& line : m_bypassLines)
         line = std::make_unique<CDelayFilter<float>> (maxBypassDelay, false);
     m_appliedBypassDelay = getLatency();

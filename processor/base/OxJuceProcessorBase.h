@@ -422,6 +422,15 @@ private:
     class UndoLockScope;
     class DeferredHostNotifications;
 
+    /** A change the host is to hear of once the undo lock is let go. No initialisers: a batch of
+        them is taken on the stack each time the lock is let go. */
+    struct DeferredHostCall
+    {
+        int id;
+        float value;
+        std::uint64_t stamp; // the id's last edit when the change was made
+    };
+
     enum class Range
     {
         automatable,
@@ -437,6 +446,11 @@ private:
     /** The timer's work; the caller holds the timer-work lock. */
     void runTimerWork();
     void notifyHost (int id, float value);
+    bool holdsUndoLock() const;
+    /** Keeps a change for the host until the undo lock is let go. The caller holds the lock. */
+    void deferHostCall (const DeferredHostCall& call);
+    /** Tells the host of a kept change unless a later edit of its id has overtaken it. */
+    void sendDeferredHostCall (const DeferredHostCall& call);
     /** Notes a gesture's begin; answers whether the host is to hear of it. */
     bool takeGestureBegin (int id, bool noSideGesture);
     /** Whether this thread is applying a block's changes now. */
@@ -486,10 +500,11 @@ private:
     // The thread applying a block's changes, while it does (it holds the undo lock).
     std::atomic<std::thread::id> m_blockEditingThread{};
     std::atomic<std::thread::id> m_undoLockOwner{};
-    // Changes the host hears of once the undo lock is let go; guarded by the undo lock. What it
-    // holds without allocating:
-    static constexpr size_t deferredNotificationCapacity = 256;
-    std::vector<HostNotificationQueue::Entry> m_deferredHostNotifications;
+    // Changes the host hears of once the undo lock is let go, in their order; guarded by the
+    // undo lock. Fixed in size on every thread, as the audio thread holds the lock too.
+    static constexpr size_t deferredHostCallCapacity = 256;
+    std::array<DeferredHostCall, deferredHostCallCapacity> m_deferredHostCalls{};
+    size_t m_deferredHostCallCount = 0;
     std::atomic<juce::uint32> m_lastPlayingBlockMs{
         0}; // when a block last told of a playing transport
 

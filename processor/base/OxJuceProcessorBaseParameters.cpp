@@ -5,7 +5,9 @@
 #include "processor/base/OxJuceUndoableAction.h"
 #include "processor/base/RegistrySettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumox
 {
@@ -111,45 +113,27 @@ void OxJuceProcessorBase::storeChangedGlobalSettings (const std::bitset<maxGloba
 }
 
 //==============================================================================
-/** The changes the host is to hear of once the undo lock is let go, in their order. On the
-    message thread they are taken whole; on another thread (the audio thread) they go into a
-    fixed array, and what it cannot hold waits in the queue that the timer empties. */
+/** The changes the host is to hear of, taken from the processor's list as its owner lets go of
+    the undo lock, in their order. */
 class OxJuceProcessorBase::DeferredHostNotifications
 {
 public:
     /** Takes what waits; the caller holds the undo lock. */
-    void take (std::vector<HostNotificationQueue::Entry>& waiting, HostNotificationQueue& queue)
+    void take (OxJuceProcessorBase& processor)
     {
-        if (waiting.empty())
-            return;
-        if (juce::MessageManager::existsAndIsCurrentThread())
-        {
-            m_all.swap (waiting);
-            waiting.reserve (deferredNotificationCapacity);
-            return;
-        }
-        for (const auto& entry : waiting)
-        {
-            if (m_count < m_fixed.size())
-                m_fixed[m_count++] = entry;
-            else
-                queue.push (entry.id, entry.value, entry.stamp);
-        }
-        waiting.clear();
+        m_count = std::exchange (processor.m_deferredHostCallCount, 0);
+        std::copy_n (processor.m_deferredHostCalls.begin(), m_count, m_calls.begin());
     }
 
     /** Tells the host; the caller no longer holds the undo lock. */
     void send (OxJuceProcessorBase& processor) const
     {
-        for (const auto& entry : m_all)
-            processor.notifyHost (entry.id, entry.value);
         for (size_t i = 0; i < m_count; ++i)
-            processor.notifyHost (m_fixed[i].id, m_fixed[i].value);
+            processor.sendDeferredHostCall (m_calls[i]);
     }
 
 private:
-    std::vector<HostNotificationQueue::Entry> m_all;
-    std::array<HostNotificationQueue::Entry, 32> m_fixed;
+    std::array<DeferredHostCall, deferredHostCallCapacity> m_calls;
     size_t m_count = 0;
 };
 
@@ -182,7 +166,7 @@ public:
         {
             changed = m_processor.m_unstoredGlobalSettings;
             m_processor.m_unstoredGlobalSettings.reset();
-            told.take (m_processor.m_deferredHostNotifications, m_processor.m_hostNotifications);
+            told.take (m_processor);
             m_processor.m_undoLockOwner = std::thread::id();
         }
         m_processor.m_undoLock.exit();
@@ -465,20 +449,48 @@ void OxJuceProcessorBase::applyValue (int id, float value, bool notifyHostOfChan
 void OxJuceProcessorBase::notifyHost (int id, float value)
 {
     // Under the lock the change waits until the lock is let go: the host may call back into the
-    // processor from another thread while it hears of a change. The audio thread never grows
-    // the list; the queue takes what it cannot hold.
-    if (m_undoLockOwner.load() == std::this_thread::get_id())
+    // processor from another thread while it hears of a change.
+    if (holdsUndoLock())
     {
-        if (m_deferredHostNotifications.size() < m_deferredHostNotifications.capacity() ||
-            juce::MessageManager::existsAndIsCurrentThread())
-            m_deferredHostNotifications.push_back ({id, value, m_edits.getLastEdit (id)});
-        else
-            m_hostNotifications.push (id, value, m_edits.getLastEdit (id));
+        deferHostCall ({id, value, m_edits.getLastEdit (id)});
         return;
     }
     // Values queued earlier on other threads go first, so that the host ends on the newest.
     sendQueuedHostNotifications();
     sendParamChangeMessageToListeners (id, value);
+}
+
+bool OxJuceProcessorBase::holdsUndoLock() const
+{
+    return m_undoLockOwner.load() == std::this_thread::get_id();
+}
+
+void OxJuceProcessorBase::deferHostCall (const DeferredHostCall& call)
+{
+    if (m_deferredHostCallCount < m_deferredHostCalls.size())
+    {
+        m_deferredHostCalls[m_deferredHostCallCount++] = call;
+        return;
+    }
+    // Full, on whichever thread: the id's waiting change takes the newer value, so that the host
+    // still ends on it; an id with none waits in the processor's queue, its only waiting value.
+    for (size_t i = m_deferredHostCallCount; i-- > 0;)
+    {
+        if (m_deferredHostCalls[i].id == call.id)
+        {
+            m_deferredHostCalls[i] = call;
+            return;
+        }
+    }
+    m_hostNotifications.push (call.id, call.value, call.stamp);
+}
+
+void OxJuceProcessorBase::sendDeferredHostCall (const DeferredHostCall& call)
+{
+    // An edit made since (by another thread, or by the host answering an earlier change) has the
+    // last word, as for the queued changes.
+    if (isCurrentChange ({call.id, call.value, call.stamp}))
+        notifyHost (call.id, call.value);
 }
 
 //==============================================================================

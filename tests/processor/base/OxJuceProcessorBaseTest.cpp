@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace lumox;
@@ -624,6 +625,82 @@ TEST_F (ProcessorBaseTest, TheHostHearsOfAChangeWithNoLockHeldThatItsOtherThread
     EXPECT_TRUE (host.answeredWhileTold) << "the host's other thread waited for the change's lock";
     EXPECT_EQ (p.getParameterValue (secondProgramId), 0.5f);
     p.removeListener (&host);
+}
+
+namespace
+{
+/** A host that answers the first value of one id it hears of by setting another id itself. */
+struct OvertakingHost : lumox::testing::RecordingProcessorListener
+{
+    OvertakingHost (TestProcessor& p, int heard, int set, float value)
+        : processor (p), heardId (heard), setId (set), setValue (value)
+    {
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor* changed, int index,
+                                         float value) override
+    {
+        RecordingProcessorListener::audioProcessorParameterChanged (changed, index, value);
+        if (index != heardId || std::exchange (answered, true))
+            return;
+        processor.setParameterWithUndo (setId, setValue, false, false, true);
+    }
+
+    TestProcessor& processor;
+    const int heardId, setId;
+    const float setValue;
+    bool answered = false;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, AChangeTheHostOvertookWhileHearingAnEarlierOneIsNotToldAfterIt)
+{
+    TestProcessor p;
+    // The reaction's change waits with the edit's own until the lock is let go, and goes first.
+    p.onParameterChanged = [&p] (int id)
+    {
+        if (id == plainId)
+            p.setParameterWithUndo (programId, 0.5f, true, false, false);
+    };
+    OvertakingHost host (p, programId, plainId, 0.9f);
+    p.addListener (&host);
+    p.setParameterWithUndo (plainId, 0.25f, true, false, false);
+    ASSERT_EQ (p.getParameterValue (plainId), 0.9f);
+    EXPECT_EQ (host.indexOf (plainId, 0.25f), -1)
+        << "the host heard the edit's value after it had set a newer one";
+    EXPECT_EQ (host.changes, (std::vector<std::pair<int, float>>{{programId, 0.5f}}));
+    p.removeListener (&host);
+}
+
+TEST_F (ProcessorBaseTest, MoreChangesUnderOneLockThanItsListHoldsStillEndOnTheNewest)
+{
+    constexpr int reactionChanges = 600; // more than the deferred list holds
+    for (const bool onMessageThread : {true, false})
+    {
+        SCOPED_TRACE (onMessageThread ? "message thread" : "another thread");
+        TestProcessor p;
+        lumox::testing::RecordingProcessorListener host;
+        p.addListener (&host);
+        p.onParameterChanged = [&p] (int id)
+        {
+            if (id != plainId)
+                return;
+            for (int i = 1; i <= reactionChanges; ++i)
+                p.setParameterWithUndo (i % 2 == 0 ? programId : secondProgramId,
+                                        (float)i / reactionChanges, true, false, false);
+        };
+        const auto edit = [&p] { p.setParameterWithUndo (plainId, 0.25f, true, false, false); };
+        if (onMessageThread)
+            edit();
+        else
+            std::thread (edit).join();
+        p.timerCallback(); // what waits in the processor's queue
+        for (const int id : {plainId, programId, secondProgramId})
+            EXPECT_EQ (host.lastOf (id), p.getParameterValue (id)) << "id " << id;
+        EXPECT_EQ (p.getParameterValue (secondProgramId),
+                   (float)(reactionChanges - 1) / reactionChanges);
+        p.removeListener (&host);
+    }
 }
 
 TEST_F (ProcessorBaseTest, ABlockNeverWaitsForAnEditAndItsValueFollowsInALaterBlock)
