@@ -422,10 +422,16 @@ private:
     class UndoLockScope;
     class DeferredHostNotifications;
 
-    /** A change the host is to hear of once the undo lock is let go. No initialisers: a batch of
-        them is taken on the stack each time the lock is let go. */
+    /** A change or a gesture's begin the host is to hear of once the undo lock is let go. No
+        initialisers: a batch of them is taken on the stack each time the lock is let go. */
     struct DeferredHostCall
     {
+        enum Kind
+        {
+            valueChange,
+            gestureBegin
+        };
+        Kind kind;
         int id;
         float value;
         std::uint64_t stamp; // the id's last edit when the change was made
@@ -447,10 +453,19 @@ private:
     void runTimerWork();
     void notifyHost (int id, float value);
     bool holdsUndoLock() const;
-    /** Keeps a change for the host until the undo lock is let go. The caller holds the lock. */
-    void deferHostCall (const DeferredHostCall& call);
-    /** Tells the host of a kept change unless a later edit of its id has overtaken it. */
+    /** Keeps a call for the host until the undo lock is let go; false when a full list could not
+        keep a gesture's begin. The caller holds the lock. */
+    bool deferHostCall (const DeferredHostCall& call);
+    /** Tells the host of a kept call unless a later edit of its id has overtaken the change, or
+        the gesture has ended meanwhile. */
     void sendDeferredHostCall (const DeferredHostCall& call);
+    /** Tells the host of a gesture's begin, or keeps it while this thread holds the undo lock. */
+    void tellGestureBegin (int id);
+    /** A side gesture the host cannot hear of is not opened: it hears of no end either. */
+    void forgetSideGesture (int id);
+    bool isGestureOpen (int id);
+    /** Tells the host that the programs or their names changed, once no lock is held here. */
+    void tellHostDisplayChanged();
     /** Notes a gesture's begin; answers whether the host is to hear of it. */
     bool takeGestureBegin (int id, bool noSideGesture);
     /** Whether this thread is applying a block's changes now. */
@@ -505,6 +520,7 @@ private:
     static constexpr size_t deferredHostCallCapacity = 256;
     std::array<DeferredHostCall, deferredHostCallCapacity> m_deferredHostCalls{};
     size_t m_deferredHostCallCount = 0;
+    std::atomic<bool> m_hostDisplayChangeWaiting{false};
     std::atomic<juce::uint32> m_lastPlayingBlockMs{
         0}; // when a block last told of a playing transport
 

@@ -123,6 +123,7 @@ public:
     {
         m_count = std::exchange (processor.m_deferredHostCallCount, 0);
         std::copy_n (processor.m_deferredHostCalls.begin(), m_count, m_calls.begin());
+        m_displayChanged = processor.m_hostDisplayChangeWaiting.exchange (false);
     }
 
     /** Tells the host; the caller no longer holds the undo lock. */
@@ -130,11 +131,14 @@ public:
     {
         for (size_t i = 0; i < m_count; ++i)
             processor.sendDeferredHostCall (m_calls[i]);
+        if (m_displayChanged)
+            processor.tellHostDisplayChanged();
     }
 
 private:
     std::array<DeferredHostCall, deferredHostCallCapacity> m_calls;
     size_t m_count = 0;
+    bool m_displayChanged = false;
 };
 
 /** Holds the undo lock. What the changes made meanwhile tell the host, and the global settings
@@ -452,7 +456,7 @@ void OxJuceProcessorBase::notifyHost (int id, float value)
     // processor from another thread while it hears of a change.
     if (holdsUndoLock())
     {
-        deferHostCall ({id, value, m_edits.getLastEdit (id)});
+        deferHostCall ({DeferredHostCall::valueChange, id, value, m_edits.getLastEdit (id)});
         return;
     }
     // Values queued earlier on other threads go first, so that the host ends on the newest.
@@ -465,32 +469,53 @@ bool OxJuceProcessorBase::holdsUndoLock() const
     return m_undoLockOwner.load() == std::this_thread::get_id();
 }
 
-void OxJuceProcessorBase::deferHostCall (const DeferredHostCall& call)
+bool OxJuceProcessorBase::deferHostCall (const DeferredHostCall& call)
 {
     if (m_deferredHostCallCount < m_deferredHostCalls.size())
     {
         m_deferredHostCalls[m_deferredHostCallCount++] = call;
-        return;
+        return true;
     }
+    if (call.kind == DeferredHostCall::gestureBegin)
+        return false;
     // Full, on whichever thread: the id's waiting change takes the newer value, so that the host
     // still ends on it; an id with none waits in the processor's queue, its only waiting value.
     for (size_t i = m_deferredHostCallCount; i-- > 0;)
     {
-        if (m_deferredHostCalls[i].id == call.id)
+        auto& waiting = m_deferredHostCalls[i];
+        if (waiting.kind == DeferredHostCall::valueChange && waiting.id == call.id)
         {
-            m_deferredHostCalls[i] = call;
-            return;
+            waiting = call;
+            return true;
         }
     }
     m_hostNotifications.push (call.id, call.value, call.stamp);
+    return true;
 }
 
 void OxJuceProcessorBase::sendDeferredHostCall (const DeferredHostCall& call)
 {
+    if (call.kind == DeferredHostCall::gestureBegin)
+    {
+        // A gesture that another thread ended meanwhile stays unopened for the host.
+        if (isGestureOpen (call.id))
+            tellGestureBegin (call.id);
+        return;
+    }
     // An edit made since (by another thread, or by the host answering an earlier change) has the
     // last word, as for the queued changes.
     if (isCurrentChange ({call.id, call.value, call.stamp}))
         notifyHost (call.id, call.value);
+}
+
+void OxJuceProcessorBase::tellHostDisplayChanged()
+{
+    if (holdsUndoLock())
+    {
+        m_hostDisplayChangeWaiting = true;
+        return;
+    }
+    updateHostDisplay();
 }
 
 //==============================================================================
@@ -498,14 +523,35 @@ void OxJuceProcessorBase::beginParameterGesture (int id, bool noSideGesture)
 {
     if (id == getExcludedParamId() || id >= firstGlobalSettingId)
         return;
-    // The host hears of the gesture outside the lock: it may answer on another thread that
-    // begins or ends a gesture of its own.
     if (takeGestureBegin (id, noSideGesture))
+        tellGestureBegin (id);
+}
+
+void OxJuceProcessorBase::tellGestureBegin (int id)
+{
+    // The host hears of the gesture with no lock held here, after the changes made before it and
+    // before its own: it may answer on another thread that edits, or begins or ends a gesture.
+    if (holdsUndoLock())
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        beginParameterChangeGesture (id);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        if (!deferHostCall ({DeferredHostCall::gestureBegin, id, 0.0f, 0}))
+            forgetSideGesture (id);
+        return;
     }
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    beginParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void OxJuceProcessorBase::forgetSideGesture (int id)
+{
+    const juce::ScopedLock sl (m_gestureLock);
+    m_pendingGestureIds.removeFirstMatchingValue (id);
+}
+
+bool OxJuceProcessorBase::isGestureOpen (int id)
+{
+    const juce::ScopedLock sl (m_gestureLock);
+    return m_activeGestureIds.contains (id) || m_pendingGestureIds.contains (id);
 }
 
 bool OxJuceProcessorBase::takeGestureBegin (int id, bool noSideGesture)
@@ -545,12 +591,12 @@ void OxJuceProcessorBase::processParameterChange (int id)
     if (id == getPresetPrevParamId() && record.value != 0.0f)
     {
         selectUserParameterSet (juce::jmax (getCurrentProgram() - 1, 0));
-        updateHostDisplay();
+        tellHostDisplayChanged();
     }
     else if (id == getPresetNextParamId() && record.value != 0.0f)
     {
         selectUserParameterSet (juce::jmin (getCurrentProgram() + 1, getNumPrograms() - 1));
-        updateHostDisplay();
+        tellHostDisplayChanged();
     }
     else if (id == getRoutingParamId() && record.inGesture)
     {

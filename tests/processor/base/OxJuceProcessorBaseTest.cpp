@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
@@ -625,6 +626,143 @@ TEST_F (ProcessorBaseTest, TheHostHearsOfAChangeWithNoLockHeldThatItsOtherThread
     EXPECT_TRUE (host.answeredWhileTold) << "the host's other thread waited for the change's lock";
     EXPECT_EQ (p.getParameterValue (secondProgramId), 0.5f);
     p.removeListener (&host);
+}
+
+namespace
+{
+/** A host that, whenever it hears of anything, has another thread of its own take the undo lock
+    (as a host's thread that edits would) and waits for it, for 10 s at most. After the first
+    wait that ran out it only records. */
+struct LockProbingHost : juce::AudioProcessorListener
+{
+    using Call = std::pair<char, int>; // 'v'alue, gesture 'b'egin or 'e'nd, 'd'isplay; the id
+
+    explicit LockProbingHost (TestProcessor& p) : processor (p) {}
+    ~LockProbingHost() override { joinProbes(); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        probe ({'v', index});
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        probe ({'d', -1});
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        probe ({'b', index});
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        probe ({'e', index});
+    }
+
+    void joinProbes()
+    {
+        for (auto& thread : probes)
+            thread.join();
+        probes.clear();
+    }
+
+    TestProcessor& processor;
+    std::vector<Call> calls, waitedFor;
+
+private:
+    void probe (Call call)
+    {
+        calls.push_back (call);
+        if (!waitedFor.empty())
+            return;
+        auto taken = std::make_shared<std::atomic<bool>> (false);
+        probes.emplace_back (
+            [this, taken]
+            {
+                processor.beginNewParameterTransaction();
+                *taken = true;
+            });
+        if (!waitFor (*taken))
+            waitedFor.push_back (call);
+    }
+
+    std::vector<std::thread> probes;
+};
+
+/** The user drags id with the mouse: the gesture, the value and the end, as the window does. */
+void dragInWindow (TestProcessor& p, int id, float value)
+{
+    p.getParameterRecord (id).inGesture = true;
+    p.beginParameterGesture (id, false);
+    p.setParameterWithUndo (id, value, true, false, false);
+    p.getParameterRecord (id).inGesture = false;
+    p.endParameterGesture (id);
+}
+} // namespace
+
+TEST_F (ProcessorBaseTest, TheHostHearsOfSideGesturesAndDisplayChangesWithNoLockHeld)
+{
+    using Call = LockProbingHost::Call;
+    struct Edit
+    {
+        const char* name;
+        std::function<void (TestProcessor&)> make;
+        std::vector<Call> told; // what the host hears, in order; unchecked when empty
+    };
+    const Edit edits[] = {
+        {"a reaction that moves another parameter during a drag",
+         [] (TestProcessor& p)
+         {
+             // As the product keeps its splits in order.
+             p.onParameterChanged = [&p] (int id)
+             {
+                 if (id == plainId)
+                     p.setParameterWithUndo (programId, p.getParameterValue (plainId), true, false,
+                                             false);
+             };
+             dragInWindow (p, plainId, 0.25f);
+         },
+         // The side gesture begins before its value, and both come in the order made.
+         {{'b', plainId},
+          {'b', programId},
+          {'v', programId},
+          {'v', plainId},
+          {'e', plainId},
+          {'e', programId}}},
+        {"an A/B switch that applies the other set",
+         [] (TestProcessor& p)
+         {
+             p.setParameterWithUndo (plainId, 0.75f, true, false, false);
+             dragInWindow (p, abId, 1.0f);
+         },
+         {}},
+        {"a step to the next preset",
+         [] (TestProcessor& p) { p.setParameterWithUndo (presetNextId, 1.0f, true, false, false); },
+         {}},
+    };
+    for (const auto& edit : edits)
+    {
+        SCOPED_TRACE (edit.name);
+        TestProcessor p;
+        LockProbingHost host (p);
+        p.addListener (&host);
+        {
+            const lumox::testing::HangWatch watch (edit.name, std::chrono::seconds (60));
+            edit.make (p);
+        }
+        host.joinProbes();
+        p.removeListener (&host);
+        EXPECT_TRUE (host.waitedFor.empty())
+            << "the host's other thread waited for the undo lock while the host heard of '"
+            << host.waitedFor[0].first << "' " << host.waitedFor[0].second;
+        EXPECT_FALSE (host.calls.empty());
+        if (!edit.told.empty())
+        {
+            EXPECT_EQ (host.calls, edit.told);
+        }
+        for (int id = 0; id < p.getAutomatableCount(); ++id)
+            EXPECT_EQ (std::count (host.calls.begin(), host.calls.end(), Call{'b', id}),
+                       std::count (host.calls.begin(), host.calls.end(), Call{'e', id}))
+                << "gestures of id " << id << " begun and ended";
+    }
 }
 
 namespace
