@@ -261,15 +261,17 @@ public:
     /** A change the program makes itself (automation-log outputs, transport pulses, routing and
         frame-rate write-backs): applied at once with its reactions, never an undo step and
         never a host gesture. The host is told of an automatable, host-visible change at once on
-        the message thread; from any other thread the value waits in a fixed-size queue that the
+        the message thread (once the undo lock or the timer's work is let go, when this thread
+        holds either); from any other thread the value waits in a fixed-size queue that the
         processor timer empties in order (a full queue drops it, and an edit of the id made
         meanwhile overtakes it). With force, an unchanged value is applied and told again.
         Automatable and user-interface ids only: global settings are the user's. Any thread;
         allocates nothing and takes no lock. */
     void setParameterFromProgram (int id, float value, bool force);
 
-    /** Tells the host, in their order, the program changes queued on other threads. Message
-        thread; on any other thread it does nothing. */
+    /** Tells the host, in their order, the program changes queued on other threads or during
+        the timer's work, and a display change that waits. Message thread; on any other thread
+        it does nothing. */
     void sendQueuedHostNotifications();
 
     /** A change the host is to learn from the parameter outputs of the next processed block:
@@ -421,6 +423,7 @@ protected:
 private:
     class UndoLockScope;
     class DeferredHostNotifications;
+    class TimerWorkScope;
 
     /** A change or a gesture's begin the host is to hear of once the undo lock is let go. No
         initialisers: a batch of them is taken on the stack each time the lock is let go. */
@@ -451,6 +454,7 @@ private:
     void serviceTimersIfOnMessageThread();
     /** The timer's work; the caller holds the timer-work lock. */
     void runTimerWork();
+    bool holdsTimerWork() const;
     void notifyHost (int id, float value);
     bool holdsUndoLock() const;
     /** Keeps a call for the host until the undo lock is let go; false when a full list could not
@@ -459,7 +463,8 @@ private:
     /** Tells the host of a kept call unless a later edit of its id has overtaken the change, or
         the gesture has ended meanwhile. */
     void sendDeferredHostCall (const DeferredHostCall& call);
-    /** Tells the host of a gesture's begin, or keeps it while this thread holds the undo lock. */
+    /** Tells the host of a gesture's begin, or keeps it while this thread holds the undo lock;
+        the timer's work opens no side gesture. */
     void tellGestureBegin (int id);
     /** A side gesture the host cannot hear of is not opened: it hears of no end either. */
     void forgetSideGesture (int id);
@@ -507,7 +512,8 @@ private:
     int m_appliedBypassDelay = 0;
     juce::CriticalSection m_undoLock;
     juce::CriticalSection m_timerWorkLock; // held by whichever thread runs the timer's work
-    int m_undoLockDepth = 0;               // holds of the undo lock by its current owner
+    std::atomic<std::thread::id> m_timerWorkOwner{};
+    int m_undoLockDepth = 0; // holds of the undo lock by its current owner
     std::bitset<maxGlobalSettings> m_unstoredGlobalSettings; // guarded by the undo lock
     HostNotificationQueue m_hostNotifications;
     HostNotificationQueue m_outputChanges;

@@ -370,6 +370,8 @@ void OxJuceProcessorBase::sendQueuedHostNotifications()
          ++sent)
         if (isCurrentChange (entry))
             sendParamChangeMessageToListeners (entry.id, entry.value);
+    if (m_hostDisplayChangeWaiting.exchange (false))
+        updateHostDisplay();
 }
 
 void OxJuceProcessorBase::queueOutputParameterChange (int id, float value)
@@ -459,6 +461,12 @@ void OxJuceProcessorBase::notifyHost (int id, float value)
         deferHostCall ({DeferredHostCall::valueChange, id, value, m_edits.getLastEdit (id)});
         return;
     }
+    // The timer's work may hold its lock against a host's thread that waits for it.
+    if (holdsTimerWork())
+    {
+        m_hostNotifications.push (id, value, m_edits.getLastEdit (id));
+        return;
+    }
     // Values queued earlier on other threads go first, so that the host ends on the newest.
     sendQueuedHostNotifications();
     sendParamChangeMessageToListeners (id, value);
@@ -510,7 +518,7 @@ void OxJuceProcessorBase::sendDeferredHostCall (const DeferredHostCall& call)
 
 void OxJuceProcessorBase::tellHostDisplayChanged()
 {
-    if (holdsUndoLock())
+    if (holdsUndoLock() || holdsTimerWork())
     {
         m_hostDisplayChangeWaiting = true;
         return;
@@ -535,6 +543,12 @@ void OxJuceProcessorBase::tellGestureBegin (int id)
     {
         if (!deferHostCall ({DeferredHostCall::gestureBegin, id, 0.0f, 0}))
             forgetSideGesture (id);
+        return;
+    }
+    // Nothing keeps a begin through the timer's work: the changes it makes go without one.
+    if (holdsTimerWork())
+    {
+        forgetSideGesture (id);
         return;
     }
     JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")

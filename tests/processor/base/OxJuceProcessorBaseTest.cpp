@@ -76,6 +76,8 @@ public:
     {
         ++timerRuns;
         blockSizes.add (-1);
+        if (onTimerTick)
+            onTimerTick();
     }
     int getNumChannels() override { return m_channels; }
     int getShowMenuParamId() override { return noParameterId; }
@@ -125,6 +127,7 @@ public:
     }
 
     std::function<void (int)> onParameterChanged;
+    std::function<void()> onTimerTick;
     bool probeUndoLock = false;
     std::vector<int> storedIds;
     std::vector<bool> undoLockFreeAtStore;
@@ -838,6 +841,76 @@ TEST_F (ProcessorBaseTest, MoreChangesUnderOneLockThanItsListHoldsStillEndOnTheN
         EXPECT_EQ (p.getParameterValue (secondProgramId),
                    (float)(reactionChanges - 1) / reactionChanges);
         p.removeListener (&host);
+    }
+}
+
+namespace
+{
+/** A host that, hearing of a change of the id on the message thread, prepares the processor on a
+    thread of its own and waits for that, for 10 s at most. */
+struct PreparingHost : juce::AudioProcessorListener
+{
+    PreparingHost (TestProcessor& p, int id) : processor (p), heardId (id) {}
+    ~PreparingHost() override { joinPreparation(); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        if (index != heardId || !juce::MessageManager::existsAndIsCurrentThread() ||
+            std::exchange (heard, true))
+            return;
+        preparation = std::thread (
+            [this]
+            {
+                processor.prepareToPlay (48000.0, 512);
+                prepared = true;
+            });
+        preparedWhileTold = waitFor (prepared);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void joinPreparation()
+    {
+        if (preparation.joinable())
+            preparation.join();
+    }
+
+    TestProcessor& processor;
+    const int heardId;
+    bool heard = false, preparedWhileTold = false;
+    std::atomic<bool> prepared{false};
+    std::thread preparation;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, TheTimerTellsTheHostOfChangesOnlyOnceItsWorkHasLetGoOfItsLock)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void (TestProcessor&)> make;
+    };
+    const Change changes[] = {
+        {"a program change queued on another thread", [] (TestProcessor& p)
+         { std::thread ([&p] { p.setParameterFromProgram (programId, 0.5f, false); }).join(); }},
+        {"a program change of the timer's own work", [] (TestProcessor& p)
+         { p.onTimerTick = [&p] { p.setParameterFromProgram (programId, 0.5f, false); }; }},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        TestProcessor p;
+        change.make (p);
+        PreparingHost host (p, programId);
+        p.addListener (&host);
+        {
+            const lumox::testing::HangWatch watch (change.name, std::chrono::seconds (30));
+            p.timerCallback();
+        }
+        host.joinPreparation();
+        p.removeListener (&host);
+        ASSERT_TRUE (host.heard) << "the timer told the host of the change";
+        EXPECT_TRUE (host.preparedWhileTold)
+            << "the host's preparation waited for the timer's work";
     }
 }
 
