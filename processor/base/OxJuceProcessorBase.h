@@ -303,7 +303,9 @@ public:
         an edit has overtaken them since. Audio thread, at the start of a block. */
     void retryWaitingBlockEdits();
 
-    /** Records the changes the blocks made as undo steps. Message thread (the timer). */
+    /** Records the changes the blocks made as undo steps, but for those of an id edited off the
+        blocks since (that edit is in the history already, and the late step would come after
+        it). Message thread (the timer). */
     void recordBlockUndoSteps();
 
     /** Performs one change, numbered as an edit; called by the undo action. */
@@ -544,6 +546,7 @@ private:
     {
         int id = 0;
         float oldValue = 0.0f, newValue = 0.0f;
+        std::uint64_t edit = 0; // the change's number in the edit ledger
     };
     static constexpr int blockUndoCapacity = 256;
     juce::AbstractFifo m_blockUndoFifo{blockUndoCapacity};

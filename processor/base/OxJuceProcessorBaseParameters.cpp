@@ -310,7 +310,8 @@ void OxJuceProcessorBase::applyBlockEdit (int id, float value, bool notifyHostOf
     applyParameterValue (id, value, notifyHostOfChange);
     const auto written = m_blockUndoFifo.write (1);
     if (written.blockSize1 > 0)
-        m_blockUndoSteps[(size_t)written.startIndex1] = {id, current, value};
+        m_blockUndoSteps[(size_t)written.startIndex1] = {id, current, value,
+                                                         m_edits.getLastEdit (id)};
 }
 
 void OxJuceProcessorBase::recordBlockUndoSteps()
@@ -322,6 +323,10 @@ void OxJuceProcessorBase::recordBlockUndoSteps()
         for (int i = start; i < start + size; ++i)
         {
             const auto& step = m_blockUndoSteps[(size_t)i];
+            // Merged with that edit's step or redone after it, it would bring the block's value
+            // back over the edit.
+            if (m_edits.wasEditedOffBlockSince (step.id, step.edit))
+                continue;
             perform (new OxJuceUndoableAction (this, step.id, step.oldValue, step.newValue, false,
                                                true));
         }

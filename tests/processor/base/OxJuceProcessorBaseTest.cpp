@@ -939,3 +939,24 @@ TEST_F (ProcessorBaseTest, ABlockNeverWaitsForAnEditAndItsValueFollowsInALaterBl
     p.retryWaitingBlockEdits();
     EXPECT_EQ (p.getParameterValue (programId), 0.5f);
 }
+
+TEST_F (ProcessorBaseTest, ABlocksChangeRecordedAfterAnEditOfItsIdIsNeverRedoneOverIt)
+{
+    TestProcessor p;
+    // Host automation with a block; the user's edit comes before the timer records its step.
+    p.setParameterFromBlock (plainId, 0.3f, p.getEditClock());
+    p.beginNewParameterTransaction();
+    p.setParameterWithUndo (plainId, 0.8f, true, false, false);
+    p.timerCallback();
+    p.undoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.3f) << "undone to what the block left";
+    p.redoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.8f) << "redone to the user's value";
+
+    // A block's change recorded before any later edit stays a step of its own.
+    p.beginNewParameterTransaction();
+    p.setParameterFromBlock (plainId, 0.5f, p.getEditClock());
+    p.timerCallback();
+    p.undoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.8f);
+}
