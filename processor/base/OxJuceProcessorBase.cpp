@@ -1,6 +1,7 @@
 #include "processor/base/OxJuceProcessorBase.h"
 
 #include "platform/ModuleInfo.h"
+#include "processor/base/MakerName.h"
 #include "processor/base/RegistrySettings.h"
 
 #include <cmath>
@@ -137,7 +138,7 @@ void OxJuceProcessorBase::openProcessLog (const ProductIdentity& product)
                                  platform::computerName() + "'";
     if (processLogger == nullptr)
         processLogger.reset (
-            juce::FileLogger::createDefaultAppLogger ("ORVEX Audio", "OxLog.log", welcome, 0));
+            juce::FileLogger::createDefaultAppLogger (makerName, "OxLog.log", welcome, 0));
     juce::Logger::setCurrentLogger (processLogger.get());
 }
 
