@@ -40,7 +40,7 @@ float OxJuceObserverLevelMeter::getLevelDbAt (juce::Time now)
     const juce::SpinLock::ScopedLockType lock (m_readLock);
     if (m_resetPending.exchange (false))
     {
-        m_displayedLevel = -1000.0f;
+        m_displayedLevel = resetDisplayedLevel;
         m_latchedPeak.store (m_resetPeak);
     }
     float p = m_peak.exchange (nothingNewMarker);
@@ -60,7 +60,8 @@ float OxJuceObserverLevelMeter::peekLevelDbAt (juce::Time now)
     float p = m_peak.load();
     if (p == nothingNewMarker)
         p = reset ? m_resetPeak : m_latchedPeak.load();
-    return displayedLevelAt (now, p, reset ? -1000.0f : m_displayedLevel) + m_levelOffset;
+    return displayedLevelAt (now, p, reset ? resetDisplayedLevel : m_displayedLevel) +
+           m_levelOffset;
 }
 
 float OxJuceObserverLevelMeter::displayedLevelAt (juce::Time now, float peak, float displayed) const

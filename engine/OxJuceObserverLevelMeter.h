@@ -72,6 +72,9 @@ public:
     static constexpr float instantRate = 1.0e6f;
 
 private:
+    /** The displayed level a reset starts from, below any level a peak shows. */
+    static constexpr float resetDisplayedLevel = -1000.0f;
+
     /** The displayed level after a read at that time finding that peak: the peak's level, or
         the displayed one fallen since the last read when that is higher. Under the read lock. */
     float displayedLevelAt (juce::Time now, float peak, float displayed) const;
@@ -80,7 +83,7 @@ private:
     std::atomic<bool> m_resetPending{false};
     juce::SpinLock m_readLock; // the readers' turns on the reading state
     juce::Time m_lastReadTime;
-    float m_displayedLevel = -1000.0f;
+    float m_displayedLevel = resetDisplayedLevel;
     const float m_resetPeak = 0.0f;
     std::atomic<float> m_latchedPeak{0.0f};
     std::atomic<float> m_fallRate{0.0f};

@@ -44,7 +44,7 @@ juce::File getLogFile()
 juce::File getInstanceLockFile()
 {
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory)
-        .getChildFile ("ORVEX Audio")
+        .getChildFile (makerName)
         .getChildFile (getExecutableBaseName() + ".lock");
 }
 

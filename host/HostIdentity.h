@@ -1,5 +1,7 @@
 #pragma once
 
+#include "processor/base/MakerName.h"
+
 #include <juce_core/juce_core.h>
 
 namespace lumox::host
@@ -30,7 +32,7 @@ int countEnabledInputs (const juce::XmlElement* deviceState);
 juce::File getPluginFile (int enabledInputCount);
 
 /** The host's log file: in the user's log folder, under the maker's folder. Any thread. */
-inline const char* const logFolderName = "ORVEX Audio";
+inline const char* const logFolderName = makerName;
 inline const char* const logFileName = "OxLog_standalone.log";
 juce::File getLogFile();
 

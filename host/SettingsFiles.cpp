@@ -41,7 +41,7 @@ juce::File SettingsFiles::getDefaultFolder()
     const auto product =
         HostIdentity::getPluginBaseName (0).trimCharactersAtStart ("ORVEX "); // "Lumox2_5.1"
     return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-        .getChildFile ("ORVEX Audio")
+        .getChildFile (makerName)
         .getChildFile (product);
 }
 

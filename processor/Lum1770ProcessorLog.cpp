@@ -3,6 +3,7 @@
 
 #include "processor/Lum1770Processor.h"
 
+#include "processor/base/MakerName.h"
 #include "processor/base/RegistrySettings.h"
 
 namespace lumox
@@ -40,7 +41,7 @@ void Lum1770Processor::initLogFolder()
     if (usingCustom < 0)
     {
         const auto folder = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory)
-                                .getChildFile ("ORVEX Audio")
+                                .getChildFile (makerName)
                                 .getChildFile ("Lumox")
                                 .getFullPathName();
         setLogLocationFolder (folder);

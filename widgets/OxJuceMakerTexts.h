@@ -3,10 +3,12 @@
 // The maker's own texts that the menu overlay shows: web page, support address, copyright
 // year and contributors.
 
+#include "processor/base/MakerName.h"
+
 namespace lumox::makerTexts
 {
 
-constexpr const char* makerName = "ORVEX Audio";
+constexpr const char* makerName = lumox::makerName;
 
 /** The page that forwards the menu's web links; the query follows. */
 constexpr const char* hotlinkPage = "https://www.orvex-audio.example/hotlink.php";

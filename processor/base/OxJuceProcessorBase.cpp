@@ -1,6 +1,7 @@
 #include "processor/base/OxJuceProcessorBase.h"
 
 #include "platform/ModuleInfo.h"
+#include "processor/base/MakerName.h"
 #include "processor/base/RegistrySettings.h"
 
 #include <cmath>
@@ -105,7 +106,6 @@ OxJuceProcessorBase::OxJuceProcessorBase (int wrapperType, const ProductIdentity
     : juce::UndoManager (30000, 30), m_wrapperType (wrapperType),
       m_pluginFormatName (formatNameFor (wrapperType)), m_product (product)
 {
-    m_deferredHostNotifications.reserve (deferredNotificationCapacity);
     for (auto& line : m_bypassLines)
         line = std::make_unique<CDelayFilter<float>> (maxBypassDelay, false);
     m_appliedBypassDelay = getLatency();
@@ -138,7 +138,7 @@ void OxJuceProcessorBase::openProcessLog (const ProductIdentity& product)
                                  platform::computerName() + "'";
     if (processLogger == nullptr)
         processLogger.reset (
-            juce::FileLogger::createDefaultAppLogger ("ORVEX Audio", "OxLog.log", welcome, 0));
+            juce::FileLogger::createDefaultAppLogger (makerName, "OxLog.log", welcome, 0));
     juce::Logger::setCurrentLogger (processLogger.get());
 }
 
@@ -162,12 +162,51 @@ bool OxJuceProcessorBase::isProToolsHost() const
 }
 
 //==============================================================================
+/** Holds the timer-work lock: waiting for it, or only if it is free. What the work tells the host
+    waits in the queue until the lock is let go, as a thread of the host may be the one that waits
+    for it. */
+class OxJuceProcessorBase::TimerWorkScope
+{
+public:
+    TimerWorkScope (OxJuceProcessorBase& processor, bool waitForIt)
+        : m_processor (processor), m_held (waitForIt || processor.m_timerWorkLock.tryEnter())
+    {
+        if (waitForIt)
+            m_processor.m_timerWorkLock.enter();
+        if (m_held)
+            m_processor.m_timerWorkOwner = std::this_thread::get_id();
+    }
+
+    ~TimerWorkScope()
+    {
+        if (!m_held)
+            return;
+        m_processor.m_timerWorkOwner = std::thread::id();
+        m_processor.m_timerWorkLock.exit();
+        m_processor.sendQueuedHostNotifications();
+    }
+
+    TimerWorkScope (const TimerWorkScope&) = delete;
+    TimerWorkScope& operator= (const TimerWorkScope&) = delete;
+
+    bool isHeld() const { return m_held; }
+
+private:
+    OxJuceProcessorBase& m_processor;
+    const bool m_held;
+};
+
+bool OxJuceProcessorBase::holdsTimerWork() const
+{
+    return m_timerWorkOwner.load() == std::this_thread::get_id();
+}
+
 void OxJuceProcessorBase::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    sendParametersToHost();
     // Hosts prepare on a thread of their choosing while the processor timer ticks on the message
     // thread: the tick stays out of the whole preparation, not only of its timer run.
-    const juce::ScopedLock timerWork (m_timerWorkLock);
-    sendParametersToHost();
+    const TimerWorkScope timerWork (*this, true);
     setSampleRate (sampleRate, maximumExpectedSamplesPerBlock);
     runTimerWork();
 }
@@ -314,8 +353,8 @@ void OxJuceProcessorBase::timerCallback()
 {
     // A preparation or an offline chunk on another thread holds the work: this tick is skipped
     // rather than keep the message thread waiting, and the next one comes 50 ms later.
-    const juce::ScopedTryLock timerWork (m_timerWorkLock);
-    if (timerWork.isLocked())
+    const TimerWorkScope timerWork (*this, false);
+    if (timerWork.isHeld())
         runTimerWork();
 }
 
@@ -323,7 +362,6 @@ void OxJuceProcessorBase::runTimerWork()
 {
     const OxJuceProfilerScope scope (m_profiler.getItem (OxJuceProfiler::timerItem), 0.0);
     recordBlockUndoSteps();
-    sendQueuedHostNotifications();
     timerTick();
 }
 
@@ -351,7 +389,7 @@ void OxJuceProcessorBase::runOfflinePass (juce::AudioBuffer<float>& buffer, juce
                                         start, length);
         setBlockTime (&chunk);
         {
-            const juce::ScopedLock timerWork (m_timerWorkLock);
+            const TimerWorkScope timerWork (*this, true);
             runTimerWork();
         }
         serviceTimersIfOnMessageThread();

@@ -261,15 +261,17 @@ public:
     /** A change the program makes itself (automation-log outputs, transport pulses, routing and
         frame-rate write-backs): applied at once with its reactions, never an undo step and
         never a host gesture. The host is told of an automatable, host-visible change at once on
-        the message thread; from any other thread the value waits in a fixed-size queue that the
+        the message thread (once the undo lock or the timer's work is let go, when this thread
+        holds either); from any other thread the value waits in a fixed-size queue that the
         processor timer empties in order (a full queue drops it, and an edit of the id made
         meanwhile overtakes it). With force, an unchanged value is applied and told again.
         Automatable and user-interface ids only: global settings are the user's. Any thread;
         allocates nothing and takes no lock. */
     void setParameterFromProgram (int id, float value, bool force);
 
-    /** Tells the host, in their order, the program changes queued on other threads. Message
-        thread; on any other thread it does nothing. */
+    /** Tells the host, in their order, the program changes queued on other threads or during
+        the timer's work, and a display change that waits. Message thread; on any other thread
+        it does nothing. */
     void sendQueuedHostNotifications();
 
     /** A change the host is to learn from the parameter outputs of the next processed block:
@@ -301,7 +303,9 @@ public:
         an edit has overtaken them since. Audio thread, at the start of a block. */
     void retryWaitingBlockEdits();
 
-    /** Records the changes the blocks made as undo steps. Message thread (the timer). */
+    /** Records the changes the blocks made as undo steps, but for those of an id edited off the
+        blocks since (that edit is in the history already, and the late step would come after
+        it). Message thread (the timer). */
     void recordBlockUndoSteps();
 
     /** Performs one change, numbered as an edit; called by the undo action. */
@@ -421,6 +425,22 @@ protected:
 private:
     class UndoLockScope;
     class DeferredHostNotifications;
+    class TimerWorkScope;
+
+    /** A change or a gesture's begin the host is to hear of once the undo lock is let go. No
+        initialisers: a batch of them is taken on the stack each time the lock is let go. */
+    struct DeferredHostCall
+    {
+        enum Kind
+        {
+            valueChange,
+            gestureBegin
+        };
+        Kind kind;
+        int id;
+        float value;
+        std::uint64_t stamp; // the id's last edit when the change was made
+    };
 
     enum class Range
     {
@@ -436,7 +456,23 @@ private:
     void serviceTimersIfOnMessageThread();
     /** The timer's work; the caller holds the timer-work lock. */
     void runTimerWork();
+    bool holdsTimerWork() const;
     void notifyHost (int id, float value);
+    bool holdsUndoLock() const;
+    /** Keeps a call for the host until the undo lock is let go; false when a full list could not
+        keep a gesture's begin. The caller holds the lock. */
+    bool deferHostCall (const DeferredHostCall& call);
+    /** Tells the host of a kept call unless a later edit of its id has overtaken the change, or
+        the gesture has ended meanwhile. */
+    void sendDeferredHostCall (const DeferredHostCall& call);
+    /** Tells the host of a gesture's begin, or keeps it while this thread holds the undo lock;
+        the timer's work opens no side gesture. */
+    void tellGestureBegin (int id);
+    /** A side gesture the host cannot hear of is not opened: it hears of no end either. */
+    void forgetSideGesture (int id);
+    bool isGestureOpen (int id);
+    /** Tells the host that the programs or their names changed, once no lock is held here. */
+    void tellHostDisplayChanged();
     /** Notes a gesture's begin; answers whether the host is to hear of it. */
     bool takeGestureBegin (int id, bool noSideGesture);
     /** Whether this thread is applying a block's changes now. */
@@ -444,6 +480,9 @@ private:
     /** A block's change, or one that it makes in turn: applied at once, never waiting, and
         noted for its undo step. Audio thread, holding the undo lock. */
     void applyBlockEdit (int id, float value, bool notifyHostOfChange, bool force);
+    /** Performs the step as part of the undo history, or only applies it while the history is
+        being undone or redone. The caller holds the undo lock. */
+    void performUndoStep (std::unique_ptr<juce::UndoableAction> action);
     /** Performs one change (the body of applyParameterValue, also for the program's own). */
     void applyValue (int id, float value, bool notifyHost);
     bool isCurrentChange (const HostNotificationQueue::Entry& change) const;
@@ -475,7 +514,8 @@ private:
     int m_appliedBypassDelay = 0;
     juce::CriticalSection m_undoLock;
     juce::CriticalSection m_timerWorkLock; // held by whichever thread runs the timer's work
-    int m_undoLockDepth = 0;               // holds of the undo lock by its current owner
+    std::atomic<std::thread::id> m_timerWorkOwner{};
+    int m_undoLockDepth = 0; // holds of the undo lock by its current owner
     std::bitset<maxGlobalSettings> m_unstoredGlobalSettings; // guarded by the undo lock
     HostNotificationQueue m_hostNotifications;
     HostNotificationQueue m_outputChanges;
@@ -483,10 +523,12 @@ private:
     // The thread applying a block's changes, while it does (it holds the undo lock).
     std::atomic<std::thread::id> m_blockEditingThread{};
     std::atomic<std::thread::id> m_undoLockOwner{};
-    // Changes the host hears of once the undo lock is let go; guarded by the undo lock. What it
-    // holds without allocating:
-    static constexpr size_t deferredNotificationCapacity = 256;
-    std::vector<HostNotificationQueue::Entry> m_deferredHostNotifications;
+    // Changes the host hears of once the undo lock is let go, in their order; guarded by the
+    // undo lock. Fixed in size on every thread, as the audio thread holds the lock too.
+    static constexpr size_t deferredHostCallCapacity = 256;
+    std::array<DeferredHostCall, deferredHostCallCapacity> m_deferredHostCalls{};
+    size_t m_deferredHostCallCount = 0;
+    std::atomic<bool> m_hostDisplayChangeWaiting{false};
     std::atomic<juce::uint32> m_lastPlayingBlockMs{
         0}; // when a block last told of a playing transport
 
@@ -504,6 +546,7 @@ private:
     {
         int id = 0;
         float oldValue = 0.0f, newValue = 0.0f;
+        std::uint64_t edit = 0; // the change's number in the edit ledger
     };
     static constexpr int blockUndoCapacity = 256;
     juce::AbstractFifo m_blockUndoFifo{blockUndoCapacity};

@@ -5,7 +5,9 @@
 #include "processor/base/OxJuceUndoableAction.h"
 #include "processor/base/RegistrySettings.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lumox
 {
@@ -111,46 +113,32 @@ void OxJuceProcessorBase::storeChangedGlobalSettings (const std::bitset<maxGloba
 }
 
 //==============================================================================
-/** The changes the host is to hear of once the undo lock is let go, in their order. On the
-    message thread they are taken whole; on another thread (the audio thread) they go into a
-    fixed array, and what it cannot hold waits in the queue that the timer empties. */
+/** The changes the host is to hear of, taken from the processor's list as its owner lets go of
+    the undo lock, in their order. */
 class OxJuceProcessorBase::DeferredHostNotifications
 {
 public:
     /** Takes what waits; the caller holds the undo lock. */
-    void take (std::vector<HostNotificationQueue::Entry>& waiting, HostNotificationQueue& queue)
+    void take (OxJuceProcessorBase& processor)
     {
-        if (waiting.empty())
-            return;
-        if (juce::MessageManager::existsAndIsCurrentThread())
-        {
-            m_all.swap (waiting);
-            waiting.reserve (deferredNotificationCapacity);
-            return;
-        }
-        for (const auto& entry : waiting)
-        {
-            if (m_count < m_fixed.size())
-                m_fixed[m_count++] = entry;
-            else
-                queue.push (entry.id, entry.value, entry.stamp);
-        }
-        waiting.clear();
+        m_count = std::exchange (processor.m_deferredHostCallCount, 0);
+        std::copy_n (processor.m_deferredHostCalls.begin(), m_count, m_calls.begin());
+        m_displayChanged = processor.m_hostDisplayChangeWaiting.exchange (false);
     }
 
     /** Tells the host; the caller no longer holds the undo lock. */
     void send (OxJuceProcessorBase& processor) const
     {
-        for (const auto& entry : m_all)
-            processor.notifyHost (entry.id, entry.value);
         for (size_t i = 0; i < m_count; ++i)
-            processor.notifyHost (m_fixed[i].id, m_fixed[i].value);
+            processor.sendDeferredHostCall (m_calls[i]);
+        if (m_displayChanged)
+            processor.tellHostDisplayChanged();
     }
 
 private:
-    std::vector<HostNotificationQueue::Entry> m_all;
-    std::array<HostNotificationQueue::Entry, 32> m_fixed;
+    std::array<DeferredHostCall, deferredHostCallCapacity> m_calls;
     size_t m_count = 0;
+    bool m_displayChanged = false;
 };
 
 /** Holds the undo lock. What the changes made meanwhile tell the host, and the global settings
@@ -182,7 +170,7 @@ public:
         {
             changed = m_processor.m_unstoredGlobalSettings;
             m_processor.m_unstoredGlobalSettings.reset();
-            told.take (m_processor.m_deferredHostNotifications, m_processor.m_hostNotifications);
+            told.take (m_processor);
             m_processor.m_undoLockOwner = std::thread::id();
         }
         m_processor.m_undoLock.exit();
@@ -264,7 +252,11 @@ void OxJuceProcessorBase::setParameterWithUndo (int id, float value, bool notify
     if (!force && value == current)
         return;
 
-    auto action = std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost);
+    performUndoStep (std::make_unique<OxJuceUndoableAction> (this, id, current, value, notifyHost));
+}
+
+void OxJuceProcessorBase::performUndoStep (std::unique_ptr<juce::UndoableAction> action)
+{
     // A change made while the undo manager is undoing or redoing (an A/B swap applies a whole
     // set) cannot be recorded, but must still take effect.
     if (isPerformingUndoRedo())
@@ -318,7 +310,8 @@ void OxJuceProcessorBase::applyBlockEdit (int id, float value, bool notifyHostOf
     applyParameterValue (id, value, notifyHostOfChange);
     const auto written = m_blockUndoFifo.write (1);
     if (written.blockSize1 > 0)
-        m_blockUndoSteps[(size_t)written.startIndex1] = {id, current, value};
+        m_blockUndoSteps[(size_t)written.startIndex1] = {id, current, value,
+                                                         m_edits.getLastEdit (id)};
 }
 
 void OxJuceProcessorBase::recordBlockUndoSteps()
@@ -330,6 +323,10 @@ void OxJuceProcessorBase::recordBlockUndoSteps()
         for (int i = start; i < start + size; ++i)
         {
             const auto& step = m_blockUndoSteps[(size_t)i];
+            // Merged with that edit's step or redone after it, it would bring the block's value
+            // back over the edit.
+            if (m_edits.wasEditedOffBlockSince (step.id, step.edit))
+                continue;
             perform (new OxJuceUndoableAction (this, step.id, step.oldValue, step.newValue, false,
                                                true));
         }
@@ -378,6 +375,8 @@ void OxJuceProcessorBase::sendQueuedHostNotifications()
          ++sent)
         if (isCurrentChange (entry))
             sendParamChangeMessageToListeners (entry.id, entry.value);
+    if (m_hostDisplayChangeWaiting.exchange (false))
+        updateHostDisplay();
 }
 
 void OxJuceProcessorBase::queueOutputParameterChange (int id, float value)
@@ -461,15 +460,16 @@ void OxJuceProcessorBase::applyValue (int id, float value, bool notifyHostOfChan
 void OxJuceProcessorBase::notifyHost (int id, float value)
 {
     // Under the lock the change waits until the lock is let go: the host may call back into the
-    // processor from another thread while it hears of a change. The audio thread never grows
-    // the list; the queue takes what it cannot hold.
-    if (m_undoLockOwner.load() == std::this_thread::get_id())
+    // processor from another thread while it hears of a change.
+    if (holdsUndoLock())
     {
-        if (m_deferredHostNotifications.size() < m_deferredHostNotifications.capacity() ||
-            juce::MessageManager::existsAndIsCurrentThread())
-            m_deferredHostNotifications.push_back ({id, value, m_edits.getLastEdit (id)});
-        else
-            m_hostNotifications.push (id, value, m_edits.getLastEdit (id));
+        deferHostCall ({DeferredHostCall::valueChange, id, value, m_edits.getLastEdit (id)});
+        return;
+    }
+    // The timer's work may hold its lock against a host's thread that waits for it.
+    if (holdsTimerWork())
+    {
+        m_hostNotifications.push (id, value, m_edits.getLastEdit (id));
         return;
     }
     // Values queued earlier on other threads go first, so that the host ends on the newest.
@@ -477,19 +477,100 @@ void OxJuceProcessorBase::notifyHost (int id, float value)
     sendParamChangeMessageToListeners (id, value);
 }
 
+bool OxJuceProcessorBase::holdsUndoLock() const
+{
+    return m_undoLockOwner.load() == std::this_thread::get_id();
+}
+
+bool OxJuceProcessorBase::deferHostCall (const DeferredHostCall& call)
+{
+    if (m_deferredHostCallCount < m_deferredHostCalls.size())
+    {
+        m_deferredHostCalls[m_deferredHostCallCount++] = call;
+        return true;
+    }
+    if (call.kind == DeferredHostCall::gestureBegin)
+        return false;
+    // Full, on whichever thread: the id's waiting change takes the newer value, so that the host
+    // still ends on it; an id with none waits in the processor's queue, its only waiting value.
+    for (size_t i = m_deferredHostCallCount; i-- > 0;)
+    {
+        auto& waiting = m_deferredHostCalls[i];
+        if (waiting.kind == DeferredHostCall::valueChange && waiting.id == call.id)
+        {
+            waiting = call;
+            return true;
+        }
+    }
+    m_hostNotifications.push (call.id, call.value, call.stamp);
+    return true;
+}
+
+void OxJuceProcessorBase::sendDeferredHostCall (const DeferredHostCall& call)
+{
+    if (call.kind == DeferredHostCall::gestureBegin)
+    {
+        // A gesture that another thread ended meanwhile stays unopened for the host.
+        if (isGestureOpen (call.id))
+            tellGestureBegin (call.id);
+        return;
+    }
+    // An edit made since (by another thread, or by the host answering an earlier change) has the
+    // last word, as for the queued changes.
+    if (isCurrentChange ({call.id, call.value, call.stamp}))
+        notifyHost (call.id, call.value);
+}
+
+void OxJuceProcessorBase::tellHostDisplayChanged()
+{
+    if (holdsUndoLock() || holdsTimerWork())
+    {
+        m_hostDisplayChangeWaiting = true;
+        return;
+    }
+    updateHostDisplay();
+}
+
 //==============================================================================
 void OxJuceProcessorBase::beginParameterGesture (int id, bool noSideGesture)
 {
     if (id == getExcludedParamId() || id >= firstGlobalSettingId)
         return;
-    // The host hears of the gesture outside the lock: it may answer on another thread that
-    // begins or ends a gesture of its own.
     if (takeGestureBegin (id, noSideGesture))
+        tellGestureBegin (id);
+}
+
+void OxJuceProcessorBase::tellGestureBegin (int id)
+{
+    // The host hears of the gesture with no lock held here, after the changes made before it and
+    // before its own: it may answer on another thread that edits, or begins or ends a gesture.
+    if (holdsUndoLock())
     {
-        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
-        beginParameterChangeGesture (id);
-        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+        if (!deferHostCall ({DeferredHostCall::gestureBegin, id, 0.0f, 0}))
+            forgetSideGesture (id);
+        return;
     }
+    // Nothing keeps a begin through the timer's work: the changes it makes go without one.
+    if (holdsTimerWork())
+    {
+        forgetSideGesture (id);
+        return;
+    }
+    JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wdeprecated-declarations")
+    beginParameterChangeGesture (id);
+    JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+}
+
+void OxJuceProcessorBase::forgetSideGesture (int id)
+{
+    const juce::ScopedLock sl (m_gestureLock);
+    m_pendingGestureIds.removeFirstMatchingValue (id);
+}
+
+bool OxJuceProcessorBase::isGestureOpen (int id)
+{
+    const juce::ScopedLock sl (m_gestureLock);
+    return m_activeGestureIds.contains (id) || m_pendingGestureIds.contains (id);
 }
 
 bool OxJuceProcessorBase::takeGestureBegin (int id, bool noSideGesture)
@@ -529,12 +610,12 @@ void OxJuceProcessorBase::processParameterChange (int id)
     if (id == getPresetPrevParamId() && record.value != 0.0f)
     {
         selectUserParameterSet (juce::jmax (getCurrentProgram() - 1, 0));
-        updateHostDisplay();
+        tellHostDisplayChanged();
     }
     else if (id == getPresetNextParamId() && record.value != 0.0f)
     {
         selectUserParameterSet (juce::jmin (getCurrentProgram() + 1, getNumPrograms() - 1));
-        updateHostDisplay();
+        tellHostDisplayChanged();
     }
     else if (id == getRoutingParamId() && record.inGesture)
     {
@@ -633,14 +714,8 @@ void OxJuceProcessorBase::loadReadOnlyParameterSet (int setIndex, int firstId, i
 void OxJuceProcessorBase::renameProgramWithUndo (int program, const juce::String& name)
 {
     const UndoLockScope lock (*this);
-    auto action = std::make_unique<OxJuceUndoableProgramName> (*this, program,
-                                                               getProgramName (program), name);
-    if (isPerformingUndoRedo())
-    {
-        action->perform();
-        return;
-    }
-    perform (action.release());
+    performUndoStep (std::make_unique<OxJuceUndoableProgramName> (*this, program,
+                                                                  getProgramName (program), name));
 }
 
 void OxJuceProcessorBase::storeCurrentValues (ParameterSet& set)

@@ -1,5 +1,7 @@
 #include "processor/base/RegistrySettings.h"
 
+#include "processor/base/MakerName.h"
+
 #include <cstring>
 #include <mutex>
 
@@ -29,7 +31,7 @@ juce::String storePath (const juce::String& key)
 
 juce::String productKey()
 {
-    return "ORVEX Audio\\" + getProductSettingsKey();
+    return juce::String (makerName) + "\\" + getProductSettingsKey();
 }
 
 /** The value from the first store that holds it within the read limit. */

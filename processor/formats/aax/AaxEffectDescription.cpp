@@ -1,5 +1,6 @@
 #include "processor/formats/aax/AaxEffectDescription.h"
 
+#include "processor/base/MakerName.h"
 #include "processor/base/RegistrySettings.h"
 #include "processor/formats/aax/AAX_AudiosuiteProcessor.h"
 #include "processor/formats/aax/AaxStemFormats.h"
@@ -78,7 +79,7 @@ AaxCreateProc aaxProcedureCreator (std::int32_t kind)
 
 void describeEffect (AaxCollection& collection)
 {
-    collection.manufacturerName = "ORVEX Audio";
+    collection.manufacturerName = makerName;
     collection.packageNames = {productName, productName};
     collection.packageVersion = packageVersion;
 

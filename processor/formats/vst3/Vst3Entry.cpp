@@ -2,6 +2,7 @@
 // the module entry and exit of this platform.
 
 #include "processor/Lum1770ProductInfo.h"
+#include "processor/base/MakerName.h"
 #include "processor/formats/vst3/VST3Controller.h"
 #include "processor/formats/vst3/VST3Processor.h"
 #include "processor/formats/vst3/Vst3PluginFactory.h"
@@ -28,14 +29,14 @@ PClassInfo2 classInfo (const FUID& id, const char* category, const char* subCate
     TUID cid;
     id.toTUID (cid);
     return PClassInfo2 (cid, PClassInfo::kManyInstances, category, "ORVEX Lumox2", 0, subCategories,
-                        "ORVEX Audio", getVersionString().toRawUTF8(), "VST 3.5.2");
+                        makerName, getVersionString().toRawUTF8(), "VST 3.5.2");
 }
 
 /** The factory with both classes registered; the module's static instance keeps one reference
     of its own, so no release by a host ever deletes it. */
 Vst3PluginFactory& moduleFactory()
 {
-    static Vst3PluginFactory factory (PFactoryInfo ("ORVEX Audio", "https://orvex-audio.example",
+    static Vst3PluginFactory factory (PFactoryInfo (makerName, "https://orvex-audio.example",
                                                     "support@orvex-audio.example",
                                                     PFactoryInfo::kUnicode));
     static const bool registered = [&]

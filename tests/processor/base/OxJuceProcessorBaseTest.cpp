@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace lumox;
@@ -74,6 +76,8 @@ public:
     {
         ++timerRuns;
         blockSizes.add (-1);
+        if (onTimerTick)
+            onTimerTick();
     }
     int getNumChannels() override { return m_channels; }
     int getShowMenuParamId() override { return noParameterId; }
@@ -123,6 +127,7 @@ public:
     }
 
     std::function<void (int)> onParameterChanged;
+    std::function<void()> onTimerTick;
     bool probeUndoLock = false;
     std::vector<int> storedIds;
     std::vector<bool> undoLockFreeAtStore;
@@ -626,6 +631,289 @@ TEST_F (ProcessorBaseTest, TheHostHearsOfAChangeWithNoLockHeldThatItsOtherThread
     p.removeListener (&host);
 }
 
+namespace
+{
+/** A host that, whenever it hears of anything, has another thread of its own take the undo lock
+    (as a host's thread that edits would) and waits for it, for 10 s at most. After the first
+    wait that ran out it only records. */
+struct LockProbingHost : juce::AudioProcessorListener
+{
+    using Call = std::pair<char, int>; // 'v'alue, gesture 'b'egin or 'e'nd, 'd'isplay; the id
+
+    explicit LockProbingHost (TestProcessor& p) : processor (p) {}
+    ~LockProbingHost() override { joinProbes(); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        probe ({'v', index});
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override
+    {
+        probe ({'d', -1});
+    }
+    void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override
+    {
+        probe ({'b', index});
+    }
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override
+    {
+        probe ({'e', index});
+    }
+
+    void joinProbes()
+    {
+        for (auto& thread : probes)
+            thread.join();
+        probes.clear();
+    }
+
+    TestProcessor& processor;
+    std::vector<Call> calls, waitedFor;
+
+private:
+    void probe (Call call)
+    {
+        calls.push_back (call);
+        if (!waitedFor.empty())
+            return;
+        auto taken = std::make_shared<std::atomic<bool>> (false);
+        probes.emplace_back (
+            [this, taken]
+            {
+                processor.beginNewParameterTransaction();
+                *taken = true;
+            });
+        if (!waitFor (*taken))
+            waitedFor.push_back (call);
+    }
+
+    std::vector<std::thread> probes;
+};
+
+/** The user drags id with the mouse: the gesture, the value and the end, as the window does. */
+void dragInWindow (TestProcessor& p, int id, float value)
+{
+    p.getParameterRecord (id).inGesture = true;
+    p.beginParameterGesture (id, false);
+    p.setParameterWithUndo (id, value, true, false, false);
+    p.getParameterRecord (id).inGesture = false;
+    p.endParameterGesture (id);
+}
+} // namespace
+
+TEST_F (ProcessorBaseTest, TheHostHearsOfSideGesturesAndDisplayChangesWithNoLockHeld)
+{
+    using Call = LockProbingHost::Call;
+    struct Edit
+    {
+        const char* name;
+        std::function<void (TestProcessor&)> make;
+        std::vector<Call> told; // what the host hears, in order; unchecked when empty
+    };
+    const Edit edits[] = {
+        {"a reaction that moves another parameter during a drag",
+         [] (TestProcessor& p)
+         {
+             // As the product keeps its splits in order.
+             p.onParameterChanged = [&p] (int id)
+             {
+                 if (id == plainId)
+                     p.setParameterWithUndo (programId, p.getParameterValue (plainId), true, false,
+                                             false);
+             };
+             dragInWindow (p, plainId, 0.25f);
+         },
+         // The side gesture begins before its value, and both come in the order made.
+         {{'b', plainId},
+          {'b', programId},
+          {'v', programId},
+          {'v', plainId},
+          {'e', plainId},
+          {'e', programId}}},
+        {"an A/B switch that applies the other set",
+         [] (TestProcessor& p)
+         {
+             p.setParameterWithUndo (plainId, 0.75f, true, false, false);
+             dragInWindow (p, abId, 1.0f);
+         },
+         {}},
+        {"a step to the next preset",
+         [] (TestProcessor& p) { p.setParameterWithUndo (presetNextId, 1.0f, true, false, false); },
+         {}},
+    };
+    for (const auto& edit : edits)
+    {
+        SCOPED_TRACE (edit.name);
+        TestProcessor p;
+        LockProbingHost host (p);
+        p.addListener (&host);
+        {
+            const lumox::testing::HangWatch watch (edit.name, std::chrono::seconds (60));
+            edit.make (p);
+        }
+        host.joinProbes();
+        p.removeListener (&host);
+        EXPECT_TRUE (host.waitedFor.empty())
+            << "the host's other thread waited for the undo lock while the host heard of '"
+            << host.waitedFor[0].first << "' " << host.waitedFor[0].second;
+        EXPECT_FALSE (host.calls.empty());
+        if (!edit.told.empty())
+        {
+            EXPECT_EQ (host.calls, edit.told);
+        }
+        for (int id = 0; id < p.getAutomatableCount(); ++id)
+            EXPECT_EQ (std::count (host.calls.begin(), host.calls.end(), Call{'b', id}),
+                       std::count (host.calls.begin(), host.calls.end(), Call{'e', id}))
+                << "gestures of id " << id << " begun and ended";
+    }
+}
+
+namespace
+{
+/** A host that answers the first value of one id it hears of by setting another id itself. */
+struct OvertakingHost : lumox::testing::RecordingProcessorListener
+{
+    OvertakingHost (TestProcessor& p, int heard, int set, float value)
+        : processor (p), heardId (heard), setId (set), setValue (value)
+    {
+    }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor* changed, int index,
+                                         float value) override
+    {
+        RecordingProcessorListener::audioProcessorParameterChanged (changed, index, value);
+        if (index != heardId || std::exchange (answered, true))
+            return;
+        processor.setParameterWithUndo (setId, setValue, false, false, true);
+    }
+
+    TestProcessor& processor;
+    const int heardId, setId;
+    const float setValue;
+    bool answered = false;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, AChangeTheHostOvertookWhileHearingAnEarlierOneIsNotToldAfterIt)
+{
+    TestProcessor p;
+    // The reaction's change waits with the edit's own until the lock is let go, and goes first.
+    p.onParameterChanged = [&p] (int id)
+    {
+        if (id == plainId)
+            p.setParameterWithUndo (programId, 0.5f, true, false, false);
+    };
+    OvertakingHost host (p, programId, plainId, 0.9f);
+    p.addListener (&host);
+    p.setParameterWithUndo (plainId, 0.25f, true, false, false);
+    ASSERT_EQ (p.getParameterValue (plainId), 0.9f);
+    EXPECT_EQ (host.indexOf (plainId, 0.25f), -1)
+        << "the host heard the edit's value after it had set a newer one";
+    EXPECT_EQ (host.changes, (std::vector<std::pair<int, float>>{{programId, 0.5f}}));
+    p.removeListener (&host);
+}
+
+TEST_F (ProcessorBaseTest, MoreChangesUnderOneLockThanItsListHoldsStillEndOnTheNewest)
+{
+    constexpr int reactionChanges = 600; // more than the deferred list holds
+    for (const bool onMessageThread : {true, false})
+    {
+        SCOPED_TRACE (onMessageThread ? "message thread" : "another thread");
+        TestProcessor p;
+        lumox::testing::RecordingProcessorListener host;
+        p.addListener (&host);
+        p.onParameterChanged = [&p] (int id)
+        {
+            if (id != plainId)
+                return;
+            for (int i = 1; i <= reactionChanges; ++i)
+                p.setParameterWithUndo (i % 2 == 0 ? programId : secondProgramId,
+                                        (float)i / reactionChanges, true, false, false);
+        };
+        const auto edit = [&p] { p.setParameterWithUndo (plainId, 0.25f, true, false, false); };
+        if (onMessageThread)
+            edit();
+        else
+            std::thread (edit).join();
+        p.timerCallback(); // what waits in the processor's queue
+        for (const int id : {plainId, programId, secondProgramId})
+            EXPECT_EQ (host.lastOf (id), p.getParameterValue (id)) << "id " << id;
+        EXPECT_EQ (p.getParameterValue (secondProgramId),
+                   (float)(reactionChanges - 1) / reactionChanges);
+        p.removeListener (&host);
+    }
+}
+
+namespace
+{
+/** A host that, hearing of a change of the id on the message thread, prepares the processor on a
+    thread of its own and waits for that, for 10 s at most. */
+struct PreparingHost : juce::AudioProcessorListener
+{
+    PreparingHost (TestProcessor& p, int id) : processor (p), heardId (id) {}
+    ~PreparingHost() override { joinPreparation(); }
+
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float) override
+    {
+        if (index != heardId || !juce::MessageManager::existsAndIsCurrentThread() ||
+            std::exchange (heard, true))
+            return;
+        preparation = std::thread (
+            [this]
+            {
+                processor.prepareToPlay (48000.0, 512);
+                prepared = true;
+            });
+        preparedWhileTold = waitFor (prepared);
+    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    void joinPreparation()
+    {
+        if (preparation.joinable())
+            preparation.join();
+    }
+
+    TestProcessor& processor;
+    const int heardId;
+    bool heard = false, preparedWhileTold = false;
+    std::atomic<bool> prepared{false};
+    std::thread preparation;
+};
+} // namespace
+
+TEST_F (ProcessorBaseTest, TheTimerTellsTheHostOfChangesOnlyOnceItsWorkHasLetGoOfItsLock)
+{
+    struct Change
+    {
+        const char* name;
+        std::function<void (TestProcessor&)> make;
+    };
+    const Change changes[] = {
+        {"a program change queued on another thread", [] (TestProcessor& p)
+         { std::thread ([&p] { p.setParameterFromProgram (programId, 0.5f, false); }).join(); }},
+        {"a program change of the timer's own work", [] (TestProcessor& p)
+         { p.onTimerTick = [&p] { p.setParameterFromProgram (programId, 0.5f, false); }; }},
+    };
+    for (const auto& change : changes)
+    {
+        SCOPED_TRACE (change.name);
+        TestProcessor p;
+        change.make (p);
+        PreparingHost host (p, programId);
+        p.addListener (&host);
+        {
+            const lumox::testing::HangWatch watch (change.name, std::chrono::seconds (30));
+            p.timerCallback();
+        }
+        host.joinPreparation();
+        p.removeListener (&host);
+        ASSERT_TRUE (host.heard) << "the timer told the host of the change";
+        EXPECT_TRUE (host.preparedWhileTold)
+            << "the host's preparation waited for the timer's work";
+    }
+}
+
 TEST_F (ProcessorBaseTest, ABlockNeverWaitsForAnEditAndItsValueFollowsInALaterBlock)
 {
     TestProcessor p;
@@ -650,4 +938,25 @@ TEST_F (ProcessorBaseTest, ABlockNeverWaitsForAnEditAndItsValueFollowsInALaterBl
     p.setParameterWithUndo (programId, 0.5f, true, false, false);
     p.retryWaitingBlockEdits();
     EXPECT_EQ (p.getParameterValue (programId), 0.5f);
+}
+
+TEST_F (ProcessorBaseTest, ABlocksChangeRecordedAfterAnEditOfItsIdIsNeverRedoneOverIt)
+{
+    TestProcessor p;
+    // Host automation with a block; the user's edit comes before the timer records its step.
+    p.setParameterFromBlock (plainId, 0.3f, p.getEditClock());
+    p.beginNewParameterTransaction();
+    p.setParameterWithUndo (plainId, 0.8f, true, false, false);
+    p.timerCallback();
+    p.undoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.3f) << "undone to what the block left";
+    p.redoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.8f) << "redone to the user's value";
+
+    // A block's change recorded before any later edit stays a step of its own.
+    p.beginNewParameterTransaction();
+    p.setParameterFromBlock (plainId, 0.5f, p.getEditClock());
+    p.timerCallback();
+    p.undoParameterChange();
+    EXPECT_EQ (p.getParameterValue (plainId), 0.8f);
 }
