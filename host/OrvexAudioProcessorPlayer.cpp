@@ -49,12 +49,8 @@ void OrvexAudioProcessorPlayer::setProcessor (juce::AudioProcessor* processor)
 void OrvexAudioProcessorPlayer::play (juce::AudioProcessor* processor)
 {
     auto* const old = m_live.exchange (processor);
-    if (old == nullptr || old == processor)
-        return;
-    // A block that took the old processor before the exchange may still run it.
-    while (m_playing.load() == old)
-        juce::Thread::sleep (1);
-    old->releaseResources();
+    if (old != nullptr && old != processor)
+        old->releaseResources();
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> OrvexAudioProcessorPlayer::getPosition() const
@@ -115,18 +111,7 @@ void OrvexAudioProcessorPlayer::audioDeviceIOCallbackWithContext (
 
 void OrvexAudioProcessorPlayer::runProcessor (int sampleCount)
 {
-    // Marked as in use before it is read again, so that the message thread, which swaps the
-    // pointer before it looks at the mark, never releases a processor a block still plays.
-    auto* processor = m_live.load();
-    for (;;)
-    {
-        m_playing.store (processor);
-        auto* const now = m_live.load();
-        if (now == processor)
-            break;
-        processor = now;
-    }
-    if (processor != nullptr)
+    if (auto* processor = m_live.acquire())
     {
         juce::AudioBuffer<float> channels (m_work.getArrayOfWritePointers(), m_channels,
                                            sampleCount);
@@ -135,7 +120,7 @@ void OrvexAudioProcessorPlayer::runProcessor (int sampleCount)
         if (callbackLock.isLocked() && !processor->isSuspended())
             processor->processBlock (channels, m_midi);
     }
-    m_playing.store (nullptr);
+    m_live.release();
 }
 
 } // namespace lumox::host

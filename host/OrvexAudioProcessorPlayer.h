@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HandedOverPointer.h"
 #include "host/RoutingMatrix.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -14,9 +15,9 @@ namespace lumox::host
     measures. It is also the plug-in's play head: always playing, at 60 bpm and 25 fps, its
     time counting the samples played since the device started.
 
-    The device thread takes the processor to play from an atomic pointer and marks it as in use
-    while it plays it; the message thread swaps the pointer and waits, if need be, until no block
-    uses the old processor before releasing it. A block never waits for the message thread.
+    The device thread takes the processor to play as a handed-over pointer, in use while it plays
+    it; the message thread releases an old processor only once no block uses it. A block never
+    waits for the message thread.
 */
 class OrvexAudioProcessorPlayer : public juce::AudioIODeviceCallback, public juce::AudioPlayHead
 {
@@ -55,9 +56,8 @@ private:
     // Message thread: the processor given, and whether it is prepared.
     juce::AudioProcessor* m_processor = nullptr;
     bool m_prepared = false;
-    // What blocks play (the prepared processor, else null), and what a block plays right now.
-    std::atomic<juce::AudioProcessor*> m_live{nullptr};
-    std::atomic<juce::AudioProcessor*> m_playing{nullptr};
+    // What blocks play: the prepared processor, else null.
+    HandedOverPointer<juce::AudioProcessor> m_live;
     std::atomic<juce::uint32> m_blocks{0};
     double m_sampleRate = 0.0;
     int m_blockSize = 0;
