@@ -55,9 +55,10 @@ void InputMatrixComponent::showSavedPreset()
     // The saved routing is in force since the start; the box shows which preset it is.
     const int channels = m_editor.getColumns();
     const int saved = RoutingEditor::savedPresetIndex (m_properties, channels);
-    if (saved < 0 || (channels > 6 && channels != 8))
+    if (saved < 0)
         return;
-    const bool is71 = channels == 8;
+    const bool is71 =
+        RoutingEditor::presetKindFor (channels) == RoutingEditor::PresetKind::surround71;
     auto& box = is71 ? m_box71 : m_box51;
     box.setVisible (true);
     m_routingLabel.attachToComponent (&box, true);
@@ -105,8 +106,10 @@ void InputMatrixComponent::apply()
 {
     m_editor.storeChannelInputs (m_properties);
     const int channels = m_editor.getColumns();
+    const bool is71 =
+        RoutingEditor::presetKindFor (channels) == RoutingEditor::PresetKind::surround71;
     RoutingEditor::storePresetIndex (m_properties, channels,
-                                     (channels == 8 ? m_box71 : m_box51).getSelectedItemIndex());
+                                     (is71 ? m_box71 : m_box51).getSelectedItemIndex());
     m_close();
 }
 

@@ -194,32 +194,25 @@ void JackAudioDevice::setActiveChannels (const juce::BigInteger& inputs,
     m_activeOutputs = outputs;
 }
 
-void JackAudioDevice::setCallback (juce::AudioIODeviceCallback* callback)
-{
-    auto* const old = m_callback.exchange (callback);
-    // A block that took the old callback before the exchange may still be in it.
-    while (old != nullptr && m_callbackInUse.load() == old)
-        juce::Thread::sleep (1);
-}
-
 void JackAudioDevice::start (juce::AudioIODeviceCallback* callback)
 {
-    auto* const old = m_callback.load();
+    auto* const old = m_callback.get();
     if (!m_isOpen || callback == old)
         return;
     if (callback != nullptr)
         callback->audioDeviceAboutToStart (this);
-    setCallback (callback);
+    // Once it has been handed over, no block calls the old one.
+    m_callback.exchange (callback);
     if (old != nullptr)
         old->audioDeviceStopped();
 }
 
 void JackAudioDevice::stop()
 {
-    auto* const old = m_callback.load();
+    auto* const old = m_callback.get();
     if (old == nullptr)
         return;
-    setCallback (nullptr);
+    m_callback.exchange (nullptr);
     old->audioDeviceStopped();
 }
 
@@ -233,7 +226,7 @@ void JackAudioDevice::updateActivePorts()
         return;
 
     // The callback learns its channel counts when it starts, so it is stopped across the change.
-    auto* const callback = m_callback.load();
+    auto* const callback = m_callback.get();
     stop();
     setActiveChannels (inputs, outputs);
     if (callback != nullptr)
@@ -264,30 +257,15 @@ void JackAudioDevice::handleAsyncUpdate()
     updateActivePorts();
 }
 
-juce::AudioIODeviceCallback* JackAudioDevice::takeCallback()
-{
-    // Marked as in use before it is read again, so that the message thread, which swaps the
-    // pointer before it looks at the mark, waits for a block that still calls the old one.
-    auto* callback = m_callback.load();
-    for (;;)
-    {
-        m_callbackInUse.store (callback);
-        auto* const now = m_callback.load();
-        if (now == callback)
-            return callback;
-        callback = now;
-    }
-}
-
 void JackAudioDevice::process (jack_nframes_t numFrames)
 {
-    if (auto* callback = takeCallback())
+    if (auto* callback = m_callback.acquire())
         runCallback (*callback, numFrames);
     else
         for (auto* port : m_outputPorts)
             std::fill_n (static_cast<float*> (jack_port_get_buffer (port, numFrames)), numFrames,
                          0.0f);
-    m_callbackInUse.store (nullptr);
+    m_callback.release();
 }
 
 void JackAudioDevice::runCallback (juce::AudioIODeviceCallback& callback, jack_nframes_t numFrames)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "host/HandedOverPointer.h"
+
 #include <juce_audio_devices/juce_audio_devices.h>
 
 #include <jack/jack.h>
@@ -18,11 +20,11 @@ namespace lumox::host
     device calls active.
 
     The process thread reads only the active flags, the callback and the ports, and the ports are
-    made once with the device. It takes the callback from an atomic pointer and marks it as in
-    use while it calls it; the message thread changes the flags only with no callback set and
-    none in use, which it waits for, so no block ever meets a half-made change and no block ever
-    waits for the message thread. JACK's own notifications (connections, server shutdown) only
-    post to the message thread.
+    made once with the device. It takes the callback as a handed-over pointer, in use while it
+    calls it; the message thread changes the flags only with no callback set and none in use,
+    which it waits for, so no block ever meets a half-made change and no block ever waits for the
+    message thread. JACK's own notifications (connections, server shutdown) only post to the
+    message thread.
 */
 class JackAudioDevice : public juce::AudioIODevice, private juce::AsyncUpdater
 {
@@ -74,7 +76,7 @@ public:
     /** No more blocks reach the callback once this returns. Message thread. */
     void stop() override;
 
-    bool isPlaying() override { return m_callback.load() != nullptr; }
+    bool isPlaying() override { return m_callback.get() != nullptr; }
     juce::String getLastError() override { return m_lastError; }
     int getCurrentBufferSizeSamples() override;
     double getCurrentSampleRate() override;
@@ -98,16 +100,12 @@ private:
     static juce::BigInteger connectedSet (const std::vector<jack_port_t*>& ports);
     /** Waits, for a bounded time, until the ports show those connections. */
     void waitUntilConnected (const juce::BigInteger& inputs, const juce::BigInteger& outputs);
-    /** Hands blocks to that callback (or none); once it returns no block calls the old one. */
-    void setCallback (juce::AudioIODeviceCallback* callback);
     /** With no callback set. */
     void setActiveChannels (const juce::BigInteger& inputs, const juce::BigInteger& outputs);
     void updateActivePorts();
     void handleServerGone();
     void handleAsyncUpdate() override;
     void process (jack_nframes_t numFrames);
-    /** The callback set, marked as in use; null for none. Process thread. */
-    juce::AudioIODeviceCallback* takeCallback();
     void runCallback (juce::AudioIODeviceCallback& callback, jack_nframes_t numFrames);
     int longestLatency (const std::vector<jack_port_t*>& ports, jack_latency_callback_mode_t mode);
 
@@ -130,10 +128,9 @@ private:
     std::atomic<bool> m_serverGone{false};
     std::atomic<int> m_xruns{0};
 
-    // What the process thread reads: the callback to call and the one it calls now, and the
-    // active flags, written only while neither is set.
-    std::atomic<juce::AudioIODeviceCallback*> m_callback{nullptr};
-    std::atomic<juce::AudioIODeviceCallback*> m_callbackInUse{nullptr};
+    // What the process thread reads: the callback, and the active flags, written only while no
+    // callback is set or in use.
+    HandedOverPointer<juce::AudioIODeviceCallback> m_callback;
     std::vector<char> m_inputActive, m_outputActive;
     // Process thread only.
     std::vector<const float*> m_inputBuffers;

@@ -49,12 +49,8 @@ void OrvexAudioProcessorPlayer::setProcessor (juce::AudioProcessor* processor)
 void OrvexAudioProcessorPlayer::play (juce::AudioProcessor* processor)
 {
     auto* const old = m_live.exchange (processor);
-    if (old == nullptr || old == processor)
-        return;
-    // A block that took the old processor before the exchange may still run it.
-    while (m_playing.load() == old)
-        juce::Thread::sleep (1);
-    old->releaseResources();
+    if (old != nullptr && old != processor)
+        old->releaseResources();
 }
 
 juce::Optional<juce::AudioPlayHead::PositionInfo> OrvexAudioProcessorPlayer::getPosition() const
@@ -70,10 +66,7 @@ void OrvexAudioProcessorPlayer::audioDeviceAboutToStart (juce::AudioIODevice* de
     setProcessor (nullptr);
     m_sampleRate = device->getCurrentSampleRate();
     m_blockSize = device->getCurrentBufferSizeSamples();
-    const int inputs = device->getActiveInputChannels().countNumberOfSetBits();
-    m_work.setSize (juce::jmax (inputs, m_channels), juce::jmax (m_blockSize, 1));
-    if (m_routing != nullptr)
-        m_routing->prepare (m_blockSize);
+    m_work.setSize (m_channels, juce::jmax (m_blockSize, 1));
     m_midi.ensureSize (2048);
     setProcessor (processor);
 }
@@ -90,52 +83,59 @@ void OrvexAudioProcessorPlayer::audioDeviceIOCallbackWithContext (
     const float* const* inputs, int inputCount, float* const* outputs, int outputCount,
     int sampleCount, const juce::AudioIODeviceCallbackContext&)
 {
-    m_midi.clear();
-    m_work.setSize (juce::jmax (inputCount, m_channels), sampleCount, false, false, true);
-    for (int i = 0; i < inputCount; ++i)
-        m_work.copyFrom (i, 0, inputs[i], sampleCount);
-    for (int c = inputCount; c < m_channels; ++c)
-        m_work.clear (c, 0, sampleCount);
-    if (m_routing != nullptr)
-        m_routing->mixInputsToChannels (m_work.getArrayOfWritePointers(), inputCount, sampleCount);
-
-    runProcessor (sampleCount);
+    // A device's blocks can outgrow the length it started with (a JACK server's block size
+    // changes without a restart): the plug-in then gets them in parts of the length it was
+    // prepared for, which the work buffer holds.
+    auto* const processor = m_live.acquire();
+    const int part = m_work.getNumSamples();
+    for (int offset = 0; part > 0 && offset < sampleCount; offset += part)
+        playPart (processor, inputs, inputCount, offset, juce::jmin (part, sampleCount - offset));
+    m_live.release();
 
     // Nothing of the plug-in's output reaches the device.
     for (int o = 0; o < outputCount; ++o)
         if (outputs[o] != nullptr)
             juce::FloatVectorOperations::clear (outputs[o], sampleCount);
-
     m_blocks.fetch_add (1, std::memory_order_relaxed);
-    const auto played = m_position.getTimeInSamples().orFallback (0) + sampleCount;
+}
+
+void OrvexAudioProcessorPlayer::playPart (juce::AudioProcessor* processor,
+                                          const float* const* inputs, int inputCount, int offset,
+                                          int length)
+{
+    fillChannels (inputs, inputCount, offset, length);
+    if (processor != nullptr)
+        runProcessor (*processor, length);
+    const auto played = m_position.getTimeInSamples().orFallback (0) + length;
     m_position.setTimeInSamples (played);
     if (m_sampleRate > 0.0)
         m_position.setTimeInSeconds ((double)played / m_sampleRate);
 }
 
-void OrvexAudioProcessorPlayer::runProcessor (int sampleCount)
+void OrvexAudioProcessorPlayer::fillChannels (const float* const* inputs, int inputCount,
+                                              int offset, int length)
 {
-    // Marked as in use before it is read again, so that the message thread, which swaps the
-    // pointer before it looks at the mark, never releases a processor a block still plays.
-    auto* processor = m_live.load();
-    for (;;)
+    auto* const* channels = m_work.getArrayOfWritePointers();
+    if (m_routing != nullptr)
     {
-        m_playing.store (processor);
-        auto* const now = m_live.load();
-        if (now == processor)
-            break;
-        processor = now;
+        m_routing->mixInputsToChannels (inputs, inputCount, offset, channels, length);
+        return;
     }
-    if (processor != nullptr)
-    {
-        juce::AudioBuffer<float> channels (m_work.getArrayOfWritePointers(), m_channels,
-                                           sampleCount);
-        // Only a suspension holds the plug-in's callback lock: the block is then left out.
-        const juce::ScopedTryLock callbackLock (processor->getCallbackLock());
-        if (callbackLock.isLocked() && !processor->isSuspended())
-            processor->processBlock (channels, m_midi);
-    }
-    m_playing.store (nullptr);
+    for (int c = 0; c < m_channels; ++c)
+        if (c < inputCount)
+            juce::FloatVectorOperations::copy (channels[c], inputs[c] + offset, length);
+        else
+            juce::FloatVectorOperations::clear (channels[c], length);
+}
+
+void OrvexAudioProcessorPlayer::runProcessor (juce::AudioProcessor& processor, int sampleCount)
+{
+    m_midi.clear();
+    juce::AudioBuffer<float> channels (m_work.getArrayOfWritePointers(), m_channels, sampleCount);
+    // Only a suspension holds the plug-in's callback lock: the block is then left out.
+    const juce::ScopedTryLock callbackLock (processor.getCallbackLock());
+    if (callbackLock.isLocked() && !processor.isSuspended())
+        processor.processBlock (channels, m_midi);
 }
 
 } // namespace lumox::host

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "host/HandedOverPointer.h"
 #include "host/RoutingMatrix.h"
 
 #include <juce_audio_devices/juce_audio_devices.h>
@@ -10,13 +11,14 @@ namespace lumox::host
 
 /**
     The device callback of the host: builds one plug-in channel from each routed device input,
-    runs the plug-in on them and writes silence to every device output, since the meter only
-    measures. It is also the plug-in's play head: always playing, at 60 bpm and 25 fps, its
-    time counting the samples played since the device started.
+    runs the plug-in on them, in blocks no longer than it was prepared for, and writes silence to
+    every device output, since the meter only measures. It is also the plug-in's play head:
+    always playing, at 60 bpm and 25 fps, its time counting the samples played since the device
+    started.
 
-    The device thread takes the processor to play from an atomic pointer and marks it as in use
-    while it plays it; the message thread swaps the pointer and waits, if need be, until no block
-    uses the old processor before releasing it. A block never waits for the message thread.
+    The device thread takes the processor to play as a handed-over pointer, in use while it plays
+    it; the message thread releases an old processor only once no block uses it. A block never
+    waits for the message thread.
 */
 class OrvexAudioProcessorPlayer : public juce::AudioIODeviceCallback, public juce::AudioPlayHead
 {
@@ -48,19 +50,25 @@ private:
     /** Hands that processor (or none) to the blocks, and releases the one they played once no
         block plays it any more. */
     void play (juce::AudioProcessor* processor);
-    void runProcessor (int sampleCount);
+    /** Plays length samples of the inputs from offset on: one block of at most the prepared
+        length, which advances the play head. */
+    void playPart (juce::AudioProcessor* processor, const float* const* inputs, int inputCount,
+                   int offset, int length);
+    /** Fills the work buffer's channels with length samples of the inputs from offset on. */
+    void fillChannels (const float* const* inputs, int inputCount, int offset, int length);
+    void runProcessor (juce::AudioProcessor& processor, int sampleCount);
 
     const int m_channels;
     RoutingMatrix* m_routing;
     // Message thread: the processor given, and whether it is prepared.
     juce::AudioProcessor* m_processor = nullptr;
     bool m_prepared = false;
-    // What blocks play (the prepared processor, else null), and what a block plays right now.
-    std::atomic<juce::AudioProcessor*> m_live{nullptr};
-    std::atomic<juce::AudioProcessor*> m_playing{nullptr};
+    // What blocks play: the prepared processor, else null.
+    HandedOverPointer<juce::AudioProcessor> m_live;
     std::atomic<juce::uint32> m_blocks{0};
     double m_sampleRate = 0.0;
     int m_blockSize = 0;
+    // The plug-in's channels, of the prepared block length.
     juce::AudioBuffer<float> m_work;
     juce::MidiBuffer m_midi;
     PositionInfo m_position;

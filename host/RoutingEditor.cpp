@@ -90,19 +90,32 @@ void RoutingEditor::storeChannelInputs (juce::PropertySet& properties) const
     }
 }
 
-int RoutingEditor::savedPresetIndex (const juce::PropertySet& properties, int channels)
+RoutingEditor::PresetKind RoutingEditor::presetKindFor (int channels)
 {
     if (channels == 8)
-        return properties.getIntValue (HostPropertyKeys::routing71, 0);
-    return channels <= 6 ? properties.getIntValue (HostPropertyKeys::routing51, 0) : -1;
+        return PresetKind::surround71;
+    return channels <= 6 ? PresetKind::surround51 : PresetKind::none;
+}
+
+const char* RoutingEditor::presetKeyFor (int channels)
+{
+    const auto kind = presetKindFor (channels);
+    if (kind == PresetKind::none)
+        return nullptr;
+    return kind == PresetKind::surround71 ? HostPropertyKeys::routing71
+                                          : HostPropertyKeys::routing51;
+}
+
+int RoutingEditor::savedPresetIndex (const juce::PropertySet& properties, int channels)
+{
+    const auto* key = presetKeyFor (channels);
+    return key != nullptr ? properties.getIntValue (key, 0) : -1;
 }
 
 void RoutingEditor::storePresetIndex (juce::PropertySet& properties, int channels, int index)
 {
-    if (channels == 8)
-        properties.setValue (HostPropertyKeys::routing71, index);
-    else if (channels <= 6)
-        properties.setValue (HostPropertyKeys::routing51, index);
+    if (const auto* key = presetKeyFor (channels))
+        properties.setValue (key, index);
 }
 
 int RoutingEditor::restoreSavedRouting (const juce::PropertySet& properties)
@@ -111,7 +124,7 @@ int RoutingEditor::restoreSavedRouting (const juce::PropertySet& properties)
     const int saved = savedPresetIndex (properties, channels);
     if (saved < 0)
         return saved;
-    const bool is71 = channels == 8;
+    const bool is71 = presetKindFor (channels) == PresetKind::surround71;
     // An index outside the presets applies nothing.
     applyPreset (is71, saved);
     if (saved == (is71 ? custom71 : custom51))

@@ -22,6 +22,15 @@ public:
     static constexpr int presets71[] = {3, 4, 5, 6, 7, 8};
     static constexpr int custom51 = 3, custom71 = 6;
 
+    /** The presets a plug-in's channel count has: 5.1 up to 6 channels, 7.1 with 8, none for 7. */
+    enum class PresetKind
+    {
+        none,
+        surround51,
+        surround71
+    };
+    static PresetKind presetKindFor (int channels);
+
     /** The properties keys of the channels' saved inputs, in channel order. */
     static const juce::StringArray channelKeys;
 
@@ -69,6 +78,8 @@ private:
     void applyOrder (int routingOption, int inputs);
     void moveInput (int input, int channel);
     void applyPreset (bool is71, int index);
+    /** The key of the preset saved for that channel count; null for none. */
+    static const char* presetKeyFor (int channels);
 
     RoutingMatrix& m_matrix;
     const int m_rows, m_columns;

@@ -4,7 +4,7 @@ namespace lumox::host
 {
 
 RoutingMatrix::RoutingMatrix (int pluginChannelCount)
-    : m_edited ((size_t)juce::jmax (0, pluginChannelCount)), m_mix (getChannelCount(), 512)
+    : m_edited ((size_t)juce::jmax (0, pluginChannelCount))
 {
     for (int c = 0; c < getChannelCount() && c < maxInputs; ++c)
         m_edited[(size_t)c].set ((size_t)c);
@@ -39,35 +39,20 @@ void RoutingMatrix::publish()
         m_handedOver.exchange (m_writeSlot | freshFlag, std::memory_order_acq_rel) & slotMask;
 }
 
-void RoutingMatrix::prepare (int maximumBlockLength)
-{
-    m_mix.setSize (getChannelCount(), juce::jmax (1, maximumBlockLength), false, false, true);
-}
-
-void RoutingMatrix::mixInputsToChannels (float* const* channels, int inputCount, int sampleCount)
+void RoutingMatrix::mixInputsToChannels (const float* const* inputs, int inputCount, int firstInput,
+                                         float* const* channels, int sampleCount)
 {
     if ((m_handedOver.load (std::memory_order_acquire) & freshFlag) != 0)
         m_readSlot = m_handedOver.exchange (m_readSlot, std::memory_order_acq_rel) & slotMask;
     const auto& rows = m_slots[(size_t)m_readSlot];
-    const int part = m_mix.getNumSamples();
-    for (int offset = 0; offset < sampleCount; offset += part)
-        mixPart (channels, rows, inputCount, offset, juce::jmin (part, sampleCount - offset));
-}
-
-void RoutingMatrix::mixPart (float* const* channels, const Rows& rows, int inputCount, int offset,
-                             int length)
-{
-    const int count = getChannelCount();
     const int routable = juce::jmin (inputCount, maxInputs);
-    for (int c = 0; c < count; ++c)
+    for (int c = 0; c < getChannelCount(); ++c)
     {
-        m_mix.clear (c, 0, length);
+        juce::FloatVectorOperations::clear (channels[c], sampleCount);
         for (int i = 0; i < routable; ++i)
             if (rows[(size_t)c].test ((size_t)i))
-                m_mix.addFrom (c, 0, channels[i] + offset, length);
+                juce::FloatVectorOperations::add (channels[c], inputs[i] + firstInput, sampleCount);
     }
-    for (int c = 0; c < count; ++c)
-        juce::FloatVectorOperations::copy (channels[c] + offset, m_mix.getReadPointer (c), length);
 }
 
 } // namespace lumox::host

@@ -24,8 +24,7 @@ public:
     static constexpr int maxInputs = 128;
     using Rows = std::vector<std::bitset<maxInputs>>;
 
-    /** An identity routing for that many plug-in channels, in force at once, with a mix buffer
-        of 512 samples. Message thread. */
+    /** An identity routing for that many plug-in channels, in force at once. Message thread. */
     explicit RoutingMatrix (int pluginChannelCount);
 
     /** Routes input to channel or stops it in the edited routing; outside the matrix nothing
@@ -45,14 +44,11 @@ public:
         Message thread. */
     void publish();
 
-    /** Makes room for blocks of up to that many samples; longer ones are mixed in parts. Message
-        thread, while no block is mixed. */
-    void prepare (int maximumBlockLength);
-
-    /** Replaces channels[0 .. channel count) by the sums of their routed inputs among
-        channels[0 .. inputCount), by the last published routing; every pointer of the channel
-        count must be writable. Never waits, allocates nor frees. Device thread. */
-    void mixInputsToChannels (float* const* channels, int inputCount, int sampleCount);
+    /** Fills channels[0 .. channel count) with the sums of their routed inputs among
+        inputs[0 .. inputCount), from sample firstInput of each input on, by the last published
+        routing. Never waits, allocates nor frees. Device thread. */
+    void mixInputsToChannels (const float* const* inputs, int inputCount, int firstInput,
+                              float* const* channels, int sampleCount);
 
     /** The plug-in's channel count. Any thread. */
     int getChannelCount() const { return (int)m_edited.size(); }
@@ -62,8 +58,6 @@ private:
         yet. */
     static constexpr int slotMask = 3, freshFlag = 4;
 
-    void mixPart (float* const* channels, const Rows& rows, int inputCount, int offset, int length);
-
     Rows m_edited;
     // A routing being written (message thread), one in use (device thread), and one handed over
     // between them.
@@ -71,7 +65,6 @@ private:
     int m_writeSlot = 0;
     int m_readSlot = 1;
     std::atomic<int> m_handedOver{2};
-    juce::AudioBuffer<float> m_mix;
 };
 
 } // namespace lumox::host

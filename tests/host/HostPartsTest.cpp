@@ -45,24 +45,28 @@ TEST (HostIdentityTest, TheCopyLiesBesideTheRunningProgram)
     EXPECT_EQ (HostIdentity::getExecutableBaseName(), "lumox_host_tests");
 }
 
-TEST (RoutingMatrixTest, MixesTheRoutingPublishedLastAndLongBlocksInParts)
+TEST (RoutingMatrixTest, MixesTheRoutingPublishedLastFromTheInputsOffset)
 {
     RoutingMatrix matrix (6);
-    constexpr int n = 1100; // longer than the mix buffer of 512 samples
-    std::vector<std::vector<float>> data (8, std::vector<float> (n));
-    float* channels[8];
-    const auto fill = [&]
+    constexpr int n = 1100, offset = 300;
+    // Two enabled inputs, valued 1 and 2 from the offset on (99 before it): 3 to 6 get none.
+    std::vector<std::vector<float>> in (2, std::vector<float> (n + offset, 99.0f));
+    const float* inputs[2];
+    for (size_t i = 0; i < 2; ++i)
     {
-        for (int c = 0; c < 8; ++c)
+        std::fill (in[i].begin() + offset, in[i].end(), (float)(i + 1));
+        inputs[i] = in[i].data();
+    }
+    std::vector<std::vector<float>> data (6, std::vector<float> (n));
+    float* channels[6];
+    const auto mixed = [&]
+    {
+        for (int c = 0; c < 6; ++c)
         {
             std::fill (data[(size_t)c].begin(), data[(size_t)c].end(), (float)(c + 1));
             channels[c] = data[(size_t)c].data();
         }
-    };
-    const auto mixed = [&]
-    {
-        fill();
-        matrix.mixInputsToChannels (channels, 2, n); // two enabled inputs: 3 to 6 get none
+        matrix.mixInputsToChannels (inputs, 2, offset, channels, n);
         std::vector<float> firsts;
         for (int c = 0; c < 6; ++c)
         {

@@ -1,6 +1,7 @@
 // The routing window's edits on the matrix (swaps, presets, saved per-channel inputs) and the
 // device callback: inputs through the matrix into the plug-in's own channel count, silent
-// outputs, the play head, and a plug-in swapped while blocks run.
+// outputs, the play head, blocks longer than the plug-in was prepared for, and a plug-in swapped
+// while blocks run.
 
 #include "FakeAudioDevice.h"
 #include "StandInProcessor.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <atomic>
+#include <malloc.h>
 #include <thread>
 
 using namespace lumox::host;
@@ -231,6 +235,87 @@ TEST_F (PlayerFixture, ThePlayHeadPlaysAt60BpmAnd25FpsFromZeroAtEachDeviceStart)
         player.audioDeviceStopped();
     }
     player.setProcessor (nullptr);
+}
+
+namespace
+{
+/** A plug-in stand-in that keeps, without allocating, each block's length and play-head time
+    and every sample of its first two channels. */
+class PartsRecorder : public StandInProcessor
+{
+public:
+    static constexpr int maxBlocks = 16, maxSamples = 1024;
+
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&) override
+    {
+        const int length = buffer.getNumSamples();
+        if (blocks < maxBlocks)
+        {
+            lengths[(size_t)blocks] = length;
+            times[(size_t)blocks] =
+                getPlayHead()->getPosition()->getTimeInSamples().orFallback (-1);
+        }
+        for (size_t c = 0; c < samples.size(); ++c)
+            for (int i = 0; i < length && received + i < maxSamples; ++i)
+                samples[c][(size_t)(received + i)] = buffer.getSample ((int)c, i);
+        received += length;
+        ++blocks;
+    }
+
+    std::array<int, maxBlocks> lengths{};
+    std::array<juce::int64, maxBlocks> times{};
+    std::array<std::array<float, maxSamples>, 2> samples{};
+    int blocks = 0, received = 0;
+};
+} // namespace
+
+// A JACK server's block size can grow while the device runs, with no restart: the plug-in still
+// gets no block longer than it was prepared for, and every sample in order, routed, under a play
+// head that counts each part, with nothing allocated on the device thread.
+TEST_F (PlayerFixture, ABlockLongerThanPreparedReachesThePlugInInPartsOfThePreparedLength)
+{
+    RoutingMatrix matrix (6);
+    matrix.setRouting (1, 0, true); // channel 2 sums inputs 1 and 2
+    matrix.publish();
+    PartsRecorder plugin;
+    OrvexAudioProcessorPlayer player (6, &matrix);
+    FakeAudioDevice device (FakeDeviceSpec{});
+    device.open ({}, {}, 48000.0, n);
+    player.audioDeviceAboutToStart (&device);
+    player.setProcessor (&plugin);
+
+    constexpr int longer = 3 * n + 17;
+    std::array<std::array<float, longer>, 2> in{}, out{};
+    for (int i = 0; i < longer; ++i)
+    {
+        in[0][(size_t)i] = (float)i;
+        in[1][(size_t)i] = 1000.0f + (float)i;
+    }
+    for (auto& channel : out)
+        channel.fill (0.5f);
+    const float* inPointers[] = {in[0].data(), in[1].data()};
+    float* outPointers[] = {out[0].data(), out[1].data()};
+    // Nothing else runs in this process meanwhile: the heap's bytes in use show any allocation
+    // the block keeps, JUCE's buffers included, which take their memory from malloc.
+    const auto heapBefore = mallinfo2().uordblks;
+    player.audioDeviceIOCallbackWithContext (inPointers, 2, outPointers, 2, longer, {});
+    EXPECT_EQ (mallinfo2().uordblks, heapBefore) << "bytes allocated by the block";
+
+    ASSERT_EQ (plugin.received, longer);
+    ASSERT_EQ (plugin.blocks, 4);
+    for (int b = 0, start = 0; b < plugin.blocks; start += plugin.lengths[(size_t)b++])
+    {
+        EXPECT_EQ (plugin.lengths[(size_t)b], juce::jmin (n, longer - start)) << "block " << b;
+        EXPECT_EQ (plugin.times[(size_t)b], start) << "block " << b;
+    }
+    for (size_t i = 0; i < (size_t)longer; ++i)
+    {
+        ASSERT_EQ (plugin.samples[0][i], in[0][i]) << "sample " << i;
+        ASSERT_EQ (plugin.samples[1][i], in[0][i] + in[1][i]) << "sample " << i;
+    }
+    for (const auto& channel : out)
+        EXPECT_TRUE (
+            std::all_of (channel.begin(), channel.end(), [] (float v) { return v == 0.0f; }));
 }
 
 namespace
