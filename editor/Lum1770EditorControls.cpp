@@ -119,8 +119,11 @@ bool Lum1770Editor::handleOptionsControl (OxJuceControl* control)
 void Lum1770Editor::renamePresetFromField()
 {
     auto& p = meterProcessor();
-    // The field shows a changed set with its mark, which is never part of the name.
-    const juce::String name = presetName.getText().trim().trimCharactersAtEnd (modifiedMark);
+    // The field shows a changed set with its mark, which is never part of the name; a mark the
+    // user typed beyond it is.
+    juce::String name = presetName.getText().trim();
+    if (p.parameterSetModified && name.endsWith (modifiedMark))
+        name = name.upToLastOccurrenceOf (modifiedMark, false, false);
     const int program = p.getCurrentProgram();
     if (name.isEmpty() || name == p.getProgramName (program))
         return;

@@ -65,7 +65,7 @@ void Lum1770Editor::buildSettingsTabs()
                                                                      {"Export", &exportPanelGrid},
                                                                      {"Global", &globalPanelGrid}};
     for (auto [name, page] : pages)
-        settingsTabs.addTab (name, page, juce::Colours::red);
+        settingsTabs.addTab (name, page);
     settingsGrid.setEditor (this);
     settingsGridBackground.setColours (juce::Colours::transparentBlack, optionsPageBottom);
     settingsGrid.setBackground (&settingsGridBackground, false, true);

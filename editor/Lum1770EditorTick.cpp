@@ -130,14 +130,8 @@ void Lum1770Editor::placeLoudnessMarker()
     sliderTriangle.setThumbColour (below ? valueGrey : juce::Colours::white);
     // A move within the thumb's pixel draws nothing new: the marker keeps its value, and asks
     // for no frame.
-    const auto track = sliderTriangle.getTrack();
-    const bool vertical = sliderTriangle.isVertical();
-    const auto pixelOf = [&] (float value)
-    {
-        return vertical ? (int)((1.0f - value) * (float)track.getHeight())
-                        : (int)((float)track.getWidth() * value);
-    };
-    if (pixelOf (position) != pixelOf (sliderTriangle.getValue()))
+    if (sliderTriangle.thumbPositionFor (position) !=
+        sliderTriangle.thumbPositionFor (sliderTriangle.getValue()))
         sliderTriangle.setValue (position, true);
 }
 

@@ -1,9 +1,6 @@
-// The X declarations of JUCE's window system come with its module header only when asked for.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-
 #include "host/X11EventWake.h"
 
-#include "platform/X11EventQueue.h"
+#include "widgets/gl/QueuedEventWake.h"
 
 namespace lumox::host
 {
@@ -26,13 +23,7 @@ X11EventWake::~X11EventWake()
 
 void X11EventWake::timerCallback()
 {
-    auto* peer = m_window.getPeer();
-    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
-    if (peer == nullptr || windowSystem == nullptr)
-        return;
-    const juce::XWindowSystemUtilities::ScopedXLock lock;
-    platform::X11EventQueue::wakeIfEventsQueued (windowSystem->getDisplay(),
-                                                 peer->getNativeHandle());
+    wakeForQueuedEvents (m_window);
 }
 
 } // namespace lumox::host

@@ -8,6 +8,8 @@
 #include "widgets/gl/QueuedEventWake.h"
 #include "widgets/gl/ScopedRenderLock.h"
 
+#include <utility>
+
 using namespace juce::gl;
 
 namespace lumox
@@ -31,6 +33,32 @@ juce::String newerSessionText (const juce::String& productName)
            " Please update to the latest version. ";
 }
 } // namespace
+
+/** Marks the tick or a refresh for runAfterRefresh. Declared before the locks it covers, so that
+    the outermost one runs the queued work after they are let go. */
+class OxJuceEditorBase::RefreshScope
+{
+public:
+    explicit RefreshScope (OxJuceEditorBase& editor) : m_editor (editor)
+    {
+        ++m_editor.m_refreshDepth;
+    }
+
+    ~RefreshScope()
+    {
+        if (--m_editor.m_refreshDepth > 0)
+            return;
+        // Taken first: an action may close the window, and nothing here touches it after.
+        const auto actions = std::exchange (m_editor.m_afterRefresh, {});
+        for (const auto& action : actions)
+            action();
+    }
+
+private:
+    OxJuceEditorBase& m_editor;
+
+    JUCE_DECLARE_NON_COPYABLE (RefreshScope)
+};
 
 OxJuceEditorBase::OxJuceEditorBase (OxJuceProcessorBase& processor)
     : juce::AudioProcessorEditor (processor), m_processor (&processor),
@@ -98,6 +126,16 @@ void OxJuceEditorBase::registerControl (OxJuceControl* control)
         m_controls.addIfNotAlreadyThere (control);
 }
 
+void OxJuceEditorBase::runAfterRefresh (std::function<void()> action)
+{
+    if (m_refreshDepth > 0)
+    {
+        m_afterRefresh.push_back (std::move (action));
+        return;
+    }
+    action();
+}
+
 void OxJuceEditorBase::showParameterText (int parameterId)
 {
     if (parameterId == OxJuceControl::unboundId)
@@ -148,6 +186,9 @@ void OxJuceEditorBase::timerCallback()
     if (m_openGlWarningDue.exchange (false))
         OxJuceOpenGlWarning::showUnlessHidden();
 
+    // Last to go: what reaches the host waits until the lock is let go, and the window may be
+    // gone afterwards.
+    const RefreshScope refresh (*this);
     const ScopedRenderLock lock (m_editorLock, RenderLock::exclusive, ScopedRenderLock::tryOnce);
     if (!lock.isAcquired())
         return;
@@ -173,6 +214,7 @@ void OxJuceEditorBase::timerCallback()
 
 void OxJuceEditorBase::updateGui()
 {
+    const RefreshScope refresh (*this);
     const ScopedRenderLock lock (m_oglComponent.getRenderLock(), RenderLock::shared,
                                  ScopedRenderLock::tryOnce);
     if (!lock.isAcquired())
@@ -295,7 +337,9 @@ void OxJuceEditorBase::controlGestureEnd (OxJuceControl* control)
     if (id == OxJuceControl::unboundId)
         return;
     m_processor->getParameterRecord (id).inGesture = false;
-    m_processor->endParameterGesture (id);
+    // The processor outlives the window, which the host may close when it hears of the end.
+    auto* processor = m_processor;
+    runAfterRefresh ([processor, id] { processor->endParameterGesture (id); });
 }
 
 //==============================================================================

@@ -11,7 +11,9 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace lumox
 {
@@ -36,7 +38,8 @@ class OxJuceProcessorBase;
     the message thread; renderOverlay on the render thread. The tick takes the editor lock
     exclusively without waiting and does nothing when it is taken; updateGui holds the
     component's render lock shared without waiting, beside frames. Nothing modal runs on the
-    render thread: warnings found there are shown by the next tick.
+    render thread: warnings found there are shown by the next tick. A gesture that ends inside
+    the tick or a refresh reaches the host only once their locks are let go (runAfterRefresh).
 
     Geometry is local: the overlay, the cover and the menu are laid out in the editor's own
     coordinates, wherever the editor sits in its host window.
@@ -86,6 +89,14 @@ public:
     /** Where web links and documents open. Message thread. */
     OxJuceDesktopHandlers& getDesktopHandlers() { return *m_desktopHandlers; }
     void setDesktopHandlers (std::unique_ptr<OxJuceDesktopHandlers> handlers);
+
+    /** Runs the action now, or, when called inside the tick or a refresh, once they have let
+        their locks go, in the order queued. Work that reaches the host goes through here: the
+        host may answer by closing this window or stopping its frames, which would wait for
+        those locks for ever on this very thread. A queued action runs even when one before it
+        closed the window, so one that uses the window checks that it still exists. Message
+        thread. */
+    void runAfterRefresh (std::function<void()> action);
 
     /** Shows the once-per-process warnings (old OpenGL driver, newer session) again in this
         process, for a new round of checks. Message thread. */
@@ -157,7 +168,7 @@ public:
         profiler to the parameter's value and closes the menu. */
     void controlValueChanged (OxJuceControl* control) override;
 
-    /** Clears the mark and ends the host gesture. */
+    /** Clears the mark and ends the host gesture (after the tick or refresh it happens in). */
     void controlGestureEnd (OxJuceControl* control) override;
 
     /** The window tick; a frame follows it. Message thread. */
@@ -172,14 +183,19 @@ protected:
     void checkSessionVersion();
 
 private:
+    class RefreshScope;
+
     void checkOpenGlDriverOnce();
     void drawProfilerLines (const juce::StringArray& lines);
     void checkMapVersion (int versionParameterId, int currentVersion, bool& versionKnown,
                           bool isSessionMap);
 
-    // Declared first, so that it outlives every widget of the base: bound widgets leave it
-    // as they go.
+    // Declared first, so that they outlive every widget of the base: bound widgets leave the
+    // registry, and end their gestures, as they go. The refreshes running now (nested), and the
+    // work waiting for the outermost.
     juce::Array<OxJuceControl*> m_controls;
+    int m_refreshDepth = 0;
+    std::vector<std::function<void()>> m_afterRefresh;
     RenderLock m_editorLock;
     OxJuceProcessorBase* const m_processor;
     OxOglComponent m_oglComponent;

@@ -77,7 +77,7 @@ void CLum1770DistributionView::render (int)
     drawZones (0.5f);
     const auto bars = workOutBars (*histogram);
     m_drawnPicture = barsPicture (bars);
-    drawBars (bars.rows, bars.maximum, bars.step, bars.low, bars.high);
+    drawBars (bars);
     drawOutline (bars.rows);
     drawGuides();
     drawGrid();
@@ -112,46 +112,48 @@ CLum1770DistributionView::workOutBars (const LoudnessHistogram& histogram)
     return bars;
 }
 
+CLum1770DistributionView::RowBar CLum1770DistributionView::barOf (const Bars& bars, int row) const
+{
+    const int width = getWidth();
+    const double length = (width - 1) * m_smoothed[(size_t)row] / bars.maximum;
+    const double level = (double)m_levelMax + row * (double)bars.step;
+    return {(int)(width - length), !(level < bars.low || level > bars.high)};
+}
+
 juce::uint64 CLum1770DistributionView::barsPicture (const Bars& bars) const
 {
-    // Each row's bar start and whether it is filled, as drawBars works them out.
-    const int width = getWidth();
     PictureDigest digest;
     digest.add (bars.rows);
     for (int r = 0; r < bars.rows; ++r)
     {
-        const double length = (width - 1) * m_smoothed[(size_t)r] / bars.maximum;
-        const double level = (double)m_levelMax + r * (double)bars.step;
-        digest.add ((int)(width - length)).add (!(level < bars.low || level > bars.high));
+        const RowBar row = barOf (bars, r);
+        digest.add (row.start).add (row.filled);
     }
     return digest.value();
 }
 
-void CLum1770DistributionView::drawBars (int rows, double maximum, float step, float low,
-                                         float high)
+void CLum1770DistributionView::drawBars (const Bars& bars)
 {
     auto* owner = getOwner();
     const int width = getWidth();
     // Only colours change between glBegin and glEnd.
     owner->applyGlState();
     glBegin (GL_LINES);
-    for (int r = 0; r < rows; ++r)
+    for (int r = 0; r < bars.rows; ++r)
     {
-        const double length = (width - 1) * m_smoothed[(size_t)r] / maximum;
-        const int x = (int)(width - length);
-        m_barStarts[(size_t)r] = x;
-        const double level = (double)m_levelMax + r * (double)step;
-        if (level < low || level > high)
+        const RowBar row = barOf (bars, r);
+        m_barStarts[(size_t)r] = row.start;
+        if (!row.filled)
             continue;
         m_filledRows = m_filledRows.isEmpty() ? juce::Range<int> (r, r + 1)
                                               : m_filledRows.getUnionWith ({r, r + 1});
         owner->getRequestedState().colour = m_zoneFillColours[(size_t)zoneOfRow (r)];
         owner->applyGlState();
         glVertex2f ((float)width, (float)r + 0.5f);
-        glVertex2f ((float)x, (float)r + 0.5f);
+        glVertex2f ((float)row.start, (float)r + 0.5f);
     }
     glEnd();
-    m_drawnRows = rows;
+    m_drawnRows = bars.rows;
 }
 
 void CLum1770DistributionView::drawOutline (int rows)

@@ -81,9 +81,17 @@ private:
     /** Counts and smooths the rows into the working arrays. Under the widget lock, with a
         size. */
     Bars workOutBars (const LoudnessHistogram& histogram);
-    /** The bars' starts and filled rows as drawBars works them out, as one number. */
+    /** A row's bar: the column where it starts, and whether it is filled (its level lies in
+        the loudness range). */
+    struct RowBar
+    {
+        int start = 0;
+        bool filled = false;
+    };
+    RowBar barOf (const Bars& bars, int row) const;
+    /** The bars' starts and filled rows as drawBars draws them, as one number. */
     juce::uint64 barsPicture (const Bars& bars) const;
-    void drawBars (int rows, double maximum, float step, float low, float high);
+    void drawBars (const Bars& bars);
     void drawOutline (int rows);
     void drawGuides();
 

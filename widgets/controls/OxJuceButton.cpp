@@ -49,11 +49,7 @@ void OxJuceButton::setDefaultColours()
 void OxJuceButton::setFlag (juce::uint8 flag, bool on)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    const auto flags = (juce::uint8) (on ? (m_flags | flag) : (m_flags & ~flag));
-    if (flags == m_flags)
-        return;
-    m_flags = flags;
-    requestFrame();
+    assignShown (m_flags, (juce::uint8) (on ? (m_flags | flag) : (m_flags & ~flag)));
 }
 
 bool OxJuceButton::hasFlag (juce::uint8 flag) const

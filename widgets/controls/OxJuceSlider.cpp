@@ -63,6 +63,14 @@ juce::Rectangle<int> OxJuceSlider::getTrack() const
     return m_track;
 }
 
+juce::Point<int> OxJuceSlider::thumbPositionFor (float value) const
+{
+    const auto track = getTrack();
+    if (m_vertical)
+        return {0, (int)((1.0f - value) * (float)track.getHeight())};
+    return {(int)((float)track.getWidth() * value), 0};
+}
+
 void OxJuceSlider::setThumbColour (juce::Colour colour)
 {
     const juce::ScopedLock sl (getWidgetLock());
@@ -159,10 +167,8 @@ void OxJuceSlider::render (int)
     bindTexture (thumb);
     m_thumbAlpha = (m_hovered || isDisabled()) ? activeAlpha : restAlpha;
     requested.colour = m_thumbColour.withAlpha (getAlpha() * m_thumbAlpha);
-    const float value = getValue();
-    const auto x = m_vertical ? 0 : (int)((float)m_track.getWidth() * value);
-    const auto y = m_vertical ? (int)((1.0f - value) * (float)m_track.getHeight()) : 0;
-    thumb.draw (juce::Rectangle<int> (x, y, image.getWidth(), image.getHeight()).toFloat());
+    const auto at = thumbPositionFor (getValue());
+    thumb.draw (juce::Rectangle<int> (at.x, at.y, image.getWidth(), image.getHeight()).toFloat());
 }
 
 } // namespace lumox

@@ -49,6 +49,9 @@ public:
     void setTrackColour (juce::Colour colour);
     /** The thumb's travel in the parent's coordinates. */
     juce::Rectangle<int> getTrack() const;
+    /** Where the thumb's top-left corner is drawn, in the slider, for the value: the same
+        point for two values is the same picture. Any thread. */
+    juce::Point<int> thumbPositionFor (float value) const;
 
     /** The thumb texture takes state image 0. Message thread. */
     void refreshAppearance() override;

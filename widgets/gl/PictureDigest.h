@@ -2,8 +2,6 @@
 
 #include <juce_graphics/juce_graphics.h>
 
-#include <cstring>
-
 namespace lumox
 {
 
@@ -27,27 +25,7 @@ public:
 
     PictureDigest& add (int value) { return add ((juce::uint32)value); }
     PictureDigest& add (bool value) { return add ((juce::uint32) (value ? 1 : 0)); }
-    PictureDigest& add (float value)
-    {
-        juce::uint32 bits = 0;
-        std::memcpy (&bits, &value, sizeof (bits));
-        return add (bits);
-    }
     PictureDigest& add (juce::Colour colour) { return add (colour.getARGB()); }
-
-    PictureDigest& add (const void* pointer)
-    {
-        const auto bits = (juce::uint64) reinterpret_cast<juce::pointer_sized_uint> (pointer);
-        return add ((juce::uint32)bits).add ((juce::uint32) (bits >> 32));
-    }
-
-    PictureDigest& add (const juce::String& text)
-    {
-        add (text.length());
-        for (auto c : text)
-            add ((juce::uint32)c);
-        return *this;
-    }
 
     juce::uint64 value() const { return m_value; }
 

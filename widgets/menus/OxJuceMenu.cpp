@@ -94,10 +94,19 @@ void OxJuceMenu::setScreen (std::unique_ptr<OxJuceMenuScreen> screen)
         }
     }
     // What the screens do outside the window (the browser, the manual, the processor and the
-    // host) runs with the tree free, so frames go on meanwhile.
-    const auto actions = std::exchange (m_afterScreen, {});
-    for (const auto& action : actions)
-        action();
+    // host) runs with the tree free, so frames go on meanwhile, and after a refresh that built
+    // the screen. It stops once an action has closed the window.
+    auto actions = std::exchange (m_afterScreen, {});
+    if (actions.empty())
+        return;
+    m_editor->runAfterRefresh (
+        [window = juce::Component::SafePointer<juce::Component> (m_editor),
+         actions = std::move (actions)]
+        {
+            for (const auto& action : actions)
+                if (window != nullptr)
+                    action();
+        });
 }
 
 void OxJuceMenu::runAfterScreen (std::function<void()> action)

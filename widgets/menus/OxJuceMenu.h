@@ -57,7 +57,9 @@ public:
     void setNextScreen (std::unique_ptr<OxJuceMenuScreen> screen);
 
     /** What a screen does outside the window (opening a web page or a document, changing a
-        parameter): run once the screens are built and the tree lock is released. */
+        parameter): run once the screens are built and the tree lock is released, after the
+        refresh that built them (OxJuceEditorBase::runAfterRefresh); those after one that
+        closed the window are dropped. */
     void runAfterScreen (std::function<void()> action);
 
     /** Deletes the current screen and every item's target screen; each placed item ends its

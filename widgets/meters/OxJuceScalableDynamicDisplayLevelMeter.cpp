@@ -236,10 +236,14 @@ juce::uint64 OxJuceScalableDynamicDisplayLevelMeter::pictureOf (const FrameValue
     digest.add (m_scaleLength);
     visitSegments (values,
                    [&] (const Segment& segment) {
-                       digest.add (truncated ((segment.high - segment.low) * m_pixelsPerDb))
-                           .add (segment.colour);
+                       digest.add (segmentPixels (segment.high, segment.low)).add (segment.colour);
                    });
     return digest.value();
+}
+
+int OxJuceScalableDynamicDisplayLevelMeter::segmentPixels (float high, float low) const
+{
+    return truncated ((high - low) * m_pixelsPerDb);
 }
 
 bool OxJuceScalableDynamicDisplayLevelMeter::wantsFrame()
@@ -261,7 +265,7 @@ bool OxJuceScalableDynamicDisplayLevelMeter::wantsFrame()
 void OxJuceScalableDynamicDisplayLevelMeter::drawSegment (float high, float low,
                                                           juce::Colour colour, int& position)
 {
-    const int pixels = truncated ((high - low) * m_pixelsPerDb);
+    const int pixels = segmentPixels (high, low);
     auto* owner = getOwner();
     if (pixels <= 0 || owner == nullptr)
         return;

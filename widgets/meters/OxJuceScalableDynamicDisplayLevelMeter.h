@@ -136,6 +136,8 @@ private:
     FrameValues valuesAt (float level, PeakHold& holdA, PeakHold& holdB, juce::Time now);
     /** The whole pixels and colours of the frame's segments, as one number. */
     juce::uint64 pictureOf (const FrameValues& values) const;
+    /** The whole pixels a segment from low to high takes. */
+    int segmentPixels (float high, float low) const;
 
     /** The bottom of the fitted scale: fitted minimum less the extra range. */
     float scaleBottom() const { return m_fittedMinimum - m_extraRange; }

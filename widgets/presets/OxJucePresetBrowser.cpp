@@ -248,7 +248,7 @@ bool OxJucePresetBrowser::saveAsDefault (OxJuceProcessorBase& processor)
 void OxJucePresetBrowser::setNotice (const juce::String& notice)
 {
     const juce::ScopedLock sl (getWidgetLock());
-    m_notice = notice;
+    assignShown (m_notice, notice);
 }
 
 juce::String OxJucePresetBrowser::getNotice() const

@@ -12,6 +12,7 @@ namespace lumox
 namespace
 {
 const juce::Colour indicatorColour (231, 117, 2);
+const juce::Colour currentTabColour (0xffff0000);
 } // namespace
 
 OxJuceTabbedButtonBar::OxJuceBehindFrontTabComp::OxJuceBehindFrontTabComp()
@@ -47,15 +48,13 @@ OxJuceTabbedButtonBar::createTabButton (const juce::String& name, int)
     return std::make_unique<OxJuceTabBarButton> (name, *this);
 }
 
-void OxJuceTabbedButtonBar::addTab (const juce::String& name, const juce::String& imageResourceName,
-                                    juce::Colour colour)
+void OxJuceTabbedButtonBar::addTab (const juce::String& name, const juce::String& imageResourceName)
 {
     if (name.isEmpty())
         return;
     auto tab = std::make_unique<TabInfo>();
     tab->button = createTabButton (name, getNumTabs());
     tab->name = name;
-    tab->colour = colour;
     OxJuceTabBarButton& button = *tab->button;
     button.setEditor (getEditor());
     m_tabs.push_back (std::move (tab));
@@ -64,7 +63,7 @@ void OxJuceTabbedButtonBar::addTab (const juce::String& name, const juce::String
     if (image.isValid())
         button.setNineSliceImage (image, imageBorder, imageBorder, imageFrames);
     // The current tab's button is on (state 1).
-    button.setImageColour (colour, 1);
+    button.setImageColour (currentTabColour, 1);
     resized();
     if (m_currentTab < 0)
         setCurrentTabIndex (0);
@@ -120,8 +119,7 @@ int OxJuceTabbedButtonBar::indexOfTabButton (const OxJuceTabBarButton* button) c
 
 juce::Colour OxJuceTabbedButtonBar::getTabBackgroundColour (int index) const
 {
-    return index >= 0 && index < getNumTabs() ? m_tabs[(size_t)index]->colour
-                                              : juce::Colours::white;
+    return index >= 0 && index < getNumTabs() ? currentTabColour : juce::Colours::white;
 }
 
 juce::Rectangle<int> OxJuceTabbedButtonBar::getIndicator() const

@@ -29,12 +29,11 @@ public:
     static constexpr int imageBorder = 4;
     static constexpr int imageFrames = 3;
 
-    /** One tab: its button, name and colour. */
+    /** One tab: its button and name. */
     struct TabInfo
     {
         std::unique_ptr<OxJuceTabBarButton> button;
         juce::String name;
-        juce::Colour colour;
     };
 
     /** Lies under the current tab and draws nothing; takes no clicks. */
@@ -59,10 +58,9 @@ public:
 
     /** Appends a tab (nothing for an empty name) whose button takes the embedded picture of
         exactly that name, when there is one, as its three nine-slice frames with 4-px borders,
-        and shows its picture in the tab's colour while it is the current tab. The first tab
-        becomes current. Message thread. */
-    void addTab (const juce::String& name, const juce::String& imageResourceName,
-                 juce::Colour colour = juce::Colours::red);
+        and shows its picture in red while it is the current tab. The first tab becomes
+        current. Message thread. */
+    void addTab (const juce::String& name, const juce::String& imageResourceName);
 
     /** Makes the tab current (an index past the end: none), sets every button's value (1 for
         the current one) with notification, lays out, sends a change message and calls
@@ -80,7 +78,7 @@ public:
     juce::String getTabName (int index) const;
     OxJuceTabBarButton* getTabButton (int index) const;
     int indexOfTabButton (const OxJuceTabBarButton* button) const;
-    /** The tab's colour; white for an index that is no tab. */
+    /** Red, the current tab's colour; white for an index that is no tab. */
     juce::Colour getTabBackgroundColour (int index) const;
     int getOrientation() const { return m_orientation; }
     bool isVertical() const { return m_orientation >= 2; }

@@ -57,11 +57,10 @@ OxJuceTabbedComponent::createTabButton (const juce::String& name, int index)
     return m_bar->OxJuceTabbedButtonBar::createTabButton (name, index);
 }
 
-void OxJuceTabbedComponent::addTab (const juce::String& name, juce::Component* page,
-                                    juce::Colour colour)
+void OxJuceTabbedComponent::addTab (const juce::String& name, juce::Component* page)
 {
     m_pages.add (page);
-    m_bar->addTab (name, m_tabImageName, colour);
+    m_bar->addTab (name, m_tabImageName);
     resized();
 }
 

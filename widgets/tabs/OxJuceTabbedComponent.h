@@ -52,11 +52,10 @@ public:
     virtual std::unique_ptr<OxJuceTabBarButton> createTabButton (const juce::String& name,
                                                                  int index);
 
-    /** A tab with the stored tab picture, in the colour while it is current, showing the page
+    /** A tab with the stored tab picture, in red while it is current, showing the page
         (kept by the caller, which removes its tabs before it deletes a page, unless the page is
         marked for this component to delete). Message thread. */
-    void addTab (const juce::String& name, juce::Component* page,
-                 juce::Colour colour = juce::Colours::red);
+    void addTab (const juce::String& name, juce::Component* page);
 
     /** The embedded picture of the first name becomes this component's state image 0; the
         tab picture name is kept for later tabs. The second picture is not used. Message

@@ -1,9 +1,10 @@
 // The meter window's controls as a user works them and as the host, a preset or an undo step
-// changes what they show: the preset name kept unless a new one is typed, a factory set's name
-// undone with its values, "Mark" marking at every click, the true-peak holds of the session at
-// opening, channel labels after routing changes, alert click areas over whole readouts, the
-// large logo, the current settings tab in red, and the Meters page and the time-mode menu
-// following the host. Real clicks, drags and keys on the virtual display; screenshots to look at.
+// changes what they show: the preset name kept unless a new one is typed (the window's mark
+// never part of it, the user's always), a factory set's name undone with its values, "Mark"
+// marking at every click, the true-peak holds of the session at opening, channel labels after
+// routing changes, alert click areas over whole readouts, the large logo, the current settings
+// tab in red, and the Meters page and the time-mode menu following the host. Real clicks, drags
+// and keys on the virtual display; screenshots to look at.
 
 #include "Lum1770EditorWindow.h"
 #include "support/MenuTestSupport.h"
@@ -105,14 +106,35 @@ TEST_F (ControlsWindow, ThePresetNameChangesOnlyWhenANewNameIsTyped)
         EXPECT_EQ (programName(), name) << "round " << round;
         EXPECT_EQ (meter->presetName.getText(), name + "*") << "round " << round;
     }
-    // A new name typed with a mark of its own at the end: the name without it.
-    openNameEntry();
-    ASSERT_TRUE (xdotool ({"key", "ctrl+a"}));
-    ASSERT_TRUE (xdotool ({"type", "--delay", "30", "Live show*"}));
-    ASSERT_TRUE (xdotool ({"key", "Return"}));
-    waitForNameEntryToEnd();
-    EXPECT_EQ (programName(), "Live show");
-    EXPECT_EQ (meter->presetName.getText(), "Live show*");
+    // New names typed with marks at the end: a changed set's field ends with the window's mark,
+    // which is no part of the name; any other mark is the user's.
+    const struct
+    {
+        bool changed;
+        const char* typed;
+        const char* name;
+    } typedNames[] = {
+        {true, "Live show*", "Live show"}, {true, "Mix**", "Mix*"}, {false, "Take 2*", "Take 2*"}};
+    for (const auto& t : typedNames)
+    {
+        SCOPED_TRACE (t.typed);
+        if (!t.changed)
+        {
+            // As after a preset was applied.
+            processor->onParameterSetApplied();
+            processor->guiNeedsUpdate = true;
+            ticks (2);
+            ASSERT_EQ (meter->presetName.getText(), programName());
+        }
+        openNameEntry();
+        ASSERT_TRUE (xdotool ({"key", "ctrl+a"}));
+        ASSERT_TRUE (xdotool ({"type", "--delay", "30", t.typed}));
+        ASSERT_TRUE (xdotool ({"key", "Return"}));
+        waitForNameEntryToEnd();
+        const juce::String name (t.name);
+        EXPECT_EQ (programName(), name);
+        EXPECT_EQ (meter->presetName.getText(), name + (t.changed ? "*" : ""));
+    }
     shootWindow ("meter-controls-preset-name");
 }
 

@@ -1,10 +1,12 @@
 // The editor base on the real meter processor: real clicks turned into one undo step and one
-// host gesture, host changes shown at the next tick, the cover, the registry, the profiling
-// switch, the profiler overlay, the old-driver warning and the session-version check.
+// host gesture, host changes shown at the next tick, a host that answers a gesture ended by a
+// refresh, the cover, the registry, the profiling switch, the profiler overlay, the old-driver
+// warning and the session-version check.
 
 #include "support/GlWindowTest.h"
 
 #include "processor/base/RegistrySettings.h"
+#include "support/HangWatch.h"
 #include "support/RecordingProcessorListener.h"
 #include "widgets/controls/OxJuceButton.h"
 #include "widgets/gl/OxJuceOpenGlWarning.h"
@@ -41,6 +43,21 @@ int undoSteps (OxJuceProcessorBase& processor)
 {
     return processor.getUndoDescriptions().size();
 }
+
+/** A host that answers the end of a gesture from inside the call. */
+struct AnsweringHost : RecordingProcessorListener
+{
+    void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor* processor,
+                                                  int index) override
+    {
+        RecordingProcessorListener::audioProcessorParameterChangeGestureEnd (processor, index);
+        if (answer)
+            answer();
+    }
+
+    std::function<void()> answer;
+    bool answered = false;
+};
 } // namespace
 
 class OxJuceEditorBaseTest : public GlWindowTest
@@ -138,6 +155,54 @@ TEST_F (OxJuceEditorBaseTest, AHostChangeReachesTheControlAtTheNextTick)
     ASSERT_TRUE (runUntil ([&] { return !shownAtTicks.empty(); }));
     EXPECT_EQ (shownAtTicks.front(), 1.0f) << "shown by the first tick after the change";
     EXPECT_EQ (editor->shownTexts[editor->shownTexts.size() - 1], "MaxDisplay: S");
+}
+
+TEST_F (OxJuceEditorBaseTest, AHostMayCloseTheWindowOrHoldItsFramesWhenARefreshEndsAGesture)
+{
+    // A refresh that disables the pressed toggle ends its gesture. The host hears of it after
+    // the refresh has let its locks go: closing the window or holding its frames waits for them.
+    const struct
+    {
+        bool closes;
+        const char* what;
+    } cases[] = {{false, "the host holds the frames"}, {true, "the host closes the window"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        auto& button = openWithToggle();
+        AnsweringHost host;
+        processor->addListener (&host);
+        host.answer = [&]
+        {
+            if (c.closes)
+            {
+                closeWindow();
+            }
+            else
+            {
+                const ScopedRenderLock frames (ogl().getRenderLock(), RenderLock::exclusive,
+                                               ScopedRenderLock::waitUntilAcquired);
+            }
+            host.answered = true;
+        };
+        ASSERT_TRUE (pressOn (button));
+        ASSERT_TRUE (runUntil ([&] { return !host.gestureBegins.empty(); }));
+        editor->duringRefresh = [&button] { button.setDisabled (true); };
+        processor->guiNeedsUpdate = true;
+        {
+            const HangWatch watch (std::string ("the host's answer to a gesture end: ") + c.what,
+                                   std::chrono::seconds (30));
+            ASSERT_TRUE (runUntil ([&] { return host.answered; }));
+        }
+        ASSERT_TRUE (releaseButton());
+        processor->removeListener (&host);
+        EXPECT_EQ (host.gestureEnds, std::vector<int> ({toggleId}));
+        EXPECT_FALSE (processor->getParameterRecord (toggleId).inGesture);
+        if (c.closes)
+            continue;
+        EXPECT_TRUE (waitForFrames (ogl(), 3)) << "frames go on after the host let them";
+        closeWindow();
+    }
 }
 
 TEST_F (OxJuceEditorBaseTest, ATickThatFindsTheEditorLockTakenDoesNothing)

@@ -1,7 +1,7 @@
 // Frames come only for a change that shows: none while nothing changes (the tick's rare frame
-// for what nothing announced aside), one after a setter changed what a widget draws, and for a
-// level meter whose frames read their level themselves, a wish for a frame only when its bar
-// would light other pixels than the last frame did.
+// for what nothing announced aside), one after a setter changed what a widget draws (a text, the
+// preset browser's notice), and for a level meter whose frames read their level themselves, a
+// wish for a frame only when its bar would light other pixels than the last frame did.
 
 #include "support/GlWindowTest.h"
 
@@ -9,6 +9,9 @@
 #include "widgets/OxJuceEditorBase.h"
 #include "widgets/controls/OxJuceButton.h"
 #include "widgets/meters/OxJuceScalableDynamicDisplayLevelMeter.h"
+#include "widgets/presets/OxJucePresetBrowser.h"
+
+#include <functional>
 
 using namespace lumox;
 using namespace lumox::testing;
@@ -47,6 +50,9 @@ TEST_F (FramesOnChange, NothingChangingDrawsNextToNothingAndASetterBringsAFrame)
     text.setBounds (10, 10, 150, 30);
     text.setText ("still");
     addWidget (*editor, ogl(), text);
+    auto& browser = make<OxJucePresetBrowser> (nullptr, editor.get(), "presets");
+    browser.setBounds (10, 45, 180, 70);
+    browser.setVisible (true);
     start();
     ASSERT_TRUE (waitUntilQuiet()) << "frames kept coming while nothing changed";
     // Three seconds of nothing: at most the tick's frame a second for what nothing announced.
@@ -54,16 +60,29 @@ TEST_F (FramesOnChange, NothingChangingDrawsNextToNothingAndASetterBringsAFrame)
     EXPECT_LE (framesDuring (quietSeconds * 1000),
                quietSeconds * 1000 / (int)OxJuceEditorBase::longestQuietMs + 1);
 
-    // Without the tick, only the setter can ask for a frame: the same text again asks for none,
-    // another text for one.
+    // Without the tick, only the setter can ask for a frame: the value it holds again asks for
+    // none, another value for one.
     editor->stopTimer();
-    ASSERT_TRUE (waitUntilQuiet());
-    text.setText ("still");
-    EXPECT_EQ (framesDuring (1000), 0) << "a frame for a text that did not change";
-    const auto before = ogl().getFrameCount();
-    text.setText ("moved");
-    EXPECT_TRUE (runUntil ([&] { return ogl().getFrameCount() > before; }))
-        << "no frame after the text changed";
+    const struct
+    {
+        const char* what;
+        std::function<void (bool)> set; // another value, or the one it holds
+    } setters[] = {
+        {"a text line's text", [&] (bool other) { text.setText (other ? "moved" : "still"); }},
+        {"the preset browser's notice",
+         [&] (bool other) { browser.setNotice (other ? "Not saved" : ""); }},
+    };
+    for (const auto& setter : setters)
+    {
+        SCOPED_TRACE (setter.what);
+        ASSERT_TRUE (waitUntilQuiet());
+        setter.set (false);
+        EXPECT_EQ (framesDuring (1000), 0) << "a frame for a value that did not change";
+        const auto before = ogl().getFrameCount();
+        setter.set (true);
+        EXPECT_TRUE (runUntil ([&] { return ogl().getFrameCount() > before; }))
+            << "no frame after the value changed";
+    }
 }
 
 TEST_F (FramesOnChange, ALevelMeterWantsAFrameOnlyWhenItsBarWouldLightOtherPixels)
