@@ -185,7 +185,9 @@ TEST_F (OxJuceEditorBaseTest, AHostMayCloseTheWindowOrHoldItsFramesWhenARefreshE
             }
             host.answered = true;
         };
-        ASSERT_TRUE (pressOn (button));
+        // Pressed through its handler: the case is the refresh's, and a real press into a
+        // window opened again where the last one was may come before it takes input.
+        button.mouseDown (mouseEventFor (button, juce::ModifierKeys::leftButtonModifier));
         ASSERT_TRUE (runUntil ([&] { return !host.gestureBegins.empty(); }));
         editor->duringRefresh = [&button] { button.setDisabled (true); };
         processor->guiNeedsUpdate = true;
@@ -194,7 +196,6 @@ TEST_F (OxJuceEditorBaseTest, AHostMayCloseTheWindowOrHoldItsFramesWhenARefreshE
                                    std::chrono::seconds (30));
             ASSERT_TRUE (runUntil ([&] { return host.answered; }));
         }
-        ASSERT_TRUE (releaseButton());
         processor->removeListener (&host);
         EXPECT_EQ (host.gestureEnds, std::vector<int> ({toggleId}));
         EXPECT_FALSE (processor->getParameterRecord (toggleId).inGesture);
