@@ -131,7 +131,11 @@ public:
 
     /** Asks for a frame: it comes at the next display refresh, at most 60 a second. Any
         thread. */
-    void requestFrame() { m_frameClock.requestFrame(); }
+    void requestFrame()
+    {
+        m_frameRequestCount.fetch_add (1, std::memory_order_relaxed);
+        m_frameClock.requestFrame();
+    }
 
     /** Whether any shown widget wants a frame (OxOglChildComponent::wantsFrame), asking them in
         child order until one does. Message thread. */
@@ -185,6 +189,11 @@ public:
     int getGlErrorCount() const { return m_glErrorCount.load(); }
     juce::int64 getFrameCount() const { return m_frameCount.load(); }
 
+    /** Calls of requestFrame since construction, also those made while a frame was already
+        wanted: what the widgets asked for, apart from the frames the framework brings. Any
+        thread. */
+    juce::int64 getFrameRequestCount() const { return m_frameRequestCount.load(); }
+
     //==============================================================================
     // juce::OpenGLRenderer
 
@@ -221,6 +230,7 @@ private:
     std::atomic<bool> m_renderingEnabled{false};
     std::atomic<int> m_glErrorCount{0};
     std::atomic<juce::int64> m_frameCount{0};
+    std::atomic<juce::int64> m_frameRequestCount{0};
     juce::OpenGLContext m_context;
     std::atomic<bool> m_seen{false};
     OxOglRepaintRequest m_repaintRequest{m_context};

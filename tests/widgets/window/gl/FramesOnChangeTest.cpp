@@ -76,8 +76,12 @@ TEST_F (FramesOnChange, NothingChangingDrawsNextToNothingAndASetterBringsAFrame)
     {
         SCOPED_TRACE (setter.what);
         ASSERT_TRUE (waitUntilQuiet());
+        // Requests rather than frames: the window manager and the framework may bring a frame
+        // of their own at any time on a busy machine.
+        const auto requests = ogl().getFrameRequestCount();
         setter.set (false);
-        EXPECT_EQ (framesDuring (1000), 0) << "a frame for a value that did not change";
+        EXPECT_EQ (ogl().getFrameRequestCount(), requests)
+            << "a frame for a value that did not change";
         const auto before = ogl().getFrameCount();
         setter.set (true);
         EXPECT_TRUE (runUntil ([&] { return ogl().getFrameCount() > before; }))
@@ -161,9 +165,12 @@ TEST_F (FramesOnChange, AButtonGivenTheTextItShowsAsksForNoFrameWithOrWithoutAnI
                 c.button.setText (text, OxJuceButton::allStates);
         };
         setText (c.what);
-        ASSERT_TRUE (waitUntilQuiet());
+        const auto before = ogl().getFrameRequestCount();
         setText (c.what);
         setText (c.what);
-        EXPECT_EQ (framesDuring (1000), 0) << "a frame for the text it already showed";
+        EXPECT_EQ (ogl().getFrameRequestCount(), before)
+            << "a frame for the text it already showed";
+        setText (juce::String (c.what) + " changed");
+        EXPECT_GT (ogl().getFrameRequestCount(), before) << "no frame for another text";
     }
 }
