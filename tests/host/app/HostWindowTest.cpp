@@ -184,8 +184,10 @@ TEST_F (HostWindowTest, AlwaysOnTopFollowsThePlugIn)
         [&] { return !HostTestRig::windowState (window).contains ("_NET_WM_STATE_ABOVE"); }));
     // The editor survived: the window was not rebuilt (the window manager may unmap and map it
     // again while it restacks it).
-    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::findWindows (hostWindow).size() > 0; }));
-    EXPECT_EQ (HostTestRig::findWindows (hostWindow), juce::StringArray (window));
+    EXPECT_TRUE (waitUntil (
+        [&] { return HostTestRig::findWindows (hostWindow) == juce::StringArray (window); }))
+        << "the host's shown windows stayed \""
+        << HostTestRig::findWindows (hostWindow).joinIntoString (" ") << "\", not " << window;
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 
