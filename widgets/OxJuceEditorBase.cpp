@@ -192,6 +192,8 @@ void OxJuceEditorBase::timerCallback()
     const ScopedRenderLock lock (m_editorLock, RenderLock::exclusive, ScopedRenderLock::tryOnce);
     if (!lock.isAcquired())
         return;
+    // What the tick changes shows in one frame.
+    const OxOglComponent::ScopedFrameBatch batch (m_oglComponent);
     showDisableScreen (m_processor->hostTransportRunning);
     const bool refreshed = m_processor->guiNeedsUpdate.exchange (false);
     if (refreshed)
@@ -200,16 +202,18 @@ void OxJuceEditorBase::timerCallback()
     if (!m_oglComponent.isSeen())
         return;
     // The setters ask for frames for what they change; what frames read themselves (levels,
-    // stores, the clock), the widgets tell. A long quiet still brings a frame now and then, for
-    // a change that nothing announced.
-    const auto frames = m_oglComponent.getFrameCount();
+    // stores, the clock), the widgets tell. A long time without a frame of the whole window
+    // still brings one now and then, for a change that nothing announced.
+    const auto frames = m_oglComponent.getWholeFrameCount();
     const auto now = juce::Time::getMillisecondCounter();
     if (frames != m_framesAtLastTick)
         m_lastFrameSeen = now;
     m_framesAtLastTick = frames;
     if (refreshed || m_processor->getProfiler().isEnabled() ||
-        now - m_lastFrameSeen >= longestQuietMs || m_oglComponent.anyWidgetWantsFrame())
+        now - m_lastFrameSeen >= longestQuietMs)
         m_oglComponent.requestFrame();
+    else
+        m_oglComponent.requestWantedFrames();
 }
 
 void OxJuceEditorBase::updateGui()

@@ -1,5 +1,7 @@
 #include "editor/graphs/OxHistoryGraph.h"
 
+#include "widgets/gl/OxOglComponent.h"
+
 #include <cmath>
 
 namespace lumox
@@ -331,14 +333,23 @@ bool OxHistoryGraph::wantsFrame()
     if (!m_columnsComplete.load())
         return true;
     for (int i = 0; i < numTraces(); ++i)
+        if (m_traces[(size_t)i]->needsRebuild.load())
+            return true;
+    // What time moves (new values, the scroll, the current time's line) shows once per
+    // column's time at most, so that the three come in one frame; at long spans, where a column
+    // takes seconds, at least every slowestMoveMs.
+    const double pixelsPerSecond = m_view.getPixelsPerSecond();
+    const double columnMs = pixelsPerSecond > 0.0 ? 1000.0 / pixelsPerSecond : 0.0;
+    if (juce::Time::getMillisecondCounterHiRes() - m_drawnAtMs <
+        juce::jmin (columnMs, slowestMoveMs))
+        return false;
+    for (int i = 0; i < numTraces(); ++i)
     {
         const auto& trace = *m_traces[(size_t)i];
-        if (trace.needsRebuild.load() ||
-            changedInView (trace.lowerSource.get(), trace.lowerDirty) ||
+        if (changedInView (trace.lowerSource.get(), trace.lowerDirty) ||
             changedInView (trace.upperSource.get(), trace.upperDirty))
             return true;
     }
-    const double pixelsPerSecond = m_view.getPixelsPerSecond();
     const auto pixel = [pixelsPerSecond] (double seconds)
     { return std::floor (seconds * pixelsPerSecond); };
     HistoryViewState next = m_view;
@@ -351,6 +362,14 @@ bool OxHistoryGraph::wantsFrame()
         (m_drawn.currentTime >= m_drawn.viewStart && m_drawn.currentTime <= m_drawn.viewEnd);
     return m_currentTimeColour.getAlpha() != 0 && timeShown &&
            pixel (now - m_drawn.viewStart) != pixel (m_drawn.currentTime - m_drawn.viewStart);
+}
+
+juce::Rectangle<int> OxHistoryGraph::getDrawnArea() const
+{
+    // Room for a line of the largest font, whichever the labels use.
+    const int below =
+        timeLabelGap + 2 * OxOglComponent::textFontSizes[OxOglComponent::numTextFonts - 1];
+    return getLocalBounds().withLeft (-labelBoxWidth).withBottom (getHeight() + below);
 }
 
 bool OxHistoryGraph::changedInView (const OxHistoryData* source,

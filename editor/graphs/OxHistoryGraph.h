@@ -201,9 +201,15 @@ public:
     void render (int milliseconds) override;
 
     /** A frame would show something new: columns still to fill, a series to rebuild, data
-        that changed inside the view, or the view or the current time's line moved by a pixel.
-        Message thread. */
+        that changed inside the view, or the view or the current time's line moved by a pixel;
+        the last three not sooner than a column's time (at most slowestMoveMs) after the last
+        frame. Message thread. */
     bool wantsFrame() override;
+    static constexpr double slowestMoveMs = 100.0;
+
+    /** The bounds with the time labels below them, which reach a label box left of the left
+        edge. Any thread. */
+    juce::Rectangle<int> getDrawnArea() const override;
 
     // Mouse. Message thread.
     void mouseEnter (const juce::MouseEvent& e) override;
@@ -288,6 +294,7 @@ private:
     double m_dataStart = 0.0;
     double m_dataEnd = 0.0;
     DrawnView m_drawn;
+    double m_drawnAtMs = 0.0; // when m_drawn was drawn, on the high-resolution counter
     Axis m_leftAxis{-45.0, -9.0};
     Axis m_rightAxis{-50.0, 3.0};
     juce::Array<double> m_leftGridLevels{-54.0, -45.0, -36.0, -27.0, -18.0, -6.0, 0.0};

@@ -100,6 +100,7 @@ void OxHistoryGraph::render (int)
                    m_view.getPixelsPerSecond());
     m_drawn = {m_currentTime.load(), m_view.getViewStart(), m_view.getViewEnd(), m_dataStart,
                m_dataEnd};
+    m_drawnAtMs = juce::Time::getMillisecondCounterHiRes();
     updateRows();
 
     drawBackground();

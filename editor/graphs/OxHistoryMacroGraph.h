@@ -109,7 +109,8 @@ public:
     // OxOglChildComponent. Render thread, under the widget lock.
     void render (int milliseconds) override;
 
-    /** A frame would show something new: published columns not drawn yet, the hover
+    /** A frame would show something new: published columns not drawn yet (a tenth of a second
+        after the last frame at the earliest, when no other change brings one), the hover
         animation running, or a history view that puts the window, the current time, a mark or a
         timeline band on other columns than the last frame did. Message thread. */
     bool wantsFrame() override;
@@ -210,6 +211,7 @@ private:
     // Render thread only.
     std::vector<MacroColumn> m_frameColumns;
     juce::uint32 m_frameVersion = 0;
+    double m_frameTakenAtMs = 0.0; // on the high-resolution counter; under m_columnLock
     std::optional<juce::uint64>
         m_drawnPicture; // the last frame's viewPicture; under the widget lock
 

@@ -56,8 +56,12 @@ bool OxHistoryMacroGraph::wantsFrame()
     const juce::ScopedLock sl (getWidgetLock());
     double rate = 0.0;
     {
+        // New columns wait for the history graph's next frame, which they then join, but not
+        // longer than its slowest step.
         const juce::SpinLock::ScopedLockType lock (m_columnLock);
-        if (m_version != m_frameVersion)
+        if (m_version != m_frameVersion &&
+            juce::Time::getMillisecondCounterHiRes() - m_frameTakenAtMs >=
+                OxHistoryGraph::slowestMoveMs)
             return true;
         if (m_source == nullptr)
             return false;
@@ -99,6 +103,7 @@ OxHistoryMacroGraph::FrameInput OxHistoryMacroGraph::takeFrameInput()
         m_frameColumns.assign (m_columns.begin(), m_columns.begin() + m_columnCount);
         m_frameVersion = m_version;
     }
+    m_frameTakenAtMs = juce::Time::getMillisecondCounterHiRes();
     return {m_source, m_thresholdMin, m_thresholdRange, m_threshold};
 }
 

@@ -7,7 +7,7 @@ namespace lumox
 {
 
 /**
-    The OpenGL state the widgets change: current colour, the three switches, the blend factors,
+    The OpenGL state the widgets change: current colour, the two switches, the blend factors,
     line width and point size. The OxOglComponent keeps three copies: what OpenGL holds
     (applied), what the widgets want next (requested) and a copy to restore (saved); only the
     fields that differ reach OpenGL. A default-constructed state is the default state.
@@ -17,7 +17,6 @@ struct GlRenderState
     juce::Colour colour{0xffffffff};
     bool blendEnabled = true;
     bool textureEnabled = false;
-    bool scissorEnabled = false;
     GLenum blendSource = juce::gl::GL_SRC_ALPHA;
     GLenum blendDestination = juce::gl::GL_ONE_MINUS_SRC_ALPHA;
     float lineWidth = 1.0f;

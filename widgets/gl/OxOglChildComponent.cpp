@@ -12,6 +12,8 @@ namespace
 {
 // Set while the thread draws a frame.
 thread_local bool drawingFrame = false;
+// Where the widget being drawn has its (0, 0) in the frame's component.
+thread_local juce::Point<int> drawOrigin;
 
 juce::uint64 pack (int high, int low)
 {
@@ -46,12 +48,35 @@ void OxOglChildComponent::componentMovedOrResized (juce::Component&, bool, bool)
     const auto bounds = juce::Component::getBounds();
     m_drawnPosition = pack (bounds.getX(), bounds.getY());
     m_drawnSize = pack (bounds.getWidth(), bounds.getHeight());
+    // Both the old and the new place change.
+    if (auto* owner = getOwner())
+        owner->requestFrame();
 }
 
 void OxOglChildComponent::componentVisibilityChanged (juce::Component&)
 {
     const OxOglTree::ScopedLock tree (*this);
     m_drawnVisible = juce::Component::isVisible();
+    if (auto* owner = getOwner())
+        owner->requestFrame();
+}
+
+std::optional<juce::Rectangle<int>> OxOglChildComponent::getChangedArea() const
+{
+    auto* owner = getOwner();
+    if (owner == nullptr || !(drawingFrame || onMessageThreadSide()))
+        return std::nullopt;
+    // A frame holds the tree lock, and the message thread changes the tree: the parents stay.
+    auto area = getDrawnArea() + getPosition();
+    for (auto* parent = getParentComponent(); parent != owner;
+         parent = parent->getParentComponent())
+    {
+        auto* widget = dynamic_cast<OxOglChildComponent*> (parent);
+        if (widget == nullptr)
+            return std::nullopt; // outside the owner's tree of widgets
+        area += widget->getPosition();
+    }
+    return area;
 }
 
 OxOglChildComponent::ScopedFrameThread::ScopedFrameThread()
@@ -124,10 +149,14 @@ void OxOglChildComponent::renderWithChildren (int milliseconds)
     if (owner == nullptr)
         return;
     owner->resetGlState();
+    const auto position = getPosition();
+    const juce::ScopedValueSetter<juce::Point<int>> origin (drawOrigin, drawOrigin + position);
     glPushMatrix();
-    glTranslatef ((float)getX(), (float)getY(), 0.0f);
+    glTranslatef ((float)position.x, (float)position.y, 0.0f);
     if (isVisible())
     {
+        // Children are drawn whatever the parent's area: they may lie outside it.
+        if (owner->meetsDrawArea (getDrawnArea() + drawOrigin))
         {
             const juce::ScopedLock sl (getWidgetLock());
             render (milliseconds);

@@ -52,6 +52,11 @@ public:
         base. Message thread. */
     virtual bool wantsFrame() { return false; }
 
+    /** Where the widget's frames draw, in local coordinates: its bounds here; more for a widget
+        that draws beyond them, so that a frame that redraws it redraws all it drew. Any
+        thread. */
+    virtual juce::Rectangle<int> getDrawnArea() const { return getLocalBounds(); }
+
     /** juce::Component::setVisible under the tree lock. Message thread. */
     void setVisible (bool shouldBeVisible) override;
 
@@ -79,6 +84,11 @@ public:
         ScopedFrameThread (const ScopedFrameThread&) = delete;
         ScopedFrameThread& operator= (const ScopedFrameThread&) = delete;
     };
+
+protected:
+    /** The bounds within the owner, on the message thread and in a frame; none on other
+        threads, whose requests then draw the whole window. */
+    std::optional<juce::Rectangle<int>> getChangedArea() const override;
 
 private:
     void componentMovedOrResized (juce::Component&, bool, bool) override;

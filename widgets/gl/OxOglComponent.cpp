@@ -107,8 +107,6 @@ void OxOglComponent::applyGlState()
         setSwitch (GL_BLEND, r.blendEnabled);
     if (all || r.textureEnabled != a.textureEnabled)
         setSwitch (GL_TEXTURE_2D, r.textureEnabled);
-    if (all || r.scissorEnabled != a.scissorEnabled)
-        setSwitch (GL_SCISSOR_TEST, r.scissorEnabled);
     if (all || r.blendSource != a.blendSource || r.blendDestination != a.blendDestination)
         glBlendFunc (r.blendSource, r.blendDestination);
     // Sizes of 0 or less are invalid values for OpenGL: they are never sent, and OpenGL keeps
@@ -163,6 +161,8 @@ void OxOglComponent::seenChanged (bool seen)
         return;
     }
     m_seen.store (true);
+    // What changed while unseen asked for nothing.
+    m_damage.addWhole();
     m_frameClock.start();
 }
 
@@ -264,6 +264,7 @@ void OxOglComponent::newOpenGLContextCreated()
     glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
     m_forceAll = true;
     m_registry->markAllForUpload();
+    m_damage.addWhole();
 }
 
 void OxOglComponent::renderOpenGL()
@@ -288,22 +289,85 @@ void OxOglComponent::renderOpenGL()
         newOpenGLContextCreated();
     m_registry->deleteQueuedNames();
 
-    // The back buffer holds no defined picture after a swap.
+    juce::Rectangle<int> bounds;
+    {
+        const juce::ScopedLock tree (m_treeLock);
+        bounds = getLocalBounds();
+    }
+    const int milliseconds = (int)(now - m_previousFrameTime).inMilliseconds();
+    countAnimationSteps();
+    const auto areas = areasToDraw (bounds);
+    if (m_picture.exists())
+    {
+        m_picture.drawIntoPicture();
+        for (const auto& area : areas)
+            drawArea (area, bounds, milliseconds);
+        m_picture.copyIntoWindow (m_context);
+    }
+    else
+    {
+        // The window's back buffer holds no defined picture after a swap.
+        drawArea (bounds, bounds, milliseconds);
+    }
+
+    m_previousFrameTime = now;
+    countGlErrors();
+    ++m_frameCount;
+}
+
+juce::RectangleList<int> OxOglComponent::areasToDraw (juce::Rectangle<int> bounds)
+{
+    auto damage = m_damage.take();
+    const double scale = m_context.getRenderingScale();
+    const int width = juce::roundToInt (scale * bounds.getWidth());
+    const int height = juce::roundToInt (scale * bounds.getHeight());
+    if (m_picture.getWidth() != width || m_picture.getHeight() != height)
+    {
+        // A new picture holds nothing yet: all of it is drawn.
+        m_picture.create (width, height);
+        return bounds;
+    }
+    if (damage.whole)
+        return bounds;
+    damage.areas.clipTo (bounds);
+    damage.areas.consolidate();
+    // Each area draws every widget that meets it: many small ones cost more than one that holds
+    // them.
+    if (damage.areas.getNumRectangles() > mostAreasPerFrame)
+        return damage.areas.getBounds();
+    return damage.areas;
+}
+
+void OxOglComponent::drawArea (juce::Rectangle<int> area, juce::Rectangle<int> bounds,
+                               int milliseconds)
+{
+    if (area.isEmpty())
+        return;
+    const bool part = area != bounds;
+    if (!part)
+        ++m_wholeFrameCount;
+    if (part)
+    {
+        // Scissor boxes count physical pixels from the bottom-left corner.
+        const double scale = m_context.getRenderingScale();
+        const auto box = (area.withY (bounds.getHeight() - area.getBottom()).toDouble() * scale)
+                             .getSmallestIntegerContainer();
+        glScissor (box.getX(), box.getY(), box.getWidth(), box.getHeight());
+        glEnable (GL_SCISSOR_TEST);
+    }
+    m_drawArea = area;
     glClear (GL_COLOR_BUFFER_BIT);
     forceGlState();
     glLoadIdentity();
-    const int milliseconds = (int)(now - m_previousFrameTime).inMilliseconds();
-    countAnimationSteps();
     renderBackground (milliseconds);
     renderChildren (milliseconds);
 
     resetGlState();
     glLoadIdentity();
-    editor->renderOverlay();
-
-    m_previousFrameTime = now;
-    countGlErrors();
-    ++m_frameCount;
+    if (auto* editor = getEditor())
+        editor->renderOverlay();
+    if (part)
+        glDisable (GL_SCISSOR_TEST);
 }
 
 void OxOglComponent::countAnimationSteps()
@@ -333,33 +397,46 @@ void OxOglComponent::renderChildren (int milliseconds)
             child->renderWithChildren (milliseconds);
 }
 
-namespace
-{
-bool wantsFrameWithChildren (juce::Component& component)
+bool OxOglComponent::requestWantedFrames (juce::Component& component, juce::Point<int> origin)
 {
     auto* widget = dynamic_cast<OxOglChildComponent*> (&component);
     if (widget == nullptr || !widget->isVisible())
         return false;
-    if (widget->wantsFrame())
-        return true;
+    const auto position = widget->getPosition() + origin;
+    bool wanted = widget->wantsFrame();
+    if (wanted)
+        requestFrameOf (widget->getDrawnArea() + position);
     for (auto* child : widget->getChildren())
-        if (wantsFrameWithChildren (*child))
-            return true;
-    return false;
+        wanted = requestWantedFrames (*child, position) || wanted;
+    return wanted;
 }
-} // namespace
 
-bool OxOglComponent::anyWidgetWantsFrame()
+OxOglComponent::ScopedFrameBatch::ScopedFrameBatch (OxOglComponent& component)
+    : m_component (component), m_outer (!component.m_batching.exchange (true))
+{
+}
+
+OxOglComponent::ScopedFrameBatch::~ScopedFrameBatch()
+{
+    if (!m_outer)
+        return;
+    m_component.m_batching.store (false);
+    if (m_component.m_batchAsked.exchange (false))
+        m_component.m_frameClock.requestFrame();
+}
+
+bool OxOglComponent::requestWantedFrames()
 {
     // Never behind a frame: a frame that holds the tree lock draws the current state, and the
     // next tick asks again.
     const juce::ScopedTryLock tree (m_treeLock);
     if (!tree.isLocked())
         return false;
+    const ScopedFrameBatch batch (*this);
+    bool wanted = false;
     for (auto* child : getChildren())
-        if (wantsFrameWithChildren (*child))
-            return true;
-    return false;
+        wanted = requestWantedFrames (*child, {}) || wanted;
+    return wanted;
 }
 
 void OxOglComponent::countGlErrors()
@@ -378,6 +455,7 @@ void OxOglComponent::countGlErrors()
 void OxOglComponent::openGLContextClosing()
 {
     m_repaintRequest.contextClosing();
+    m_picture.release();
     m_registry->deleteAllNames();
     m_forceAll = true;
 }

@@ -5,7 +5,9 @@
 #include "widgets/gl/OxOglComponentTexture.h"
 #include "widgets/gl/OxOglComponentUser.h"
 #include "widgets/gl/OxOglFrameClock.h"
+#include "widgets/gl/OxOglFrameDamage.h"
 #include "widgets/gl/OxOglInputWatcher.h"
+#include "widgets/gl/OxOglPicture.h"
 #include "widgets/gl/OxOglRepaintRequest.h"
 #include "widgets/gl/OxOglSeenWatcher.h"
 #include "widgets/gl/RenderLock.h"
@@ -27,6 +29,13 @@ class OxOglTextureRegistry;
     OpenGL 1.x immediate mode on JUCE's render thread, with JUCE's component painting off. Each
     frame draws the background texture, then every OxOglChildComponent child in child order (back
     to front, each with its own children), then the editor's overlay.
+
+    The frames draw into a picture of the window (a frame buffer) that they then copy into the
+    window, so that a frame redraws only what changed: the areas of the widgets that asked
+    (requestFrameOf, up to four areas, else the one rectangle holding them), each clipped by the
+    scissor and drawing only the widgets that meet it; any other request, a new size, a new
+    context or a window seen again draws the whole window. Without frame buffers each frame draws
+    the whole window straight into it.
 
     Frames are paced, drawn only when the picture changes, and drawn only while the window can be
     seen. A frame clock asks for a frame when one is wanted (requestFrame: the editor's tick when
@@ -93,7 +102,7 @@ public:
     GlRenderState& getRequestedState() { return m_requested; }
 
     /** Sends the fields of the requested state that differ from the applied one, in the order
-        colour, switches (blend, texture, scissor), blend factors, line width, point size. A line
+        colour, switches (blend, texture), blend factors, line width, point size. A line
         width or point size of 0 or less is not sent and leaves the applied one as it was. */
     void applyGlState();
 
@@ -129,17 +138,40 @@ public:
         thread. */
     bool isSeen() const { return m_seen.load(); }
 
-    /** Asks for a frame: it comes at the next display refresh, at most 60 a second. Any
-        thread. */
+    /** Asks for a frame that draws the whole window: it comes at the next display refresh, at
+        most 60 a second. Any thread. */
     void requestFrame()
     {
-        m_frameRequestCount.fetch_add (1, std::memory_order_relaxed);
-        m_frameClock.requestFrame();
+        m_damage.addWhole();
+        askForFrame();
     }
 
-    /** Whether any shown widget wants a frame (OxOglChildComponent::wantsFrame), asking them in
-        child order until one does. Message thread. */
-    bool anyWidgetWantsFrame();
+    /** Asks for a frame that draws that area (local bounds) again; the rest of the window shows
+        what the last frame drew. Any thread. */
+    void requestFrameOf (juce::Rectangle<int> area)
+    {
+        m_damage.add (area);
+        askForFrame();
+    }
+
+    /** Holds back the frames asked for while it lives and asks for one at its end when any was,
+        so that the changes of one tick come in one frame. Message thread. */
+    class ScopedFrameBatch
+    {
+    public:
+        explicit ScopedFrameBatch (OxOglComponent& component);
+        ~ScopedFrameBatch();
+        ScopedFrameBatch (const ScopedFrameBatch&) = delete;
+        ScopedFrameBatch& operator= (const ScopedFrameBatch&) = delete;
+
+    private:
+        OxOglComponent& m_component;
+        const bool m_outer;
+    };
+
+    /** Asks every shown widget whether it wants a frame (OxOglChildComponent::wantsFrame) and
+        asks for one that draws the areas of those that do; whether any did. Message thread. */
+    bool requestWantedFrames();
 
     /** Steps of 1/60 s that animations take in the running frame: the time since the previous
         frame in whole steps (the rest carried to the next frame), 1 in the first frame. Render
@@ -170,6 +202,13 @@ public:
         sizes and before an editor is set. Any thread once the editor is set. */
     OxJuceOglFont* getTextFont (int pixelSize) const;
 
+    /** Whether a widget at those bounds (local to this component) meets the area the running
+        frame draws; widgets that do not are not drawn. Render thread, inside a frame. */
+    bool meetsDrawArea (juce::Rectangle<int> widgetBounds) const
+    {
+        return m_drawArea.intersects (widgetBounds);
+    }
+
     /** Frames draw only once the finished editor enables them. Message thread. */
     void setRenderingEnabled (bool enabled) { m_renderingEnabled.store (enabled); }
     bool isRenderingEnabled() const { return m_renderingEnabled.load(); }
@@ -188,6 +227,8 @@ public:
         thread. */
     int getGlErrorCount() const { return m_glErrorCount.load(); }
     juce::int64 getFrameCount() const { return m_frameCount.load(); }
+    /** Frames that drew the whole window. Any thread. */
+    juce::int64 getWholeFrameCount() const { return m_wholeFrameCount.load(); }
 
     /** Calls of requestFrame since construction, also those made while a frame was already
         wanted: what the widgets asked for, apart from the frames the framework brings. Any
@@ -208,7 +249,18 @@ public:
     void openGLContextClosing() override;
 
 private:
+    void askForFrame()
+    {
+        m_frameRequestCount.fetch_add (1, std::memory_order_relaxed);
+        if (m_batching.load())
+            m_batchAsked.store (true);
+        else
+            m_frameClock.requestFrame();
+    }
     void renderChildren (int milliseconds);
+    juce::RectangleList<int> areasToDraw (juce::Rectangle<int> bounds);
+    void drawArea (juce::Rectangle<int> area, juce::Rectangle<int> bounds, int milliseconds);
+    bool requestWantedFrames (juce::Component& component, juce::Point<int> origin);
     void countGlErrors();
     void replaceFonts();
     void seenChanged (bool seen);
@@ -230,9 +282,14 @@ private:
     std::atomic<bool> m_renderingEnabled{false};
     std::atomic<int> m_glErrorCount{0};
     std::atomic<juce::int64> m_frameCount{0};
+    std::atomic<juce::int64> m_wholeFrameCount{0};
     std::atomic<juce::int64> m_frameRequestCount{0};
     juce::OpenGLContext m_context;
     std::atomic<bool> m_seen{false};
+    OxOglFrameDamage m_damage;
+    std::atomic<bool> m_batching{false};
+    std::atomic<bool> m_batchAsked{false};
+    OxOglPicture m_picture; // render thread
     OxOglRepaintRequest m_repaintRequest{m_context};
     // After the request: the clock asks for frames until stopped.
     OxOglFrameClock m_frameClock{[this] { m_repaintRequest.request(); }};
@@ -245,6 +302,8 @@ private:
     GlRenderState m_requested;
     GlRenderState m_saved;
     bool m_forceAll = true;
+    juce::Rectangle<int> m_drawArea; // render thread
+    static constexpr int mostAreasPerFrame = 4;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OxOglComponent)
 };

@@ -34,7 +34,12 @@ OxJuceProcessorBase* OxOglComponentUser::getProcessor() const
 
 void OxOglComponentUser::requestFrame() const
 {
-    if (auto* owner = getOwner())
+    auto* owner = getOwner();
+    if (owner == nullptr)
+        return;
+    if (const auto area = getChangedArea())
+        owner->requestFrameOf (*area);
+    else
         owner->requestFrame();
 }
 

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <atomic>
+#include <optional>
 
 namespace lumox
 {
@@ -49,8 +50,9 @@ public:
     /** See the class notes. Any thread. */
     juce::CriticalSection& getWidgetLock() const noexcept { return m_widgetLock; }
 
-    /** Asks the owner for a frame that shows a change; nothing without an owner, and no frame
-        while the window is not seen. Any thread. */
+    /** Asks the owner for a frame that shows a change: one that draws getChangedArea again, or
+        the whole window when that is not known. Nothing without an owner, and no frame while the
+        window is not seen. Any thread. */
     void requestFrame() const;
 
     //==============================================================================
@@ -72,6 +74,10 @@ public:
     void setPointSize (float size);
 
 protected:
+    /** The area of the owner (its local bounds) that a change of this object draws; none in
+        the base, for objects drawn anywhere (textures, fonts). Any thread. */
+    virtual std::optional<juce::Rectangle<int>> getChangedArea() const { return std::nullopt; }
+
     /** field := value, asking for a frame when that changed it: setters of what frames draw
         go through here. Under the widget lock. */
     template <typename Field> void assignShown (Field& field, const Field& value)

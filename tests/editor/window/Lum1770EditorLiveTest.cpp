@@ -200,6 +200,65 @@ TEST_F (LiveMeterWindow, CalibratedToneReadsItsLoudnessAndColoursTheBars)
     EXPECT_GT (barPixels (loud, col1), 50);
 }
 
+TEST_F (LiveMeterWindow, WhatFramesDrawInPartsIsWhatAFrameOfTheWholeWindowDraws)
+{
+    openMeter();
+    auto& ogl = meter->getOglComponent();
+    // Ticks by hand, each after a tenth of a second of the tone, in rounds of eight: the
+    // readouts, bars, graphs and strip change in parts of the window, and a frame of the whole
+    // window comes only after a second without one. A round that brought one goes again.
+    meter->stopTimer();
+    const auto quiet = [&]
+    {
+        return runUntil (
+            [&]
+            {
+                const auto frames = ogl.getFrameCount();
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+                return ogl.getFrameCount() == frames;
+            });
+    };
+    const auto tone = sineSource (-23.0);
+    bool drawnInParts = false;
+    for (int round = 0; round < 20 && !drawnInParts; ++round)
+    {
+        const auto whole = ogl.getWholeFrameCount();
+        const auto frames = ogl.getFrameCount();
+        for (int tick = 0; tick < 8; ++tick)
+        {
+            play (0.1, tone);
+            meter->timerCallback();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
+        }
+        // Ticks without audio, far enough apart for what waits to join a later frame.
+        for (int tick = 0; tick < 3; ++tick)
+        {
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+            meter->timerCallback();
+        }
+        ASSERT_TRUE (quiet()) << "frames kept coming after the ticks";
+        drawnInParts = ogl.getWholeFrameCount() == whole && ogl.getFrameCount() >= frames + 3;
+    }
+    ASSERT_TRUE (drawnInParts) << "the tone drew no frames in parts";
+    const auto inParts = takeScreenshot ("meter-frames-in-parts");
+
+    const auto whole = ogl.getWholeFrameCount();
+    ogl.requestFrame();
+    ASSERT_TRUE (runUntil ([&] { return ogl.getWholeFrameCount() > whole; }))
+        << "no frame of the whole window";
+    // Frames that draw nothing new, so that the whole one has reached the screen.
+    for (int i = 0; i < 3; ++i)
+    {
+        const auto frames = ogl.getFrameCount();
+        ogl.requestFrameOf ({});
+        ASSERT_TRUE (runUntil ([&] { return ogl.getFrameCount() > frames; }));
+    }
+    const auto wholeShot = takeScreenshot ("meter-frames-whole");
+    ASSERT_TRUE (inParts.isValid() && wholeShot.isValid());
+    const auto area = meter->getScreenBounds();
+    EXPECT_EQ (differingPixels (inParts, area, wholeShot, area.getPosition()), 0);
+}
+
 TEST_F (LiveMeterWindow, ReadoutThresholdsAndRelativeMaxima)
 {
     openMeter();

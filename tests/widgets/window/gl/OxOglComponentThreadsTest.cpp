@@ -132,7 +132,7 @@ TEST_F (OxOglComponentThreads, ForcingTheStateSendsTheDefaultWhateverOpenGlHeld)
     struct Seen
     {
         GLfloat colour[4];
-        GLboolean blend, texture, scissor;
+        GLboolean blend, texture;
         GLint source, destination;
         GLfloat lineWidth, pointSize;
     };
@@ -145,7 +145,6 @@ TEST_F (OxOglComponentThreads, ForcingTheStateSendsTheDefaultWhateverOpenGlHeld)
         glColor4f (1.0f, 0.0f, 0.0f, 0.5f);
         glDisable (GL_BLEND);
         glEnable (GL_TEXTURE_2D);
-        glEnable (GL_SCISSOR_TEST);
         glBlendFunc (GL_ONE, GL_ONE);
         glLineWidth (3.0f);
         glPointSize (4.0f);
@@ -153,7 +152,6 @@ TEST_F (OxOglComponentThreads, ForcingTheStateSendsTheDefaultWhateverOpenGlHeld)
         glGetFloatv (GL_CURRENT_COLOR, seen.colour);
         seen.blend = glIsEnabled (GL_BLEND);
         seen.texture = glIsEnabled (GL_TEXTURE_2D);
-        seen.scissor = glIsEnabled (GL_SCISSOR_TEST);
         glGetIntegerv (GL_BLEND_SRC, &seen.source);
         glGetIntegerv (GL_BLEND_DST, &seen.destination);
         glGetFloatv (GL_LINE_WIDTH, &seen.lineWidth);
@@ -166,7 +164,6 @@ TEST_F (OxOglComponentThreads, ForcingTheStateSendsTheDefaultWhateverOpenGlHeld)
         EXPECT_EQ (seen.colour[i], 1.0f) << "colour channel " << i;
     EXPECT_EQ (seen.blend, GL_TRUE);
     EXPECT_EQ (seen.texture, GL_FALSE);
-    EXPECT_EQ (seen.scissor, GL_FALSE);
     EXPECT_EQ (seen.source, (GLint)GL_SRC_ALPHA);
     EXPECT_EQ (seen.destination, (GLint)GL_ONE_MINUS_SRC_ALPHA);
     EXPECT_EQ (seen.lineWidth, 1.0f);
