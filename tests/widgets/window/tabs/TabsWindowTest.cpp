@@ -121,6 +121,10 @@ TEST_F (TabsWindow, RealClicksSwitchPagesAndADragOnAPageIsOneUndoStep)
 
     // A drag on the shown page, then a switch back: one undo step, and the switch none.
     changeSomethingElse();
+    // The drag goes on from the value the control holds, which follows the parameter only at
+    // the editor's next tick: a press before it would drag from the 1 held before.
+    ASSERT_TRUE (runUntil ([&] { return drags[1]->getValue() == 0.0f; }, 5000))
+        << "the drag control holding the change";
     const auto from = drags[1]->getScreenBounds().getCentre();
     ASSERT_TRUE (pressDragRelease (from, from + juce::Point<int> (0, -40)));
     ASSERT_TRUE (runUntil ([&] { return !drags[1]->isGestureActive(); }, 5000));
