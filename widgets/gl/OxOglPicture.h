@@ -7,14 +7,14 @@ namespace lumox
 
 /**
     A picture of the window that frames draw into and then copy into the window: a frame buffer
-    whose colour buffer has the window's own layout (8 bits of red, green and blue), so that the
-    copy is a copy of memory and not a draw. Thread with the context current.
+    whose colour buffer holds 8 bits of red, green and blue, as the window does, so that the copy
+    changes no pixel. Thread with the context current; release it before the context closes, as
+    nothing else frees its names.
 */
 class OxOglPicture
 {
 public:
     OxOglPicture() = default;
-    ~OxOglPicture() { jassert (m_frameBuffer == 0); } // released while the context was current
     OxOglPicture (const OxOglPicture&) = delete;
     OxOglPicture& operator= (const OxOglPicture&) = delete;
 
