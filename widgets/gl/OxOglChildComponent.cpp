@@ -49,16 +49,22 @@ void OxOglChildComponent::componentMovedOrResized (juce::Component&, bool, bool)
     m_drawnPosition = pack (bounds.getX(), bounds.getY());
     m_drawnSize = pack (bounds.getWidth(), bounds.getHeight());
     // Both the old and the new place change.
-    if (auto* owner = getOwner())
-        owner->requestFrame();
+    requestWholeFrame();
 }
 
 void OxOglChildComponent::componentVisibilityChanged (juce::Component&)
 {
     const OxOglTree::ScopedLock tree (*this);
     m_drawnVisible = juce::Component::isVisible();
-    if (auto* owner = getOwner())
-        owner->requestFrame();
+    requestWholeFrame();
+}
+
+void OxOglChildComponent::requestWholeFrame()
+{
+    // The window the widget sits in now: the one it was given may be going (a widget that
+    // outlives its window closes its pop-ups as it goes).
+    if (auto* window = OxOglTree::findOxOglComponent (*this))
+        window->requestFrame();
 }
 
 std::optional<juce::Rectangle<int>> OxOglChildComponent::getChangedArea() const

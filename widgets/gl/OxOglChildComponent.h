@@ -93,6 +93,7 @@ protected:
 private:
     void componentMovedOrResized (juce::Component&, bool, bool) override;
     void componentVisibilityChanged (juce::Component&) override;
+    void requestWholeFrame();
     static bool onMessageThreadSide();
 
     // The drawn copy: written under the tree lock, read by frames under it too.
