@@ -1,5 +1,6 @@
 #include "editor/graphs/OxHistoryGraph.h"
 
+#include "widgets/gl/OxJuceOglFont.h"
 #include "widgets/gl/OxOglComponent.h"
 
 #include <cmath>
@@ -184,6 +185,9 @@ void OxHistoryGraph::setLabelFont (OxJuceOglFont* font)
 {
     const juce::ScopedLock sl (getWidgetLock());
     m_labelFont = font;
+    // The labels below may take other room: all of the window is drawn again.
+    if (auto* owner = getOwner())
+        owner->requestFrame();
 }
 
 void OxHistoryGraph::setLabelsShown (bool leftLevels, bool rightLevels, bool times)
@@ -192,6 +196,8 @@ void OxHistoryGraph::setLabelsShown (bool leftLevels, bool rightLevels, bool tim
     m_showLeftLabels = leftLevels;
     m_showRightLabels = rightLevels;
     m_showTimeLabels = times;
+    if (auto* owner = getOwner())
+        owner->requestFrame();
 }
 
 void OxHistoryGraph::setBackgroundBands (juce::Colour colour0, double level0, juce::Colour colour1,
@@ -366,9 +372,9 @@ bool OxHistoryGraph::wantsFrame()
 
 juce::Rectangle<int> OxHistoryGraph::getDrawnArea() const
 {
-    // Room for a line of the largest font, whichever the labels use.
-    const int below =
-        timeLabelGap + 2 * OxOglComponent::textFontSizes[OxOglComponent::numTextFonts - 1];
+    const juce::ScopedLock sl (getWidgetLock());
+    const auto* font = labelFont();
+    const int below = m_showTimeLabels && font != nullptr ? timeLabelGap + font->getHeight() : 0;
     return getLocalBounds().withLeft (-labelBoxWidth).withBottom (getHeight() + below);
 }
 
