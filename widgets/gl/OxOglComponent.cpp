@@ -297,12 +297,11 @@ void OxOglComponent::renderOpenGL()
     const int milliseconds = (int)(now - m_previousFrameTime).inMilliseconds();
     countAnimationSteps();
     const auto areas = areasToDraw (bounds);
-    if (m_picture.exists())
+    if (m_picture.makeCurrentRenderingTarget())
     {
-        m_picture.drawIntoPicture();
         for (const auto& area : areas)
             drawArea (area, bounds, milliseconds);
-        m_picture.copyIntoWindow (m_context);
+        copyPictureIntoWindow();
     }
     else
     {
@@ -324,7 +323,9 @@ juce::RectangleList<int> OxOglComponent::areasToDraw (juce::Rectangle<int> bound
     if (m_picture.getWidth() != width || m_picture.getHeight() != height)
     {
         // A new picture holds nothing yet: all of it is drawn.
-        m_picture.create (width, height);
+        m_picture.release();
+        if (glBlitFramebuffer != nullptr)
+            m_picture.initialise (m_context, width, height);
         return bounds;
     }
     if (damage.whole)
@@ -345,8 +346,10 @@ void OxOglComponent::drawArea (juce::Rectangle<int> area, juce::Rectangle<int> b
         return;
     const bool part = area != bounds;
     if (!part)
+    {
         ++m_wholeFrameCount;
-    if (part)
+    }
+    else
     {
         // Scissor boxes count physical pixels from the bottom-left corner.
         const double scale = m_context.getRenderingScale();
@@ -368,6 +371,16 @@ void OxOglComponent::drawArea (juce::Rectangle<int> area, juce::Rectangle<int> b
         editor->renderOverlay();
     if (part)
         glDisable (GL_SCISSOR_TEST);
+}
+
+void OxOglComponent::copyPictureIntoWindow()
+{
+    const int width = m_picture.getWidth();
+    const int height = m_picture.getHeight();
+    glBindFramebuffer (GL_READ_FRAMEBUFFER, m_picture.getFrameBufferID());
+    glBindFramebuffer (GL_DRAW_FRAMEBUFFER, m_context.getFrameBufferID());
+    glBlitFramebuffer (0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer (GL_FRAMEBUFFER, m_context.getFrameBufferID());
 }
 
 void OxOglComponent::countAnimationSteps()

@@ -7,7 +7,6 @@
 #include "widgets/gl/OxOglFrameClock.h"
 #include "widgets/gl/OxOglFrameDamage.h"
 #include "widgets/gl/OxOglInputWatcher.h"
-#include "widgets/gl/OxOglPicture.h"
 #include "widgets/gl/OxOglRepaintRequest.h"
 #include "widgets/gl/OxOglSeenWatcher.h"
 #include "widgets/gl/RenderLock.h"
@@ -260,6 +259,7 @@ private:
     void renderChildren (int milliseconds);
     juce::RectangleList<int> areasToDraw (juce::Rectangle<int> bounds);
     void drawArea (juce::Rectangle<int> area, juce::Rectangle<int> bounds, int milliseconds);
+    void copyPictureIntoWindow();
     bool requestWantedFrames (juce::Component& component, juce::Point<int> origin);
     void countGlErrors();
     void replaceFonts();
@@ -289,7 +289,7 @@ private:
     OxOglFrameDamage m_damage;
     std::atomic<bool> m_batching{false};
     std::atomic<bool> m_batchAsked{false};
-    OxOglPicture m_picture; // render thread
+    juce::OpenGLFrameBuffer m_picture; // render thread; released when the context closes
     OxOglRepaintRequest m_repaintRequest{m_context};
     // After the request: the clock asks for frames until stopped.
     OxOglFrameClock m_frameClock{[this] { m_repaintRequest.request(); }};
