@@ -123,13 +123,15 @@ public:
         setenv ("JACK_DEFAULT_SERVER", ("lumox-none-" + m_root.getFileName()).toRawUTF8(), 1);
     }
 
-    /** Offers one ALSA card and nothing else of ALSA: a null device (it takes and gives
-        silence, at no pace of its own) under the name the card's hint gives. Answers that name,
+    /** Offers one ALSA card and nothing else of ALSA: a timed stand-in (it takes and gives
+        silence at its sample rate) under the name the card's hint gives. Answers that name,
         which the host's device lists show. */
     juce::String offerAlsaTestCard()
     {
         const auto alsa = m_root.getChildFile ("alsa-test-card.conf");
-        alsa.replaceWithText ("pcm.lumoxcard {\n    type null\n    hint { show on description \"" +
+        alsa.replaceWithText ("pcm_type.lumoxtimed { lib \"" LUMOX_TIMED_ALSA_CARD "\" }\n"
+                              "pcm.lumoxcard {\n    type lumoxtimed\n"
+                              "    hint { show on description \"" +
                               juce::String (alsaTestCardName) + "\" }\n}\n");
         setenv ("ALSA_CONFIG_PATH", alsa.getFullPathName().toRawUTF8(), 1);
         return alsaTestCardName;
@@ -318,7 +320,33 @@ public:
     int quitHost (const juce::String& window)
     {
         pressKeys (window, "ctrl+q");
-        return m_host->waitForExit (30000);
+        const int code = m_host->waitForExit (30000);
+        if (code == -1)
+        {
+            ADD_FAILURE() << "the host runs on after Ctrl+Q; windows shown: "
+                          << shownWindowTitles().joinIntoString (", ") << "\n"
+                          << hostOutput();
+            return code;
+        }
+        // The X server closes a client's windows when it reads the end of its connection, which
+        // may come after the process is gone: a host started next must not meet this window.
+        EXPECT_TRUE (waitUntil ([&] { return !exists (window); }))
+            << "window " << window << " outlived its host";
+        return code;
+    }
+
+    static bool exists (const juce::String& window)
+    {
+        return runCommand ({"xwininfo", "-id", window}).contains ("Absolute upper-left");
+    }
+
+    /** The titles of the windows shown, for a failed test's message. */
+    static juce::StringArray shownWindowTitles()
+    {
+        juce::StringArray titles;
+        for (const auto& id : findWindows (".*"))
+            titles.add ("\"" + runCommand ({"xdotool", "getwindowname", id}).trim() + "\"");
+        return titles;
     }
 
     /** A press held a while at a point of the window's client area, as a hand makes it. */

@@ -334,9 +334,16 @@ TEST_F (HostMeterWindowTest, TheTitleBarsMaximiseGoesFullScreenWhichTheNextStart
     ASSERT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).frame.getTop() > 0; }));
     ASSERT_TRUE (HostTestRig::activate (window));
     const auto windowed = HostTestRig::geometry (window);
-    HostTestRig::doubleClickOnScreen (windowed.client.getPosition() +
-                                      juce::Point<int> (200, -windowed.frame.getTop() / 2));
-    EXPECT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).client == display; }))
+    // On a loaded machine the window manager may see the two clicks further apart than a
+    // double-click: as a user would, the test then double-clicks again.
+    const auto isFullScreen = [&] { return HostTestRig::geometry (window).client == display; };
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            HostTestRig::doubleClickOnScreen (windowed.client.getPosition() +
+                                              juce::Point<int> (200, -windowed.frame.getTop() / 2));
+            return waitUntil (isFullScreen, 5000);
+        }))
         << HostTestRig::geometry (window).client.toString();
     EXPECT_TRUE (HostTestRig::windowState (window).contains ("_NET_WM_STATE_FULLSCREEN"));
     const auto underTheBar = display.withTrimmedTop (menuBarHeight);

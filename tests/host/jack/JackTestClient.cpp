@@ -21,6 +21,7 @@
 namespace
 {
 constexpr int recordedPorts = 8;
+constexpr int connectTries = 200, connectRetryMs = 50; // up to 10 s for the target to activate
 jack_port_t* sinePort = nullptr;
 jack_port_t* recordPorts[recordedPorts] = {};
 double amplitude = 0.0, phase = 0.0, phaseStep = 0.0;
@@ -144,7 +145,14 @@ int main (int argc, char** argv)
     jack_set_process_callback (client, process, nullptr);
     if (jack_activate (client) != 0)
         return 1;
-    const int connections = connectTo (client, argv[1], numbers);
+    // The target's ports are listed from when it registers them, but take connections only once
+    // it is active, which may come a little later.
+    int connections = connectTo (client, argv[1], numbers);
+    for (int tries = 0; connections == 0 && tries < connectTries; ++tries)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (connectRetryMs));
+        connections = connectTo (client, argv[1], numbers);
+    }
     std::this_thread::sleep_for (std::chrono::duration<double> (std::atof (argv[3])));
     jack_deactivate (client);
     std::printf ("connections=%d blocks=%ld nonsilent=%ld\n", connections, blocks.load(),
