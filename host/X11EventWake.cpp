@@ -21,9 +21,19 @@ X11EventWake::~X11EventWake()
     stopTimer();
 }
 
-void X11EventWake::timerCallback()
+void X11EventWake::tickFromOwner()
+{
+    stopTimer();
+}
+
+void X11EventWake::wake()
 {
     wakeForQueuedEvents (m_window);
+}
+
+void X11EventWake::timerCallback()
+{
+    wake();
 }
 
 } // namespace lumox::host
