@@ -24,9 +24,10 @@ void* shownWindowOf (juce::Component& component)
 
 OxOglSeenWatcher::OxOglSeenWatcher (juce::Component& component,
                                     std::function<void (bool seen)> seenChanged)
-    : m_component (component), m_seenChanged (std::move (seenChanged)), m_thread ([this] { run(); })
+    : ComponentMovementWatcher (&component), m_component (component),
+      m_seenChanged (std::move (seenChanged)), m_thread ([this] { run(); })
 {
-    startTimer (checkIntervalMs);
+    check();
 }
 
 OxOglSeenWatcher::~OxOglSeenWatcher()
@@ -49,7 +50,6 @@ void OxOglSeenWatcher::check()
 
 void OxOglSeenWatcher::stop()
 {
-    stopTimer();
     {
         const std::lock_guard<std::mutex> lock (m_lock);
         m_stopped = true;

@@ -18,9 +18,10 @@ namespace lumox
     by other windows is not seen (hosts often keep the plug-in's window and hide one of its
     parents, which the plug-in's framework never learns).
 
-    The component's side is asked on the message thread, every checkIntervalMs and whenever check
-    is called; the X server's side on a thread of the watcher's own, every checkIntervalMs and at
-    once after each message-thread check. The server is not asked from the message thread, as
+    The component's side is asked on the message thread whenever it or a parent is moved,
+    resized, shown or hidden, or gets another native window, and whenever check is called; the X
+    server's side on a thread of the watcher's own, every checkIntervalMs and at once after each
+    message-thread check. The server is not asked from the message thread, as
     that thread may stand still while the window is away: a host drives the plug-in's events from
     its own window's idle calls, which many hosts, JUCE's among them, stop while their window is
     minimised.
@@ -28,7 +29,7 @@ namespace lumox
     Threads: construction, check and stop on the message thread; the reports come on the
     watcher's thread.
 */
-class OxOglSeenWatcher : private juce::Timer
+class OxOglSeenWatcher : private juce::ComponentMovementWatcher
 {
 public:
     static constexpr int checkIntervalMs = 40;
@@ -46,7 +47,17 @@ public:
     void stop();
 
 private:
-    void timerCallback() override { check(); }
+    using ComponentMovementWatcher::componentMovedOrResized;
+    void componentMovedOrResized (bool, bool) override { check(); }
+    void componentPeerChanged() override { check(); }
+    void componentVisibilityChanged() override { check(); }
+    // Every parent's change, also one that leaves the component as showing as before (a parent
+    // hidden while the window is minimised).
+    void componentVisibilityChanged (juce::Component& changed) override
+    {
+        ComponentMovementWatcher::componentVisibilityChanged (changed);
+        check();
+    }
     void run();
 
     juce::Component& m_component;
