@@ -340,17 +340,26 @@ struct PluginWindowControlsTest : ::testing::TestWithParam<const char*>
     /** A real double-click (or click) that opens typed entry, up once past its guard time. */
     bool openEntryAt (juce::Point<int> at, bool doubleClick)
     {
-        if (!xdotool ({"mousemove", juce::String (at.x), juce::String (at.y)}))
-            return false;
-        if (!xdotool (doubleClick
-                          ? juce::StringArray{"click", "--repeat", "2", "--delay", "60", "1"}
-                          : juce::StringArray{"click", "1"}))
-            return false;
-        if (!untilEntry (true))
-            return false;
-        runFor (ModalTextEditor::guardTimeMs + 100);
-        return true;
+        // A loaded machine may let clicks reach the window too far apart for a double-click, or
+        // lose one: as a user would, the test clicks again when no entry comes.
+        for (int tries = 0; tries < entryClickTries; ++tries)
+        {
+            if (!xdotool ({"mousemove", juce::String (at.x), juce::String (at.y)}))
+                return false;
+            if (!xdotool (doubleClick
+                              ? juce::StringArray{"click", "--repeat", "2", "--delay", "60", "1"}
+                              : juce::StringArray{"click", "1"}))
+                return false;
+            if (runUntil ([&] { return entryShown(); }, entryClickWaitMs))
+            {
+                runFor (ModalTextEditor::guardTimeMs + 100);
+                return true;
+            }
+        }
+        return false;
     }
+
+    static constexpr int entryClickTries = 4, entryClickWaitMs = 5000;
 
     /** Replaces the entry's text with the keys and ends it with the key. */
     bool typeInto (const juce::String& text, const juce::String& endKey)

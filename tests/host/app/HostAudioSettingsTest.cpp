@@ -24,6 +24,13 @@ struct HostAudioSettingsTest : ::testing::Test
 
     void SetUp() override { ASSERT_TRUE (rig.startJack()); }
 
+    /** Names a test's screenshots apart from the other tests', which a failed one's message
+        refers to. */
+    static juce::String testName()
+    {
+        return ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    }
+
     /** Starts the host of that folder and waits for its window and that many JACK inputs. */
     void startHost (const juce::File& folder, int inputs)
     {
@@ -59,7 +66,8 @@ struct HostAudioSettingsTest : ::testing::Test
             [&]
             {
                 dialogOrigin = HostTestRig::geometry (dialog).client.getPosition();
-                return inputTicked (HostTestRig::screenshot ("host-settings-wait"), 0);
+                return inputTicked (HostTestRig::screenshot ("host-settings-wait-" + testName()),
+                                    0);
             }))
             << "the input list was never drawn at " << dialogOrigin.toString();
     }

@@ -151,10 +151,24 @@ public:
     /** What the JACK server wrote, for a failed test's message. */
     juce::String jackLog() const { return m_jack.log(); }
 
-    /** Waits until the JACK server lists that port. */
+    /** Waits until the JACK server lists that port; when it never does, the failure shows
+        where the host's threads stand. */
     bool waitForJackPort (const juce::String& port)
     {
-        return waitUntil ([&] { return runCommand ({"/usr/bin/jack_lsp", port}).contains (port); });
+        if (waitUntil ([&] { return runCommand ({"/usr/bin/jack_lsp", port}).contains (port); }))
+            return true;
+        ADD_FAILURE() << "no port " << port << "; the host's threads:\n" << hostStacks();
+        return false;
+    }
+
+    /** Every thread's stack of the running host, from the debugger. */
+    juce::String hostStacks() const
+    {
+        if (m_host == nullptr || !m_host->isRunning())
+            return "(the host does not run)";
+        return runCommand ({"gdb", "-p", juce::String (m_host->pid()), "-batch", "-nx", "-ex",
+                            "thread apply all bt 30"},
+                           60);
     }
 
     /** A folder holding a copy of the host program and, when given, a plug-in file under a
@@ -325,7 +339,8 @@ public:
         {
             ADD_FAILURE() << "the host runs on after Ctrl+Q; windows shown: "
                           << shownWindowTitles().joinIntoString (", ") << "\n"
-                          << hostOutput();
+                          << hostOutput() << "\nthe host's threads:\n"
+                          << hostStacks();
             return code;
         }
         // The X server closes a client's windows when it reads the end of its connection, which
