@@ -155,11 +155,23 @@ public:
         where the host's threads stand. */
     bool waitForJackPort (const juce::String& port)
     {
-        if (waitUntil ([&] { return runCommand ({"/usr/bin/jack_lsp", port}).contains (port); }))
+        // Each look is a JACK client that comes and goes, which the server tells all its clients
+        // of; libjack can deadlock a client that closes while such a notice comes in (the host's
+        // device scan opens and closes one), so the test looks seldom.
+        const auto listed = [&]
+        {
+            if (runCommand ({"/usr/bin/jack_lsp", port}).contains (port))
+                return true;
+            juce::Thread::sleep (jackLookIntervalMs);
+            return false;
+        };
+        if (waitUntil (listed))
             return true;
         ADD_FAILURE() << "no port " << port << "; the host's threads:\n" << hostStacks();
         return false;
     }
+
+    static constexpr int jackLookIntervalMs = 300;
 
     /** Every thread's stack of the running host, from the debugger. */
     juce::String hostStacks() const
