@@ -23,6 +23,12 @@ template <typename Work> void withCancellationHeldOff (Work&& work)
     work();
     pthread_setcancelstate (previous, nullptr);
 }
+/** The devices that exist; message thread. */
+std::vector<JackAudioDevice*>& existingDevices()
+{
+    static std::vector<JackAudioDevice*> devices;
+    return devices;
+}
 } // namespace
 
 JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::String& outputClient,
@@ -42,15 +48,26 @@ JackAudioDevice::JackAudioDevice (const juce::String& inputClient, const juce::S
     jack_set_graph_order_callback (m_client, graphOrderCallback, this);
     jack_set_xrun_callback (m_client, xrunCallback, this);
     jack_on_info_shutdown (m_client, infoShutdownCallback, this);
+    existingDevices().push_back (this);
 }
 
 JackAudioDevice::~JackAudioDevice()
 {
+    auto& devices = existingDevices();
+    devices.erase (std::remove (devices.begin(), devices.end(), this), devices.end());
     close();
     // Closing the client ends JACK's threads, so no notice posts after the cancel.
     if (m_client != nullptr)
         jack_client_close (m_client);
     cancelPendingUpdate();
+}
+
+jack_client_t* JackAudioDevice::anyClient()
+{
+    for (const auto* device : existingDevices())
+        if (device->m_client != nullptr)
+            return device->m_client;
+    return nullptr;
 }
 
 void JackAudioDevice::registerPorts()

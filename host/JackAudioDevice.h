@@ -44,6 +44,10 @@ public:
     /** Closes the device and the client. Message thread. */
     ~JackAudioDevice() override;
 
+    /** The client of a device that exists now, to ask the server with; nullptr when there is
+        none. Message thread. */
+    static jack_client_t* anyClient();
+
     /** The client names this device was made for. Any thread. */
     const juce::String& getInputClient() const { return m_inputClient; }
     const juce::String& getOutputClient() const { return m_outputClient; }

@@ -2,6 +2,8 @@
 
 #include <juce_audio_devices/juce_audio_devices.h>
 
+#include <jack/jack.h>
+
 namespace lumox::host
 {
 
@@ -27,6 +29,8 @@ public:
                                        const juce::String& inputDeviceName) override;
 
 private:
+    void listClients (jack_client_t* client);
+
     juce::StringArray m_inputNames, m_outputNames;
 };
 

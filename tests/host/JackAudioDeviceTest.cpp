@@ -143,6 +143,36 @@ TEST_F (JackAudioDeviceTest, ListsTheServersClientsAndOpensTheChosenChannels)
     EXPECT_TRUE (device->getActiveInputChannels().isZero());
 }
 
+// Scans ask through the device's client while there is one: a client of their own that comes
+// and goes could deadlock in libjack as it closes.
+TEST_F (JackAudioDeviceTest, ScansWhileADeviceIsThereBringNoClientOfTheirOwn)
+{
+    std::unique_ptr<juce::AudioIODevice> device (m_type.createDevice ("system", "system"));
+    ASSERT_NE (device, nullptr);
+    ASSERT_EQ (device->open (channels ({0}), channels ({0}), 48000.0, 512), "");
+    jack_status_t status{};
+    auto* observer = jack_client_open ("observer", JackNoStartServer, &status);
+    ASSERT_NE (observer, nullptr);
+    std::atomic<int> registrations{0};
+    jack_set_client_registration_callback (
+        observer, [] (const char*, int, void* count) { ++*static_cast<std::atomic<int>*> (count); },
+        &registrations);
+    ASSERT_EQ (jack_activate (observer), 0);
+    juce::Thread::sleep (200); // what the observer's own arrival brings, told
+    const int before = registrations.load();
+    for (int i = 0; i < 20; ++i)
+        m_type.scanForDevices();
+    EXPECT_EQ (m_type.getDeviceNames (true), juce::StringArray{"system"});
+    juce::Thread::sleep (200);
+    EXPECT_EQ (registrations.load(), before);
+
+    // Without a device a scan brings its own, which the observer hears of.
+    device.reset();
+    m_type.scanForDevices();
+    EXPECT_TRUE (pumpUntil ([&] { return registrations.load() > before + 1; }));
+    jack_client_close (observer);
+}
+
 // Another client patches the device's third input in and out while blocks run: the device
 // follows each change, and every block has the counts its callback was started with.
 TEST_F (JackAudioDeviceTest, ConnectionsChangedWhileRunningNeverReachABlockHalfMade)
