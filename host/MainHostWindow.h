@@ -148,9 +148,6 @@ protected:
     void applyFullScreen (bool on);
     void setFullScreenFlag (bool value) { m_fullScreenFlag = value; }
 
-    /** What wakes the loop for X events that wait in the connection's queue. */
-    X11EventWake& getEventWake() { return m_eventWake; }
-
     /** Enters full screen when the window manager maximised the window or made it full screen
         on its own (its title bar's maximise box). Message thread. */
     void followWindowManagerState();

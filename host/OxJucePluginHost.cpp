@@ -31,7 +31,6 @@ void OxJucePluginHost::setup (PluginHostApp& application)
     setResizeLimits (minimumWidth, minimumHeight, 9999, 9999);
     MainHostWindow::setup (application);
     syncEditorSize();
-    getEventWake().tickFromOwner();
     startTimer ((int)syncIntervalMs);
     applyFullScreen (isFullScreenFlagSet());
 }
@@ -114,7 +113,6 @@ void OxJucePluginHost::doDueWork()
     syncEditorSize();
     deliverGrabbedKeys();
     updateCursor (juce::Time::getMillisecondCounter());
-    getEventWake().wake();
 }
 
 void OxJucePluginHost::updateCursor (juce::uint32 now)

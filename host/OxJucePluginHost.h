@@ -15,8 +15,7 @@ namespace lumox::host
     The window timer ticks every syncIntervalMs on a thread of its own, and each tick, and each
     change of the window or its content at once, asks the message thread for the plug-in's size
     and always-on-top setting, the grabbed command keys and, in full screen, where the cursor's
-    rest is timed, the pointer; it also wakes the loop for waiting X events. A tick of a
-    millisecond would cost a core's percent for nothing a
+    rest is timed, the pointer. A tick of a millisecond would cost a core's percent for nothing a
     user could see.
 */
 class OxJucePluginHost : public MainHostWindow, private juce::HighResolutionTimer

@@ -21,19 +21,9 @@ X11EventWake::~X11EventWake()
     stopTimer();
 }
 
-void X11EventWake::tickFromOwner()
-{
-    stopTimer();
-}
-
-void X11EventWake::wake()
-{
-    wakeForQueuedEvents (m_window);
-}
-
 void X11EventWake::timerCallback()
 {
-    wake();
+    wakeForQueuedEvents (m_window);
 }
 
 } // namespace lumox::host

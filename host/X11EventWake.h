@@ -20,13 +20,6 @@ public:
     explicit X11EventWake (juce::Component& window);
     ~X11EventWake() override;
 
-    /** From now on a tick of the owner's own, as often, calls wake: one timer fewer to wake the
-        program. */
-    void tickFromOwner();
-
-    /** Wakes the loop when events wait. */
-    void wake();
-
 private:
     void timerCallback() override;
 
