@@ -45,8 +45,9 @@ jobs() {
 
 # run_tests <build dir> [ctest arguments...]: every test of the build, or those the arguments
 # select. With LUMOX_RETRY_OUTSIDE_CAUSES set, failed tests that name an outside cause of their
-# failure (a virtual X server or a JACK server that did not start) run once more, and are listed;
-# any other failure fails at once.
+# failure (a virtual X server or a JACK server that did not start, the leak checker crashing in its
+# own thread before it checked anything) run once more, and are listed; any other failure fails at
+# once.
 run_tests() {
     local dir="$1"
     shift
@@ -64,11 +65,14 @@ run_tests() {
 
 # failed_for_outside_causes <build dir>: the numbers of the last run's failed tests, comma-
 # separated, when the output of every one of them names an outside cause; fails otherwise.
+# LeakSanitizer's stop-the-world thread sometimes dies at exit on a busy machine: its "fatal error"
+# comes instead of a check, never with a leak found (those say "detected memory leaks").
 failed_for_outside_causes() {
     local temporary="$1/Testing/Temporary"
     local named
     named="$(awk '/^[0-9]+\/[0-9]+ Test: / { test = $0; sub (/^[^:]*: /, "", test) }
-                  /outside cause:/ && test != "" { print test }' "$temporary/LastTest.log")"
+                  /outside cause:|LeakSanitizer has encountered a fatal error/ && test != "" { print test }' \
+                  "$temporary/LastTest.log")"
     local numbers=() number name
     while IFS=: read -r number name; do
         grep -qxF "$name" <<< "$named" || return 1
