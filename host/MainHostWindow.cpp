@@ -17,6 +17,16 @@ namespace lumox::host
 
 namespace Protocol = StandaloneWrapperProtocol;
 
+namespace
+{
+juce::ModifierKeys modifiersOf (const platform::CommandKeyGrab::Key& key)
+{
+    return juce::ModifierKeys ((key.ctrl ? juce::ModifierKeys::ctrlModifier : 0) |
+                               (key.shift ? juce::ModifierKeys::shiftModifier : 0) |
+                               (key.alt ? juce::ModifierKeys::altModifier : 0));
+}
+} // namespace
+
 MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationCommandManager& commands,
                                 juce::PropertiesFile& properties, int pluginChannelCount)
     : juce::DocumentWindow (name, juce::Colours::lightgrey, juce::DocumentWindow::allButtons),
@@ -436,15 +446,12 @@ void MainHostWindow::deliverGrabbedKeys()
         return;
     for (const auto& key : m_keyGrab->takePressed())
     {
-        const int flags = (key.ctrl ? juce::ModifierKeys::ctrlModifier : 0) |
-                          (key.shift ? juce::ModifierKeys::shiftModifier : 0) |
-                          (key.alt ? juce::ModifierKeys::altModifier : 0);
         const bool escape = key.keySymbol == platform::CommandKeyGrab::keySymbolOf (0x1b);
         const int code = escape ? juce::KeyPress::escapeKey : (int)key.keySymbol;
         // Straight to this window's commands: JUCE's own lookup of a target follows its idea
         // of the focused window, which is empty for a moment after a dialog closes, and the
         // key would then be dropped.
-        const juce::KeyPress press (code, juce::ModifierKeys (flags), 0);
+        const juce::KeyPress press (code, modifiersOf (key), 0);
         InvocationInfo info (m_commandManager.getKeyMappings()->findCommandForKeyPress (press));
         if (info.commandID == 0)
             continue;
@@ -453,6 +460,15 @@ void MainHostWindow::deliverGrabbedKeys()
         info.originatingComponent = this;
         invoke (info, true);
     }
+}
+
+void MainHostWindow::followHeldModifiers()
+{
+    auto& tracked = juce::ModifierKeys::currentModifiers;
+    if (m_keyGrab == nullptr || !tracked.isAnyModifierKeyDown())
+        return;
+    tracked = tracked.withOnlyMouseButtons().withFlags (
+        modifiersOf (m_keyGrab->heldModifiers()).getRawFlags());
 }
 
 bool MainHostWindow::saveAndQuit()

@@ -91,6 +91,14 @@ public:
     /** Runs the commands of the grabbed keys pressed since the last call. Message thread. */
     void deliverGrabbedKeys();
 
+    /** JUCE learns the modifier keys only from the key and mouse events of its own windows: a
+        modifier pressed over one of them and released over another toolkit's (the plug-in's
+        editor, the key grab's connection) stays down for it, and the next key comes with it
+        (Escape as Ctrl+Escape, which no dialog takes) until the mouse moves. While JUCE holds a
+        modifier down, this sets its record to the modifiers held now; otherwise it asks the X
+        server nothing. Message thread. */
+    void followHeldModifiers();
+
     /** The audio settings dialog; the device state is stored as it closes, and written at once
         when saveNow is set. When the enabled inputs call for the other plug-in copy, the
         program restarts. Message thread. */

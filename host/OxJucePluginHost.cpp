@@ -19,10 +19,7 @@ OxJucePluginHost::OxJucePluginHost (const juce::String& name,
     m_useMenuBarComponent = true;
 }
 
-OxJucePluginHost::~OxJucePluginHost()
-{
-    stopTimer();
-}
+OxJucePluginHost::~OxJucePluginHost() = default;
 
 void OxJucePluginHost::setup (PluginHostApp& application)
 {
@@ -31,7 +28,7 @@ void OxJucePluginHost::setup (PluginHostApp& application)
     setResizeLimits (minimumWidth, minimumHeight, 9999, 9999);
     MainHostWindow::setup (application);
     syncEditorSize();
-    startTimer ((int)syncIntervalMs);
+    m_tick = juce::VBlankAttachment (this, [this] { doDueWork(); });
     applyFullScreen (isFullScreenFlagSet());
 }
 
@@ -90,15 +87,11 @@ void OxJucePluginHost::followAlwaysOnTop (bool onTop)
     m_alwaysOnTop = onTop;
 }
 
-void OxJucePluginHost::hiResTimerCallback()
-{
-    postDueWork();
-}
-
 void OxJucePluginHost::postDueWork()
 {
-    if (m_workPosted.exchange (true))
+    if (m_workPosted)
         return;
+    m_workPosted = true;
     juce::MessageManager::callAsync (
         [window = juce::Component::SafePointer<OxJucePluginHost> (this)]
         {
@@ -109,9 +102,10 @@ void OxJucePluginHost::postDueWork()
 
 void OxJucePluginHost::doDueWork()
 {
-    m_workPosted.store (false);
+    m_workPosted = false;
     syncEditorSize();
     deliverGrabbedKeys();
+    followHeldModifiers();
     updateCursor (juce::Time::getMillisecondCounter());
 }
 

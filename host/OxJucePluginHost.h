@@ -2,8 +2,6 @@
 
 #include "host/MainHostWindow.h"
 
-#include <atomic>
-
 namespace lumox::host
 {
 
@@ -12,20 +10,17 @@ namespace lumox::host
     size and its always-on-top setting, full screen with the menu bar's restore and quit
     buttons, and the mouse cursor hidden while it rests in full screen.
 
-    The window timer ticks every syncIntervalMs on a thread of its own, and each tick, and each
-    change of the window or its content at once, asks the message thread for the plug-in's size
-    and always-on-top setting, the grabbed command keys and, in full screen, where the cursor's
-    rest is timed, the pointer. A tick of a millisecond would cost a core's percent for nothing a
-    user could see.
+    The window ticks with its vertical blank (JUCE's window runs that timer anyway, so the tick
+    wakes the program no more often than it already is). Each tick, and at once each change of
+    the window or its content, takes the plug-in's size and always-on-top setting, the grabbed
+    command keys, the modifier keys held (when JUCE holds one down) and, in full screen, the
+    pointer, by which the cursor's rest is timed.
 */
-class OxJucePluginHost : public MainHostWindow, private juce::HighResolutionTimer
+class OxJucePluginHost : public MainHostWindow
 {
 public:
     static constexpr int minimumWidth = 308, minimumHeight = 453;
     static constexpr juce::uint32 cursorRestMilliseconds = 2000;
-    /** The plug-in tells nobody when its always-on-top setting changes: it is asked this
-        often. */
-    static constexpr juce::uint32 syncIntervalMs = 20;
 
     /** Message thread. */
     OxJucePluginHost (const juce::String& name, juce::ApplicationCommandManager& commands,
@@ -61,10 +56,8 @@ public:
     void childBoundsChanged (juce::Component* child) override;
 
 private:
-    /** The window timer's tick. Its own thread. */
-    void hiResTimerCallback() override;
-    /** The due work is asked of the message thread once, however often this is called. Any
-        thread. */
+    /** The due work is asked of the message thread once, however often this is called before
+        it runs. Message thread. */
     void postDueWork();
     /** The size sync, the grabbed keys and the cursor. Message thread. */
     void doDueWork();
@@ -76,7 +69,9 @@ private:
     juce::uint32 m_hideDeadline = 0;
     bool m_cursorStateStarted = false;
     bool m_cursorHidden = false;
-    std::atomic<bool> m_workPosted{false};
+    bool m_workPosted = false;
+    // The plug-in tells nobody when its always-on-top setting changes: it is asked on each tick.
+    juce::VBlankAttachment m_tick;
 };
 
 } // namespace lumox::host

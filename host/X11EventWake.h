@@ -11,19 +11,18 @@ namespace lumox::host
     loop, which waits on the socket, leaves those events queued until something else arrives.
     A window opened by a key while the pointer rests would keep areas unpainted (its exposure
     events wait in the queue). While events wait, a no-op message to the window wakes the loop.
-    Message thread.
+
+    It looks on the window's vertical-blank ticks, which JUCE's window runs anyway: a timer of
+    its own would wake the program as often again. Message thread.
 */
-class X11EventWake : private juce::Timer
+class X11EventWake
 {
 public:
     /** Watches for waiting events from now on; the message goes to that window. */
     explicit X11EventWake (juce::Component& window);
-    ~X11EventWake() override;
 
 private:
-    void timerCallback() override;
-
-    juce::Component& m_window;
+    juce::VBlankAttachment m_tick;
 };
 
 } // namespace lumox::host

@@ -81,4 +81,21 @@ std::vector<CommandKeyGrab::Key> CommandKeyGrab::takePressed()
     return pressed;
 }
 
+CommandKeyGrab::Key CommandKeyGrab::heldModifiers() const
+{
+    Key held;
+    auto* d = displayOf (m_display);
+    if (d == nullptr)
+        return held;
+    ::Window root, child;
+    int rootX, rootY, x, y;
+    unsigned int mask = 0;
+    if (!XQueryPointer (d, DefaultRootWindow (d), &root, &child, &rootX, &rootY, &x, &y, &mask))
+        return held;
+    held.ctrl = (mask & ControlMask) != 0;
+    held.shift = (mask & ShiftMask) != 0;
+    held.alt = (mask & Mod1Mask) != 0;
+    return held;
+}
+
 } // namespace lumox::platform

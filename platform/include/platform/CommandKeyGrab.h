@@ -31,6 +31,10 @@ public:
     /** The grabbed keys pressed since the last call, in order. */
     std::vector<Key> takePressed();
 
+    /** The modifier keys held now, as the X server knows them (no key symbol); none without a
+        display. */
+    Key heldModifiers() const;
+
     /** The X key symbol of a printable character key ('a', '1'), or of Escape (0x1b). */
     static unsigned long keySymbolOf (int character);
 

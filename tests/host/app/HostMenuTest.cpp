@@ -2,7 +2,8 @@
 // meter's own 5.1 copy: each menu opens at the first click, also after a press inside the meter,
 // the items reach their commands (About shows the meter's screen, Open on System Startup writes
 // and removes the autostart entry, Quit ends the program), the command keys work while the
-// pointer rests on the meter, and keys typed into the meter's own text entry stay there.
+// pointer rests on the meter, Escape closes the audio settings also after Ctrl was let go over
+// another program, and keys typed into the meter's own text entry stay there.
 
 #include "host/app/ScreenshotRegions.h"
 #include "processor/base/RegistrySettings.h"
@@ -277,6 +278,36 @@ TEST_F (HostMenuTest, CtrlAOpensTheAudioSettingsAndEscapeClosesThem)
         written = rig.propertiesFile().loadFileAsString();
         writtenAt = rig.propertiesFile().getLastModificationTime();
     }
+    EXPECT_EQ (rig.quitHost (window), 0);
+}
+
+TEST_F (HostMenuTest, EscapeClosesTheAudioSettingsAfterCtrlWasLetGoOverAnotherProgram)
+{
+    // The pointer rests on another program's window, so that keys go where the focus is; Ctrl
+    // goes down in the dialog and comes up in that program, which the host never hears.
+    juce::ChildProcess other;
+    ASSERT_TRUE (other.start (
+        juce::StringArray{"xlogo", "-title", "lumox-other", "-geometry", "200x200+0+0"}));
+    const auto otherWindow = HostTestRig::waitForWindow ("lumox-other");
+    ASSERT_TRUE (otherWindow.isNotEmpty());
+    runCommand ({"xdotool", "mousemove", "100", "100"});
+    HostTestRig::pressKeys (window, "ctrl+a");
+    const auto dialog = HostTestRig::waitForWindow ("Audio Settings");
+    ASSERT_TRUE (dialog.isNotEmpty());
+    ASSERT_TRUE (HostTestRig::activate (dialog));
+    runCommand ({"xdotool", "keydown", "ctrl"});
+    ASSERT_TRUE (HostTestRig::activate (otherWindow));
+    runCommand ({"xdotool", "keyup", "ctrl"});
+    // Escape, with the pointer still where it was.
+    EXPECT_TRUE (waitUntil (
+        [&]
+        {
+            HostTestRig::pressKeys (dialog, "Escape");
+            return waitUntil ([] { return HostTestRig::findWindows ("Audio Settings").isEmpty(); },
+                              2000);
+        },
+        10000));
+    other.kill();
     EXPECT_EQ (rig.quitHost (window), 0);
 }
 
