@@ -12,6 +12,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
+#include <jack/jack.h>
 
 #include <cstdlib>
 #include <unistd.h>
@@ -89,7 +90,7 @@ public:
     ~HostTestRig()
     {
         m_host.reset();
-        m_jack.stop();
+        stopJack();
         m_root.deleteRecursively();
     }
 
@@ -107,11 +108,23 @@ public:
             return false;
         }
         setenv ("JACK_DEFAULT_SERVER", m_jack.name().toRawUTF8(), 1);
+        // The port waits look through one client of the test's own, there before the host:
+        // a tool started for each look is a client that comes and goes, which the server tells
+        // every client of, and libjack can deadlock a client that closes while such a notice
+        // comes in (the host's device scan at start opens and closes one). It is never closed,
+        // for the same reason; the process's end takes it away.
+        m_portWatcher =
+            jack_client_open ("lumox-test-ports", JackOptions (JackNoStartServer | JackServerName),
+                              nullptr, m_jack.name().toRawUTF8());
         return true;
     }
 
     /** Ends the JACK server while the host may still use it. */
-    void stopJack() { m_jack.stop(); }
+    void stopJack()
+    {
+        m_portWatcher = nullptr;
+        m_jack.stop();
+    }
 
     /** Points the host at no sound card at all: no JACK server of this name, and an ALSA
         configuration that names no device (a machine without cards has none anyway). */
@@ -155,12 +168,10 @@ public:
         where the host's threads stand. */
     bool waitForJackPort (const juce::String& port)
     {
-        // Each look is a JACK client that comes and goes, which the server tells all its clients
-        // of; libjack can deadlock a client that closes while such a notice comes in (the host's
-        // device scan opens and closes one), so the test looks seldom.
         const auto listed = [&]
         {
-            if (runCommand ({"/usr/bin/jack_lsp", port}).contains (port))
+            if (m_portWatcher != nullptr &&
+                jack_port_by_name (m_portWatcher, port.toRawUTF8()) != nullptr)
                 return true;
             juce::Thread::sleep (jackLookIntervalMs);
             return false;
@@ -171,7 +182,7 @@ public:
         return false;
     }
 
-    static constexpr int jackLookIntervalMs = 300;
+    static constexpr int jackLookIntervalMs = 50;
 
     /** Every thread's stack of the running host, from the debugger. */
     juce::String hostStacks() const
@@ -501,6 +512,7 @@ private:
 
     juce::File m_root, m_home;
     JackTestServer m_jack;
+    jack_client_t* m_portWatcher = nullptr;
     std::unique_ptr<SpawnedProcess> m_host;
 };
 
