@@ -11,6 +11,7 @@
 #include "platform/ModuleInfo.h"
 #include "platform/WindowManagerHints.h"
 #include "processor/base/StandaloneWrapperProtocol.h"
+#include "widgets/gl/QueuedEventWake.h"
 
 namespace lumox::host
 {
@@ -467,8 +468,11 @@ void MainHostWindow::followHeldModifiers()
     auto& tracked = juce::ModifierKeys::currentModifiers;
     if (m_keyGrab == nullptr || !tracked.isAnyModifierKeyDown())
         return;
-    tracked = tracked.withOnlyMouseButtons().withFlags (
-        modifiersOf (m_keyGrab->heldModifiers()).getRawFlags());
+    const auto held = modifiersOf (m_keyGrab->heldModifiers());
+    // Events JUCE has still to handle (a chord typed fast) came before the keyboard's state now.
+    if (hasWaitingEvents())
+        return;
+    tracked = tracked.withOnlyMouseButtons().withFlags (held.getRawFlags());
 }
 
 bool MainHostWindow::saveAndQuit()

@@ -95,8 +95,8 @@ public:
         modifier pressed over one of them and released over another toolkit's (the plug-in's
         editor, the key grab's connection) stays down for it, and the next key comes with it
         (Escape as Ctrl+Escape, which no dialog takes) until the mouse moves. While JUCE holds a
-        modifier down, this sets its record to the modifiers held now; otherwise it asks the X
-        server nothing. Message thread. */
+        modifier down and no X event waits for it, this sets its record to the modifiers held
+        now; otherwise it asks the X server nothing. Message thread. */
     void followHeldModifiers();
 
     /** The audio settings dialog; the device state is stored as it closes, and written at once

@@ -28,7 +28,7 @@ void OxJucePluginHost::setup (PluginHostApp& application)
     setResizeLimits (minimumWidth, minimumHeight, 9999, 9999);
     MainHostWindow::setup (application);
     syncEditorSize();
-    m_tick = juce::VBlankAttachment (this, [this] { doDueWork(); });
+    m_tick = juce::VBlankAttachment (this, [this] { tick(); });
     applyFullScreen (isFullScreenFlagSet());
 }
 
@@ -98,6 +98,15 @@ void OxJucePluginHost::postDueWork()
             if (window != nullptr)
                 window->doDueWork();
         });
+}
+
+void OxJucePluginHost::tick()
+{
+    const auto now = juce::Time::getMillisecondCounter();
+    if (now - m_lastTick < shortestTickMs)
+        return;
+    m_lastTick = now;
+    doDueWork();
 }
 
 void OxJucePluginHost::doDueWork()

@@ -21,6 +21,8 @@ class OxJucePluginHost : public MainHostWindow
 public:
     static constexpr int minimumWidth = 308, minimumHeight = 453;
     static constexpr juce::uint32 cursorRestMilliseconds = 2000;
+    /** The tick's work runs at most this often, whatever the display's rate. */
+    static constexpr juce::uint32 shortestTickMs = 15;
 
     /** Message thread. */
     OxJucePluginHost (const juce::String& name, juce::ApplicationCommandManager& commands,
@@ -33,7 +35,7 @@ public:
     bool settingsRangeFlag2() const override { return true; }
     bool settingsRangeFlag4() const override { return true; }
 
-    /** The base set-up, then the size limits, the first size sync, the window timer and the
+    /** The base set-up, then the size limits, the first size sync, the window's tick and the
         full-screen layout. Message thread. */
     void setup (PluginHostApp& application) override;
 
@@ -59,8 +61,13 @@ private:
     /** The due work is asked of the message thread once, however often this is called before
         it runs. Message thread. */
     void postDueWork();
-    /** The size sync, the grabbed keys and the cursor. Message thread. */
+    /** The size sync, the grabbed keys, the held modifiers and the cursor. It runs inside
+        JUCE's vertical-blank callback of this window's peer, which JUCE goes on using after
+        it: nothing here may rebuild or delete the peer (commands run later, asynchronously).
+        Message thread. */
     void doDueWork();
+    /** The vertical blank's call: the due work when shortestTickMs have passed. */
+    void tick();
     void followAlwaysOnTop (bool onTop);
     void updateCursor (juce::uint32 now);
 
@@ -70,6 +77,7 @@ private:
     bool m_cursorStateStarted = false;
     bool m_cursorHidden = false;
     bool m_workPosted = false;
+    juce::uint32 m_lastTick = 0;
     // The plug-in tells nobody when its always-on-top setting changes: it is asked on each tick.
     juce::VBlankAttachment m_tick;
 };

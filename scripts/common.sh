@@ -66,12 +66,15 @@ run_tests() {
 # failed_for_outside_causes <build dir>: the numbers of the last run's failed tests, comma-
 # separated, when the output of every one of them names an outside cause; fails otherwise.
 # LeakSanitizer's stop-the-world thread sometimes dies at exit on a busy machine: its "fatal error"
-# comes instead of a check, never with a leak found (those say "detected memory leaks").
+# comes instead of a check, never with a leak found (those say "detected memory leaks"); it counts
+# only for a test whose assertions all passed.
 failed_for_outside_causes() {
     local temporary="$1/Testing/Temporary"
     local named
-    named="$(awk '/^[0-9]+\/[0-9]+ Test: / { test = $0; sub (/^[^:]*: /, "", test) }
-                  /outside cause:|LeakSanitizer has encountered a fatal error/ && test != "" { print test }' \
+    named="$(awk '/^[0-9]+\/[0-9]+ Test: / { test = $0; sub (/^[^:]*: /, "", test); failed = 0 }
+                  /^\[  FAILED  \]/ { failed = 1 }
+                  /outside cause:/ && test != "" { print test }
+                  /LeakSanitizer has encountered a fatal error/ && test != "" && !failed { print test }' \
                   "$temporary/LastTest.log")"
     local numbers=() number name
     while IFS=: read -r number name; do

@@ -21,4 +21,10 @@ void wakeIfEventsQueued (void* display, void* window)
     XFlush (d);
 }
 
+bool hasEventsWaiting (void* display)
+{
+    auto* d = static_cast<Display*> (display);
+    return d != nullptr && XEventsQueued (d, QueuedAfterReading) > 0;
+}
+
 } // namespace lumox::platform::X11EventQueue

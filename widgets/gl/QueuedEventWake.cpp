@@ -19,4 +19,13 @@ void wakeForQueuedEvents (juce::Component& component)
                                                  peer->getNativeHandle());
 }
 
+bool hasWaitingEvents()
+{
+    auto* windowSystem = juce::XWindowSystem::getInstanceWithoutCreating();
+    if (windowSystem == nullptr)
+        return false;
+    const juce::XWindowSystemUtilities::ScopedXLock lock;
+    return platform::X11EventQueue::hasEventsWaiting (windowSystem->getDisplay());
+}
+
 } // namespace lumox

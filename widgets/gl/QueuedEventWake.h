@@ -12,4 +12,7 @@ namespace lumox
     component's native window. Message thread. */
 void wakeForQueuedEvents (juce::Component& component);
 
+/** Whether X events wait for JUCE's loop on its connection, read or not. Message thread. */
+bool hasWaitingEvents();
+
 } // namespace lumox

@@ -15,6 +15,10 @@ namespace X11EventQueue
     arrives through the socket and wakes the loop. The caller holds the connection's lock.
     Any thread. */
 void wakeIfEventsQueued (void* display, void* window);
+
+/** Whether events wait for the toolkit: queued, or on the socket and not read yet. The caller
+    holds the connection's lock. Any thread. */
+bool hasEventsWaiting (void* display);
 } // namespace X11EventQueue
 
 } // namespace lumox::platform

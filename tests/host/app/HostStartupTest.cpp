@@ -220,7 +220,7 @@ TEST_F (HostStartupTest, ASavedAlsaCardOpensWhileAJackServerRuns)
     EXPECT_TRUE (HostTestRig::findWindows ("Previously selected device unavailable").isEmpty());
     EXPECT_TRUE (HostTestRig::findWindows ("Audio Settings").isEmpty());
     // The host made no JACK client: it runs on the card.
-    EXPECT_FALSE (runCommand ({"/usr/bin/jack_lsp"}).contains ("JUCEJack"));
+    EXPECT_FALSE (rig.jackHasPortMatching ("JUCEJack"));
     EXPECT_EQ (rig.quitHost (window), 0);
     const auto after = juce::parseXML (rig.propertiesFile());
     ASSERT_NE (after, nullptr);

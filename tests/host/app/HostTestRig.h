@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 #include <jack/jack.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <pthread.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -113,10 +115,31 @@ public:
         // every client of, and libjack can deadlock a client that closes while such a notice
         // comes in (the host's device scan at start opens and closes one). It is never closed,
         // for the same reason; the process's end takes it away.
-        m_portWatcher =
-            jack_client_open ("lumox-test-ports", JackOptions (JackNoStartServer | JackServerName),
-                              nullptr, m_jack.name().toRawUTF8());
+        m_portWatcher = openPortWatcher (m_jack.name());
+        if (m_portWatcher == nullptr)
+        {
+            ADD_FAILURE() << JackTestServer::notStarted << ": it took no client\n" << m_jack.log();
+            return false;
+        }
         return true;
+    }
+
+    /** Whether the JACK server lists a port of that name now. */
+    bool jackHasPort (const juce::String& port) const
+    {
+        return m_portWatcher != nullptr &&
+               jack_port_by_name (m_portWatcher, port.toRawUTF8()) != nullptr;
+    }
+
+    /** Whether the JACK server lists a port whose name holds that text now. */
+    bool jackHasPortMatching (const juce::String& text) const
+    {
+        if (m_portWatcher == nullptr)
+            return false;
+        const char** ports = jack_get_ports (m_portWatcher, text.toRawUTF8(), nullptr, 0);
+        const bool found = ports != nullptr && ports[0] != nullptr;
+        jack_free (ports);
+        return found;
     }
 
     /** Ends the JACK server while the host may still use it. */
@@ -170,8 +193,7 @@ public:
     {
         const auto listed = [&]
         {
-            if (m_portWatcher != nullptr &&
-                jack_port_by_name (m_portWatcher, port.toRawUTF8()) != nullptr)
+            if (jackHasPort (port))
                 return true;
             juce::Thread::sleep (jackLookIntervalMs);
             return false;
@@ -508,6 +530,20 @@ private:
     {
         static LoadedScreenshot loaded;
         return loaded;
+    }
+
+    /** The port waits' client on that server. libjack blocks SIGPIPE on the thread that opens a
+        process's first client and leaves it so; the programs the test starts from this thread
+        would inherit that, so the mask is put back. */
+    static jack_client_t* openPortWatcher (const juce::String& server)
+    {
+        sigset_t mask;
+        pthread_sigmask (SIG_SETMASK, nullptr, &mask);
+        auto* client =
+            jack_client_open ("lumox-test-ports", JackOptions (JackNoStartServer | JackServerName),
+                              nullptr, server.toRawUTF8());
+        pthread_sigmask (SIG_SETMASK, &mask, nullptr);
+        return client;
     }
 
     juce::File m_root, m_home;
