@@ -191,20 +191,11 @@ public:
         where the host's threads stand. */
     bool waitForJackPort (const juce::String& port)
     {
-        const auto listed = [&]
-        {
-            if (jackHasPort (port))
-                return true;
-            juce::Thread::sleep (jackLookIntervalMs);
-            return false;
-        };
-        if (waitUntil (listed))
+        if (waitUntil ([&] { return jackHasPort (port); }))
             return true;
         ADD_FAILURE() << "no port " << port << "; the host's threads:\n" << hostStacks();
         return false;
     }
-
-    static constexpr int jackLookIntervalMs = 50;
 
     /** Every thread's stack of the running host, from the debugger. */
     juce::String hostStacks() const
