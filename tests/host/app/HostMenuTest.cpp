@@ -294,9 +294,9 @@ TEST_F (HostMenuTest, EscapeClosesTheAudioSettingsAfterCtrlWasLetGoOverAnotherPr
     HostTestRig::pressKeys (window, "ctrl+a");
     const auto dialog = HostTestRig::waitForWindow ("Audio Settings");
     ASSERT_TRUE (dialog.isNotEmpty());
-    ASSERT_TRUE (HostTestRig::activate (dialog));
+    ASSERT_TRUE (HostTestRig::activate (dialog)) << HostTestRig::activeWindowReport();
     runCommand ({"xdotool", "keydown", "ctrl"});
-    ASSERT_TRUE (HostTestRig::activate (otherWindow));
+    ASSERT_TRUE (HostTestRig::activate (otherWindow)) << HostTestRig::activeWindowReport();
     runCommand ({"xdotool", "keyup", "ctrl"});
     // Escape, with the pointer still where it was.
     EXPECT_TRUE (waitUntil (

@@ -362,7 +362,8 @@ public:
     /** Key presses through the X server, to the window once it is the active one. */
     static void pressKeys (const juce::String& window, const juce::String& keys)
     {
-        EXPECT_TRUE (activate (window)) << "window " << window << " never became active";
+        EXPECT_TRUE (activate (window))
+            << "window " << window << " never became active; " << activeWindowReport();
         runCommand ({"xdotool", "key", "--clearmodifiers", keys});
     }
 
@@ -389,6 +390,15 @@ public:
     static bool exists (const juce::String& window)
     {
         return runCommand ({"xwininfo", "-id", window}).contains ("Absolute upper-left");
+    }
+
+    /** The window manager's active window and the windows shown, for a failed test's message. */
+    static juce::String activeWindowReport()
+    {
+        const auto active = runCommand ({"xdotool", "getactivewindow"}).trim();
+        return "the active one: " + active + " \"" +
+               runCommand ({"xdotool", "getwindowname", active}).trim() +
+               "\"; windows shown: " + shownWindowTitles().joinIntoString (", ");
     }
 
     /** The titles of the windows shown, for a failed test's message. */

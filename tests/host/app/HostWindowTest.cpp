@@ -332,7 +332,7 @@ TEST_F (HostMeterWindowTest, TheTitleBarsMaximiseGoesFullScreenWhichTheNextStart
     ASSERT_TRUE (window.isNotEmpty());
     ASSERT_TRUE (waitForClientSize (window, meterWidth, meterHeight + menuBarHeight));
     ASSERT_TRUE (waitUntil ([&] { return HostTestRig::geometry (window).frame.getTop() > 0; }));
-    ASSERT_TRUE (HostTestRig::activate (window));
+    ASSERT_TRUE (HostTestRig::activate (window)) << HostTestRig::activeWindowReport();
     const auto windowed = HostTestRig::geometry (window);
     // On a loaded machine the window manager may see the two clicks further apart than a
     // double-click: as a user would, the test then double-clicks again.
