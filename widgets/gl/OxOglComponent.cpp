@@ -183,18 +183,11 @@ void OxOglComponent::followDisplayRefresh()
 void OxOglComponent::visibilityChanged()
 {
     followDisplayRefresh();
-    m_seenWatcher.check();
 }
 
 void OxOglComponent::parentHierarchyChanged()
 {
     followDisplayRefresh();
-    m_seenWatcher.check();
-}
-
-void OxOglComponent::resized()
-{
-    m_seenWatcher.check();
 }
 
 bool OxOglComponent::activateContext()

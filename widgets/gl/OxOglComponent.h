@@ -267,10 +267,10 @@ private:
     void followDisplayRefresh();
     void countAnimationSteps();
 
-    // juce::Component: a change of these may show or hide the window.
+    // juce::Component: the window may have moved to another display (the seen watcher hears of
+    // these changes itself).
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
-    void resized() override;
 
     std::shared_ptr<OxOglTextureRegistry> m_registry;
     OxOglComponentTexture m_background{"<OxOglComponent background>"};

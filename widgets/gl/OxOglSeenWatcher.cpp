@@ -10,22 +10,22 @@ namespace lumox
 namespace
 {
 /** The component's native window when the component's side lets it be seen, else null. */
-void* shownWindowOf (juce::Component& component)
+void* shownWindowOf (const juce::Component* component)
 {
-    if (component.getWidth() <= 0 || component.getHeight() <= 0)
+    if (component == nullptr || component->getWidth() <= 0 || component->getHeight() <= 0)
         return nullptr;
-    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+    for (auto* c = component; c != nullptr; c = c->getParentComponent())
         if (!c->isVisible())
             return nullptr;
-    auto* peer = component.getPeer();
+    auto* peer = component->getPeer();
     return peer != nullptr ? peer->getNativeHandle() : nullptr;
 }
 } // namespace
 
 OxOglSeenWatcher::OxOglSeenWatcher (juce::Component& component,
                                     std::function<void (bool seen)> seenChanged)
-    : ComponentMovementWatcher (&component), m_component (component),
-      m_seenChanged (std::move (seenChanged)), m_thread ([this] { run(); })
+    : ComponentMovementWatcher (&component), m_seenChanged (std::move (seenChanged)),
+      m_thread ([this] { run(); })
 {
     check();
 }
@@ -37,7 +37,7 @@ OxOglSeenWatcher::~OxOglSeenWatcher()
 
 void OxOglSeenWatcher::check()
 {
-    void* window = shownWindowOf (m_component);
+    void* window = shownWindowOf (getComponent());
     {
         const std::lock_guard<std::mutex> lock (m_lock);
         if (m_stopped)

@@ -19,14 +19,13 @@ namespace lumox
     parents, which the plug-in's framework never learns).
 
     The component's side is asked on the message thread whenever it or a parent is moved,
-    resized, shown or hidden, or gets another native window, and whenever check is called; the X
-    server's side on a thread of the watcher's own, every checkIntervalMs and at once after each
-    message-thread check. The server is not asked from the message thread, as
-    that thread may stand still while the window is away: a host drives the plug-in's events from
-    its own window's idle calls, which many hosts, JUCE's among them, stop while their window is
-    minimised.
+    resized, shown or hidden, or gets another native window; the X server's side on a thread of
+    the watcher's own, every checkIntervalMs and at once after each message-thread check. The
+    server is not asked from the message thread, as that thread may stand still while the window
+    is away: a host drives the plug-in's events from its own window's idle calls, which many
+    hosts, JUCE's among them, stop while their window is minimised.
 
-    Threads: construction, check and stop on the message thread; the reports come on the
+    Threads: construction and stop on the message thread; the reports come on the
     watcher's thread.
 */
 class OxOglSeenWatcher : private juce::ComponentMovementWatcher
@@ -39,14 +38,14 @@ public:
     OxOglSeenWatcher (juce::Component& component, std::function<void (bool seen)> seenChanged);
     ~OxOglSeenWatcher() override;
 
-    /** Asks the component's side now; a change is reported at once. */
-    void check();
-
     /** Stops watching for good; once it returns no report runs or will run, and the last report
         stands. */
     void stop();
 
 private:
+    /** Asks the component's side now; a change is reported at once. */
+    void check();
+
     using ComponentMovementWatcher::componentMovedOrResized;
     void componentMovedOrResized (bool, bool) override { check(); }
     void componentPeerChanged() override { check(); }
@@ -60,7 +59,6 @@ private:
     }
     void run();
 
-    juce::Component& m_component;
     const std::function<void (bool)> m_seenChanged;
     std::mutex m_lock;
     std::condition_variable m_wake;
