@@ -469,7 +469,8 @@ void MainHostWindow::followHeldModifiers()
     if (m_keyGrab == nullptr || !tracked.isAnyModifierKeyDown())
         return;
     const auto held = modifiersOf (m_keyGrab->heldModifiers());
-    // Events JUCE has still to handle (a chord typed fast) came before the keyboard's state now.
+    // Asked after the server's answer, so that an event from before that state (a chord typed
+    // fast) is seen waiting: JUCE has still to handle it, and its record then stays.
     if (hasWaitingEvents())
         return;
     tracked = tracked.withOnlyMouseButtons().withFlags (held.getRawFlags());

@@ -96,7 +96,7 @@ public:
         editor, the key grab's connection) stays down for it, and the next key comes with it
         (Escape as Ctrl+Escape, which no dialog takes) until the mouse moves. While JUCE holds a
         modifier down and no X event waits for it, this sets its record to the modifiers held
-        now; otherwise it asks the X server nothing. Message thread. */
+        now; while it holds none, the X server is not asked. Message thread. */
     void followHeldModifiers();
 
     /** The audio settings dialog; the device state is stored as it closes, and written at once
