@@ -346,14 +346,15 @@ bool OxHistoryGraph::wantsFrame()
     // takes seconds, at least every slowestMoveMs.
     const double pixelsPerSecond = m_view.getPixelsPerSecond();
     const double columnMs = pixelsPerSecond > 0.0 ? 1000.0 / pixelsPerSecond : 0.0;
-    if (juce::Time::getMillisecondCounterHiRes() - m_drawnAtMs <
-        juce::jmin (columnMs, slowestMoveMs))
+    const double sinceFrameMs = juce::Time::getMillisecondCounterHiRes() - m_drawnAtMs;
+    if (sinceFrameMs < juce::jmin (columnMs, slowestMoveMs))
         return false;
+    const bool columnPassed = sinceFrameMs >= columnMs;
     for (int i = 0; i < numTraces(); ++i)
     {
         const auto& trace = *m_traces[(size_t)i];
-        if (changedInView (trace.lowerSource.get(), trace.lowerDirty) ||
-            changedInView (trace.upperSource.get(), trace.upperDirty))
+        if (changedInView (trace.lowerSource.get(), trace.lowerDirty, columnPassed) ||
+            changedInView (trace.upperSource.get(), trace.upperDirty, columnPassed))
             return true;
     }
     const auto pixel = [pixelsPerSecond] (double seconds)
@@ -375,11 +376,20 @@ juce::Rectangle<int> OxHistoryGraph::getDrawnArea() const
     const juce::ScopedLock sl (getWidgetLock());
     const auto* font = labelFont();
     const int below = m_showTimeLabels && font != nullptr ? timeLabelGap + font->getHeight() : 0;
-    return getLocalBounds().withLeft (-labelBoxWidth).withBottom (getHeight() + below);
+    // Wide trace lines and the value bar reach past the top, right and bottom edges by up to a
+    // line's width.
+    int reach = 0;
+    for (int i = 0; i < numTraces(); ++i)
+        reach = juce::jmax (reach, m_traces[(size_t)i]->lineWidth);
+    return getLocalBounds()
+        .withLeft (-labelBoxWidth)
+        .withTop (-reach)
+        .withRight (getWidth() + reach)
+        .withBottom (getHeight() + juce::jmax (below, reach));
 }
 
-bool OxHistoryGraph::changedInView (const OxHistoryData* source,
-                                    const HistoryDirtyRange& dirty) const
+bool OxHistoryGraph::changedInView (const OxHistoryData* source, const HistoryDirtyRange& dirty,
+                                    bool columnPassed) const
 {
     const auto changed = dirty.peek();
     if (source == nullptr || changed.isEmpty())
@@ -391,7 +401,10 @@ bool OxHistoryGraph::changedInView (const OxHistoryData* source,
     if (first > m_drawn.viewEnd + column || last < m_drawn.viewStart - column)
         return false;
     // Values added within the column where the drawn data ended show with the next column, at
-    // most a pixel late; any other change shows now.
+    // most a pixel late, or a column's time after the last frame when no next column comes (the
+    // audio stopped); any other change shows now.
+    if (columnPassed)
+        return true;
     const auto columnOf = [pixelsPerSecond] (double seconds)
     { return std::floor (seconds * pixelsPerSecond); };
     const double lastColumn = columnOf (m_drawn.dataEnd);

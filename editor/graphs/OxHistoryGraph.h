@@ -208,7 +208,7 @@ public:
     static constexpr double slowestMoveMs = 100.0;
 
     /** The bounds with the time labels below them, which reach a label box left of the left
-        edge. Any thread. */
+        edge, and the widest trace line's width beyond the other edges. Any thread. */
     juce::Rectangle<int> getDrawnArea() const override;
 
     // Mouse. Message thread.
@@ -257,8 +257,10 @@ private:
     void drawBackground();
     void drawTimelineBands (bool behindTraces);
     /** Whether a changed range of the store lies inside the last frame's view (a column either
-        side) and reaches beyond the column where the drawn data ended. */
-    bool changedInView (const OxHistoryData* source, const HistoryDirtyRange& dirty) const;
+        side) and, unless a column's time has passed since that frame (columnPassed), reaches
+        beyond the column where the drawn data ended. */
+    bool changedInView (const OxHistoryData* source, const HistoryDirtyRange& dirty,
+                        bool columnPassed) const;
     void drawTrace (HistoryTrace& trace);
     void readColumns (const HistoryColumnStore& columns, std::vector<float>& values) const;
     void drawFill (const HistoryTrace& trace);

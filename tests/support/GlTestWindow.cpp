@@ -196,6 +196,25 @@ int differingPixels (const juce::Image& a, juce::Rectangle<int> area, const juce
     return n;
 }
 
+juce::String whereTheyDiffer (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
+                              juce::Point<int> placeInB)
+{
+    constexpr int listed = 8;
+    const auto offset = placeInB - area.getPosition();
+    juce::StringArray places;
+    for (int y = area.getY(); y < area.getBottom() && places.size() < listed; ++y)
+        for (int x = area.getX(); x < area.getRight() && places.size() < listed; ++x)
+        {
+            const auto inA = a.getPixelAt (x, y);
+            const auto inB = b.getPixelAt (x + offset.x, y + offset.y);
+            if (!closeTo (inA, inB, 8))
+                places.add ("(" + juce::String (x - area.getX()) + ", " +
+                            juce::String (y - area.getY()) + ") " + inA.toDisplayString (false) +
+                            " / " + inB.toDisplayString (false));
+        }
+    return places.joinIntoString ("; ");
+}
+
 juce::Colour blendOver (juce::Colour background, juce::Colour source)
 {
     const float a = source.getFloatAlpha();

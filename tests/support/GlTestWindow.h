@@ -197,6 +197,11 @@ bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance);
 int differingPixels (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
                      juce::Point<int> placeInB);
 
+/** The first few of those pixels, each as its place in the area and its two colours, for a
+    failure's message. */
+juce::String whereTheyDiffer (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
+                              juce::Point<int> placeInB);
+
 /** The colour a source drawn with alpha blending over a background gives. */
 juce::Colour blendOver (juce::Colour background, juce::Colour source);
 

@@ -264,6 +264,7 @@ void OxOglComponent::renderOpenGL()
 {
     const OxOglChildComponent::ScopedFrameThread frameThread;
     m_frameClock.beginFrame();
+    const auto requests = m_frameRequestCount.load();
     // A frame that the framework asks for while the window is not seen shows nothing: the next
     // frame after showing draws everything anew.
     auto* editor = getEditor();
@@ -304,6 +305,7 @@ void OxOglComponent::renderOpenGL()
 
     m_previousFrameTime = now;
     countGlErrors();
+    m_requestsDrawn.store (requests);
     ++m_frameCount;
 }
 

@@ -234,6 +234,10 @@ public:
         thread. */
     juce::int64 getFrameRequestCount() const { return m_frameRequestCount.load(); }
 
+    /** Whether a frame asked for has yet to be drawn: from the request until a frame begun
+        after it ends (also while the window is not seen). Any thread. */
+    bool isFrameWaiting() const { return m_requestsDrawn.load() != m_frameRequestCount.load(); }
+
     //==============================================================================
     // juce::OpenGLRenderer
 
@@ -284,6 +288,7 @@ private:
     std::atomic<juce::int64> m_frameCount{0};
     std::atomic<juce::int64> m_wholeFrameCount{0};
     std::atomic<juce::int64> m_frameRequestCount{0};
+    std::atomic<juce::int64> m_requestsDrawn{0}; // the request count as the last drawn frame began
     juce::OpenGLContext m_context;
     std::atomic<bool> m_seen{false};
     OxOglFrameDamage m_damage;

@@ -208,14 +208,19 @@ TEST_F (LiveMeterWindow, WhatFramesDrawInPartsIsWhatAFrameOfTheWholeWindowDraws)
     // readouts, bars, graphs and strip change in parts of the window, and a frame of the whole
     // window comes only after a second without one. A round that brought one goes again.
     meter->stopTimer();
+    // Quiet: no frame asked for is still to come, and a tick far enough after the last frame
+    // for what waits on it (the graph holds changes back for a column's time) asks for none.
     const auto quiet = [&]
     {
         return runUntil (
             [&]
             {
-                const auto frames = ogl.getFrameCount();
+                if (ogl.isFrameWaiting())
+                    return false;
                 juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-                return ogl.getFrameCount() == frames;
+                const auto requests = ogl.getFrameRequestCount();
+                meter->timerCallback();
+                return !ogl.isFrameWaiting() && ogl.getFrameRequestCount() == requests;
             });
     };
     const auto tone = sineSource (-23.0);
@@ -229,12 +234,6 @@ TEST_F (LiveMeterWindow, WhatFramesDrawInPartsIsWhatAFrameOfTheWholeWindowDraws)
             play (0.1, tone);
             meter->timerCallback();
             juce::MessageManager::getInstance()->runDispatchLoopUntil (40);
-        }
-        // Ticks without audio, far enough apart for what waits to join a later frame.
-        for (int tick = 0; tick < 3; ++tick)
-        {
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
-            meter->timerCallback();
         }
         ASSERT_TRUE (quiet()) << "frames kept coming after the ticks";
         drawnInParts = ogl.getWholeFrameCount() == whole && ogl.getFrameCount() >= frames + 3;
@@ -256,7 +255,8 @@ TEST_F (LiveMeterWindow, WhatFramesDrawInPartsIsWhatAFrameOfTheWholeWindowDraws)
     const auto wholeShot = takeScreenshot ("meter-frames-whole");
     ASSERT_TRUE (inParts.isValid() && wholeShot.isValid());
     const auto area = meter->getScreenBounds();
-    EXPECT_EQ (differingPixels (inParts, area, wholeShot, area.getPosition()), 0);
+    EXPECT_EQ (differingPixels (inParts, area, wholeShot, area.getPosition()), 0)
+        << whereTheyDiffer (inParts, area, wholeShot, area.getPosition());
 }
 
 TEST_F (LiveMeterWindow, ReadoutThresholdsAndRelativeMaxima)

@@ -168,6 +168,38 @@ TEST_F (OxHistoryGraphWindow, AClearedHistoryIsDrawnEmptyAtTheNextFrame)
     EXPECT_GT (display->getFirstWritten(), display->getLastWritten());
 }
 
+TEST_F (OxHistoryGraphWindow, ValuesAddedInTheLastDrawnColumnShowWhenTheAudioStopsThere)
+{
+    // With audio stopping inside the column where the drawn data ended, no next column comes to
+    // bring its last values: they show once a column's time has passed.
+    openWithGraph();
+    addMomentaryTrace();
+    graph->setManualPosition (30.0, true); // 10 pixels a second: a column is 100 ms
+    ProcessorDriver host (*processor, 2, 48000.0, 480);
+    host.prepare();
+    host.play (0.95, sineSource (-40.0));
+    start();
+    settle();
+    // From here only the test asks for frames.
+    editor->stopTimer();
+    ASSERT_TRUE (runUntil ([&] { return !ogl().isFrameWaiting(); }));
+    const double drawnEnd = graph->getDrawnView().dataEnd;
+    host.play (0.03, sineSource (-20.0));
+    const auto& store = *processor->momentaryHistory;
+    const double end = store.indexToTime (store.getLastWritten());
+    ASSERT_GT (end, drawnEnd);
+    ASSERT_EQ (std::floor (end * 10.0), std::floor (drawnEnd * 10.0))
+        << "the new values lie in the drawn data's last column";
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    ASSERT_TRUE (graph->wantsFrame());
+    ogl().requestWantedFrames();
+    ASSERT_TRUE (runUntil ([&] { return graph->getDrawnView().dataEnd == end; }))
+        << "the frame drew data to " << graph->getDrawnView().dataEnd;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (150);
+    EXPECT_FALSE (graph->wantsFrame()) << "drawn, they ask for nothing more";
+}
+
 TEST_F (OxHistoryGraphWindow, MarksAndTheValueBarFollowTheTracesSettings)
 {
     openWithGraph();
