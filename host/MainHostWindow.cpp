@@ -39,10 +39,13 @@ MainHostWindow::MainHostWindow (const juce::String& name, juce::ApplicationComma
     // allow it. The size sync gives the window the editor's size back at once.
     setResizable (true, false);
     centreWithSize (120, 120);
+    // Before the window is shown: JUCE replaces the window for it (and shows the new one), and
+    // a window shown and replaced at once is a flash on screen and a stale id for a tool that
+    // found it.
+    setUsingNativeTitleBar (true);
     setVisible (true);
     addKeyListener (m_commandManager.getKeyMappings());
     // The message thread keeps its normal priority: the audio runs on the device's own thread.
-    setUsingNativeTitleBar (true);
 }
 
 MainHostWindow::~MainHostWindow()
