@@ -2,8 +2,10 @@
 
 #include "widgets/gl/OxOglComponent.h"
 
+#include <cstdint>
 #include <dlfcn.h>
 #include <thread>
+#include <vector>
 
 using namespace juce::gl;
 
@@ -184,35 +186,42 @@ bool closeTo (juce::Colour actual, juce::Colour expected, int tolerance)
            std::abs (actual.getBlue() - expected.getBlue()) <= tolerance;
 }
 
+namespace
+{
+/** The places (in the area) of the area's pixels that differ by more than a trace, the first
+    `most` of them. */
+std::vector<juce::Point<int>> differingPlaces (const juce::Image& a, juce::Rectangle<int> area,
+                                               const juce::Image& b, juce::Point<int> placeInB,
+                                               size_t most)
+{
+    constexpr int trace = 8;
+    const auto offset = placeInB - area.getPosition();
+    std::vector<juce::Point<int>> places;
+    for (int y = area.getY(); y < area.getBottom() && places.size() < most; ++y)
+        for (int x = area.getX(); x < area.getRight() && places.size() < most; ++x)
+            if (!closeTo (a.getPixelAt (x, y), b.getPixelAt (x + offset.x, y + offset.y), trace))
+                places.push_back (juce::Point<int> (x, y) - area.getPosition());
+    return places;
+}
+} // namespace
+
 int differingPixels (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
                      juce::Point<int> placeInB)
 {
-    const auto offset = placeInB - area.getPosition();
-    int n = 0;
-    for (int y = area.getY(); y < area.getBottom(); ++y)
-        for (int x = area.getX(); x < area.getRight(); ++x)
-            n +=
-                closeTo (a.getPixelAt (x, y), b.getPixelAt (x + offset.x, y + offset.y), 8) ? 0 : 1;
-    return n;
+    return (int)differingPlaces (a, area, b, placeInB, SIZE_MAX).size();
 }
 
 juce::String whereTheyDiffer (const juce::Image& a, juce::Rectangle<int> area, const juce::Image& b,
                               juce::Point<int> placeInB)
 {
-    constexpr int listed = 8;
-    const auto offset = placeInB - area.getPosition();
-    juce::StringArray places;
-    for (int y = area.getY(); y < area.getBottom() && places.size() < listed; ++y)
-        for (int x = area.getX(); x < area.getRight() && places.size() < listed; ++x)
-        {
-            const auto inA = a.getPixelAt (x, y);
-            const auto inB = b.getPixelAt (x + offset.x, y + offset.y);
-            if (!closeTo (inA, inB, 8))
-                places.add ("(" + juce::String (x - area.getX()) + ", " +
-                            juce::String (y - area.getY()) + ") " + inA.toDisplayString (false) +
-                            " / " + inB.toDisplayString (false));
-        }
-    return places.joinIntoString ("; ");
+    juce::StringArray listed;
+    for (const auto place : differingPlaces (a, area, b, placeInB, 8))
+        listed.add (
+            place.toString() + " " +
+            a.getPixelAt (area.getX() + place.x, area.getY() + place.y).toDisplayString (false) +
+            " / " +
+            b.getPixelAt (placeInB.x + place.x, placeInB.y + place.y).toDisplayString (false));
+    return listed.joinIntoString ("; ");
 }
 
 juce::Colour blendOver (juce::Colour background, juce::Colour source)
